@@ -1,0 +1,32 @@
+#pragma once
+// The settings-file (profile) functions of the platform, as our own code.
+// Files are named by suite paths and resolved through the file layer.
+// Rules: first matching section and key win; names are compared without regard to
+// ASCII case; the value is what follows the first "=", blanks trimmed, one pair of
+// enclosing quotes removed, at most 2047 characters. Encoding is detected (UTF-16
+// with mark, UTF-8 with mark or valid UTF-8, else Windows-1252) and kept on writing.
+// A write replaces the file atomically; a missing file reads as empty.
+
+#include <QString>
+#include <QStringList>
+
+namespace profile {
+
+constexpr int MaxValueLength = 2047;
+
+QString ReadString(const QString& aFile, const QString& aSection, const QString& aKey,
+                   const QString& aDefault);
+// Creates the file when missing and its directory exists. A new file is written in
+// Windows-1252 like the suite's own; a file whose texts no longer fit its 8-bit code
+// page is written as UTF-8 instead, so nothing is lost.
+bool WriteString(const QString& aFile, const QString& aSection, const QString& aKey,
+                 const QString& aValue);
+bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey);
+bool EraseSection(const QString& aFile, const QString& aSection);
+// Names as written in the file, first occurrence of each, file order.
+QStringList Sections(const QString& aFile);
+QStringList Keys(const QString& aFile, const QString& aSection);
+bool SectionExists(const QString& aFile, const QString& aSection);
+bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKey);
+
+}  // namespace profile

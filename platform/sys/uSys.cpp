@@ -1,0 +1,103 @@
+#include "platform/sys/uSys.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+
+namespace sys {
+
+namespace {
+int gLockFd = -1;
+}
+
+QString InstanceLockPath(const QString& aTitle) {
+  // Only the title's file-name-safe characters, so a title cannot point elsewhere.
+  QString safe;
+  for (QChar c : aTitle) safe += (c.isLetterOrNumber() || c == '_' || c == '-') ? c : QChar('_');
+  const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtimeDir.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtimeDir)).isDir())
+    return QString::fromLocal8Bit(runtimeDir) + "/" + safe + ".lock";
+  return QString("/tmp/%1-%2.lock").arg(safe).arg(getuid());
+}
+
+bool AcquireInstanceLock(const QString& aTitle) {
+  ReleaseInstanceLock();
+  const QByteArray path = QFile::encodeName(InstanceLockPath(aTitle));
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  gLockFd = fd;
+  return true;
+}
+
+void ReleaseInstanceLock() {
+  if (gLockFd >= 0) {
+    ::close(gLockFd);
+    gLockFd = -1;
+  }
+}
+
+QString ExecutablePath() {
+  const QString viaProc = QFileInfo("/proc/self/exe").symLinkTarget();
+  if (!viaProc.isEmpty()) return viaProc;
+  return QCoreApplication::applicationFilePath();
+}
+
+QStringList InstalledFonts() {
+  QStringList result;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return result;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(config, pattern, objects);
+  QSet<QString> seen;
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        if (!seen.contains(name)) {
+          seen.insert(name);
+          result << name;
+        }
+      }
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return result;
+}
+
+quint32 TickCount() {
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return static_cast<quint32>(timer.elapsed());
+}
+
+void Beep() {
+  // The terminal bell is the only default beep a desktop-less Linux has.
+  if (isatty(STDERR_FILENO)) {
+    std::fputc('\a', stderr);
+    std::fflush(stderr);
+  }
+}
+
+}  // namespace sys

@@ -1,0 +1,32 @@
+#pragma once
+// Small operating-system facts and services that the rules need and Linux
+// provides differently from the suite's platform.
+
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+// The single-instance lock: an exclusive flock on a file named after aTitle in
+// $XDG_RUNTIME_DIR (or /tmp with the user id in the name). The file is never
+// deleted; the kernel frees the lock when the process ends, also after a crash.
+QString InstanceLockPath(const QString& aTitle);
+// True when this process now holds the lock; false when another process has it.
+// A lock file that cannot be opened at all counts as held (the guard must not
+// stop the program because of a broken runtime directory).
+bool AcquireInstanceLock(const QString& aTitle);
+void ReleaseInstanceLock();
+
+// The real executable's full native path (/proc/self/exe).
+QString ExecutablePath();
+
+// Installed font families from fontconfig.
+QStringList InstalledFonts();
+
+// Monotonic milliseconds, wrapping like the suite's 32-bit tick count.
+quint32 TickCount();
+
+// The system's default beep; silent where there is no bell.
+void Beep();
+
+}  // namespace sys
