@@ -1,0 +1,3 @@
+#include "app/uZahlscheinMain.h"
+
+int main(int argc, char** argv) { return ZahlscheinMain::Run(argc, argv); }

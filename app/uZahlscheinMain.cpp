@@ -1,0 +1,73 @@
+#include "app/uZahlscheinMain.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+#include "env/MonoUse_LM.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/fs/uFs.h"
+#include "platform/sys/uSysMessage.h"
+
+namespace ZahlscheinMain {
+
+namespace {
+
+// Headless runs (LUMO_MESSAGES=stderr) learn the final status on standard error.
+void ReportStatus() {
+  if (qgetenv("LUMO_MESSAGES") != "stderr" || !gLumo) return;
+  std::fprintf(stderr, "zahlschein: AppStatus %d\n", gLumo->AppStatus());
+  std::fflush(stderr);
+}
+
+void CreateInstances() {
+  gLumo = new TLumo("Zahlschein", fs::ExeSuitePath());
+  gInitAll = new TInitAll();
+  gInitAllVcl = new TInitAllVcl();
+  // The printer catalogue, the bill report module and the main window join
+  // here as they are built; without a main window there is no event loop to run.
+}
+
+}  // namespace
+
+QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps) {
+  QStringList failed;
+  for (const TTeardownStep& step : aSteps) {
+    try {
+      step.Free();
+    } catch (...) {
+      failed << step.Name;
+    }
+  }
+  return failed;
+}
+
+int Run(int argc, char** argv) {
+  if (!MonoUse_LM::ClaimSingleInstance()) return 0;
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("zahlschein");
+  QApplication::setApplicationDisplayName("zahlschein");
+
+  try {
+    CreateInstances();
+  } catch (const std::exception& e) {
+    sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    sys::ShowSystemMessage("Unbekannter Fehler beim Start");
+  }
+  ReportStatus();
+
+  RunTeardown({
+      {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
+      {"gInitAll", [] { FreeGuarded(gInitAll); }},
+      {"gLumo", [] { FreeGuarded(gLumo); }},
+  });
+  return 0;
+}
+
+}  // namespace ZahlscheinMain

@@ -1,0 +1,19 @@
+#include "env/MonoUse_LM.h"
+
+#include <QFileInfo>
+
+#include "platform/sys/uSys.h"
+
+namespace MonoUse_LM {
+
+QString DefaultTitle(const QString& aExecutablePath) {
+  const QString base = QFileInfo(aExecutablePath).completeBaseName();
+  if (base.isEmpty()) return base;
+  return base.left(1).toUpper() + base.mid(1).toLower();
+}
+
+bool ClaimSingleInstance() {
+  return sys::AcquireInstanceLock(DefaultTitle(sys::ExecutablePath()));
+}
+
+}  // namespace MonoUse_LM

@@ -1,0 +1,33 @@
+#include "env/uLumoVcl.h"
+
+#include <QCoreApplication>
+
+#include "env/uLumo_Common.h"
+#include "platform/rtl/uRtl.h"
+#include "platform/sys/uSys.h"
+
+TLumoVcl* gLumoVcl = nullptr;
+
+TLumoVcl::TLumoVcl() {
+  try {
+    if (gLumo) gLumo->SetSchriftnameSmall(SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial");
+  } catch (...) {
+  }
+}
+
+void TLumoVcl::Delay(quint32 aMiliSec) const {
+  const quint32 start = sys::TickCount();
+  // Unsigned difference: a wrap of the tick counter is harmless.
+  while (sys::TickCount() - start < aMiliSec)
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TLumoVcl::SchriftExist(const QString& aSchrift) const {
+  try {
+    const QStringList fonts = sys::InstalledFonts();
+    for (const QString& f : fonts)
+      if (rtl::SameText(f, aSchrift)) return true;
+  } catch (...) {
+  }
+  return false;
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "env/MonoUse_LM.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumoVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/sys/uSys.h"
+#include "tests/support/uTempDrives.h"
+
+namespace {
+
+// The registries work on the globals, as the main block creates them.
+class RegistryTest : public ::testing::Test {
+protected:
+  void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
+  void TearDown() override {
+    FreeGuarded(gInitAllVcl);
+    FreeGuarded(gInitAll);
+    FreeGuarded(gLumo);
+  }
+  TTempDrives fDrives;
+};
+
+TEST_F(RegistryTest, VisualRegistryCreatesLumoVclAndSettlesTheNarrowFont) {
+  gInitAll = new TInitAll();
+  gInitAllVcl = new TInitAllVcl();
+  ASSERT_NE(gLumoVcl, nullptr);
+  EXPECT_EQ(gLumo->AppStatus(), 0);
+  const QString expected = gLumoVcl->SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial";
+  EXPECT_EQ(gLumo->SchriftnameSmall(), expected);
+  FreeGuarded(gInitAllVcl);
+  EXPECT_EQ(gLumoVcl, nullptr);
+}
+
+TEST_F(RegistryTest, VisualRegistryKeepsANegativeStatus) {
+  gLumo->SetAppStatus(-9);
+  gInitAllVcl = new TInitAllVcl();
+  EXPECT_EQ(gLumo->AppStatus(), -9);
+}
+
+TEST(LumoVclTest, SchriftExistComparesWithoutCase) {
+  TLumoVcl vcl;
+  const QStringList fonts = sys::InstalledFonts();
+  ASSERT_FALSE(fonts.isEmpty()) << "fontconfig lists no fonts";
+  EXPECT_TRUE(vcl.SchriftExist(fonts.first().toUpper()));
+  EXPECT_TRUE(vcl.SchriftExist("liberation sans"));
+  EXPECT_FALSE(vcl.SchriftExist("No Such Font 4711"));
+  EXPECT_FALSE(vcl.SchriftExist(""));
+}
+
+TEST(LumoVclTest, DelayKeepsHandlingEvents) {
+  TLumoVcl vcl;
+  bool fired = false;
+  QTimer::singleShot(0, [&] { fired = true; });
+  vcl.Delay(0);  // returns at once, before the timer had its turn
+  EXPECT_FALSE(fired);
+  vcl.Delay(30);
+  EXPECT_TRUE(fired);
+}
+
+TEST(MonoUseTest, DefaultTitleIsTheFileNameWithOneCapital) {
+  EXPECT_EQ(MonoUse_LM::DefaultTitle("/opt/lumo/zahlschein"), "Zahlschein");
+  EXPECT_EQ(MonoUse_LM::DefaultTitle("C:/RORIDUZ/KOVAZAHLSCHEIN.EXE"), "Kovazahlschein");
+}
+
+TEST(MonoUseTest, LockFileNameIsSafeAndTheLockCanBeTaken) {
+  TTempDrives drives;
+  qputenv("XDG_RUNTIME_DIR", drives.Scratch().toUtf8());
+  EXPECT_EQ(sys::InstanceLockPath("Zahl/../schein"), drives.Scratch() + "/Zahl____schein.lock");
+  EXPECT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
+  sys::ReleaseInstanceLock();
+  qunsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
