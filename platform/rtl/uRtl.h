@@ -2,8 +2,8 @@
 // The runtime layer: process-wide format settings and every conversion the rules
 // call "the runtime's". Nothing here depends on the C or Qt locale.
 
-#include <QString>
 #include <QDateTime>
+#include <QString>
 #include <functional>
 #include <stdexcept>
 
@@ -14,7 +14,7 @@ using TDateTime = double;
 
 // The runtime's conversion error (an impossible date, a text that is no number).
 class EConvertError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -43,9 +43,10 @@ QString LowerCase(const QString& s);
 bool SameText(const QString& a, const QString& b);
 // <0, 0, >0 like the runtime's CompareText (plain upper-casing, then code units).
 int CompareText(const QString& a, const QString& b);
-// 1-based position of aSub in s, 0 when missing (the suite's Pos).
+// 1-based position of aSub in s, 0 when missing or aSub is empty (the suite's Pos).
 int Pos(const QString& aSub, const QString& s);
-// 1-based copy as the suite's Copy: out-of-range start or count is clipped.
+// 1-based copy as the suite's Copy: a start below 1 counts as 1, a count below
+// 1 or a start beyond the end gives the empty text, a long count is clipped.
 QString Copy(const QString& s, int aIndex, int aCount);
 
 // --- numbers ---------------------------------------------------------------
@@ -64,11 +65,17 @@ bool TryStrToInt64(const QString& s, qint64& aValue);
 QString IntToStr(qint64 aValue);
 
 // Format masks of the runtime: "0" digit, "#" optional digit, "." decimal
-// separator, "," thousands grouping, "E+00" exponent, '...' / "..." literals,
-// ";" sections for positive;negative;zero. Rounds half away from zero on the
-// exact decimal value. Uses the current separators.
+// separator, "," thousands grouping, "E+00" / "E-00" exponent, '...' / "..."
+// literals, other characters as they are, ";" sections for positive;negative;zero.
+// The value is first taken to 15 significant digits (1.005 counts as 1.005), then
+// rounded half away from zero to the mask's decimals. A value that rounds to zero
+// shows no sign and takes the zero section when there is one. With "#" alone,
+// zero gives the empty text. An empty mask gives FloatToStr; so does a value of
+// 1E18 or more under a mask without exponent. NaN and infinities give "NAN",
+// "INF", "-INF". Uses the current separators.
 QString FormatFloat(const QString& aFormat, double aValue);
-// Shortest general form with up to 15 significant digits ("1.5", "1E20", "0.1").
+// Shortest general form with up to 15 significant digits ("1.5", "1E20", "0.1");
+// exponent form when the decimal exponent is 15 or more or below -4 ("1.5E-5").
 QString FloatToStr(double aValue);
 
 // --- dates and times ---------------------------------------------------------
@@ -79,34 +86,44 @@ TDateTime EncodeDate(int aYear, int aMonth, int aDay);  // throws EConvertError
 bool TryEncodeTime(int aHour, int aMin, int aSec, int aMSec, TDateTime& aTime);
 TDateTime EncodeTime(int aHour, int aMin, int aSec, int aMSec);  // throws EConvertError
 // Negative values: the whole part is the day, the fraction's size the time.
+// Values are first rounded to whole milliseconds (45000.99999999999 is the next
+// day). Values outside the years 1..9999 (and NaN) decode to all zeros.
 void DecodeDate(TDateTime aDate, int& aYear, int& aMonth, int& aDay);
 void DecodeTime(TDateTime aTime, int& aHour, int& aMin, int& aSec, int& aMSec);
-// 1 = Sunday ... 7 = Saturday.
+// 1 = Sunday ... 7 = Saturday; 0 outside the years 1..9999.
 int DayOfWeek(TDateTime aDate);
 
 // Date-time masks: d dd m mm yy yyyy h hh n nn s ss z zzz, "/" is the date
 // separator and ":" the time separator of the settings, '...' / "..." literals.
+// Letters in any case; "m" after an hour means minutes ("hh:mm"); longer runs of
+// d, m, h, n, s print two digits; other characters are copied. An empty mask is
+// DateTimeToStr. A value outside the years 1..9999 prints with all parts 0.
 QString FormatDateTime(const QString& aFormat, TDateTime aValue);
 QString DateToStr(TDateTime aDate);          // ShortDateFormat
 QString TimeToStr(TDateTime aTime);          // LongTimeFormat
 QString DateTimeToStr(TDateTime aDateTime);  // date, and the time when not midnight
 
 // Reads a date in the order of ShortDateFormat with its separator; day and month
-// of one or two digits, a year of two (2000-based window: < 50 is 20xx) or four.
+// of one or two digits, a year of one to four digits, where one or two digits
+// are taken in a window (< 50 is 20xx, else 19xx). Without the year part the
+// year of the clock's today is taken. Blanks around are allowed.
 bool TryStrToDate(const QString& s, TDateTime& aDate);
 TDateTime StrToDate(const QString& s);  // throws EConvertError
-// "hh:nn" or "hh:nn:ss" with the time separator.
+// "h:n" or "h:n:s" with the time separator (one or two digits each), optionally
+// ".zzz" milliseconds (three digits); hours 0-23.
 bool TryStrToTime(const QString& s, TDateTime& aTime);
 // A date, optionally followed by blanks and a time.
 bool TryStrToDateTime(const QString& s, TDateTime& aDateTime);
 TDateTime StrToDateTime(const QString& s);  // throws EConvertError
 
-// The clock. Tests replace it; an empty function restores the system clock.
+// The clock. Tests replace it; an empty function restores the system clock
+// (local time). Date() is the whole day of Now().
 TDateTime Now();
 TDateTime Date();
 void SetClock(std::function<TDateTime()> aClock);
 
-// Edges to Qt (local time).
+// Edges to Qt (local time, exact to the millisecond). Out-of-range values give
+// an invalid QDateTime; an invalid QDateTime gives 0.
 QDateTime ToQDateTime(TDateTime aValue);
 TDateTime FromQDateTime(const QDateTime& aValue);
 
