@@ -469,10 +469,12 @@ void TLumo::WriteError(const QString& aFormKurzname, int aErrorNr, double aLaufz
     DeleteOldErrorLog();
     const QString section = rtl::FormatDateTime("yyyy-mm", rtl::Now());
     const QString key = rtl::FormatDateTime("dd_hh:nn:ss_zzz", rtl::Now());
-    const QString value = QStringList{fProgKurznameIntern, aFormKurzname,
+    QString value = QStringList{fProgKurznameIntern, aFormKurzname,
                                       QString::number(aErrorNr),
                                       rtl::FormatDateTime("nn:ss_zzz", aLaufzeit), aErrorText}
                               .join(", ");
+    // A line break would break the settings line; the text keeps its words.
+    value.replace('\r', ' ').replace('\n', ' ');
     profile::WriteString(fErrorLogIniFilename, section, key, value);
   } catch (...) {
   }

@@ -21,7 +21,10 @@ struct TDrive {
 
 // The drive map of LUMO_DRIVES ("C=/srv/lumo/c;D=/media/usb"); without it,
 // C: is $XDG_DATA_HOME/lumo/C (created when missing). Read anew at each call,
-// so tests can set the variable per case.
+// so tests can set the variable per case. Letters "c", "C" or "C:", blanks
+// around trimmed; an entry without "=", with another letter or with a relative
+// root is skipped; the first entry of a letter wins. Roots are cleaned ("/"
+// stays "/"). An empty or blank variable counts as unset.
 QList<TDrive> DriveMap();
 // Mapped and its root directory exists. Accepts "C", "C:", "c:\..." (first letter).
 bool DriveExists(const QString& aDrive);
@@ -29,20 +32,36 @@ bool DriveExists(const QString& aDrive);
 QStringList Drives();
 
 // Suite path -> native path: the drive's root, then each component, taking an
-// existing entry under another letter case in its real case. "\" and "/" both
-// separate. Empty result when the path is empty, relative or on an unmapped drive.
+// existing entry under another letter case in its real case (the exact name
+// wins when both exist); a missing component keeps the case given. "\" and "/"
+// both separate, repeated separators count once, "." is skipped, ".." goes up
+// one level. Empty result when the path is empty, relative, drive-relative
+// ("C:x"), without drive ("\x"), on an unmapped drive, holds a NUL character or
+// climbs with ".." above the drive root. "C:" alone is the drive root. A final
+// separator stays ("C:\A\" -> "<root>/A/"), so such a path names a directory only.
+// The result is textual: a component that is a file still resolves, and every
+// operation on such a path then fails.
 QString ToNativePath(const QString& aSuitePath);
-// Native path under a mapped root -> suite path with "\"; empty otherwise.
+// Native path under a mapped root -> suite path with "\" ("C:\A\b", the root
+// itself "C:\"); the longest matching root wins, a root behind a symbolic link
+// also matches by its real path. Empty for relative paths, paths under no root
+// and native names holding "\".
 QString ToSuitePath(const QString& aNativePath);
 // LUMO_EXE, else the reverse mapping of the real executable, else
 // "C:\RORIDUZ\" + the executable's file name.
+// LUMO_EXE is used as given when not empty.
 QString ExeSuitePath();
 
 // --- queries -------------------------------------------------------------------
+// The read-only attribute is the missing owner write bit. As on the suite's
+// platform, a read-only file is neither replaced, overwritten nor deleted by
+// this layer (clear it with FileSetReadOnly first).
 bool FileExists(const QString& aPath);       // a file (not a directory)
 bool DirectoryExists(const QString& aPath);  // a directory
 qint64 FileSize(const QString& aPath);       // -1 when missing
-// Last modification time as local date-time; false when missing.
+// Last modification time as local date-time, to the millisecond; false when
+// missing. SetFileAge changes only the modification time; false for a time
+// outside the years 1 to 9999.
 bool FileAge(const QString& aPath, rtl::TDateTime& aAge);
 bool SetFileAge(const QString& aPath, rtl::TDateTime aAge);
 
@@ -54,32 +73,49 @@ enum TFileAttr : int {
 };
 // Bit set of TFileAttr, -1 when missing.
 int FileGetAttr(const QString& aPath);
+// Read-only takes every write bit away; writable gives the owner's back.
 bool FileSetReadOnly(const QString& aPath, bool aReadOnly);
 
 // Names (not paths) of the files / directories in aDir matching aMask
 // ("*.ini", "Errorlog*.cds", "?"), compared without regard to case, sorted
-// without regard to case. "." and ".." never appear.
+// without regard to case. "." and ".." never appear. Files are regular files
+// (also through a link), hidden names included. An empty mask means "*";
+// a missing directory gives an empty list.
 QStringList ListFiles(const QString& aDir, const QString& aMask = "*");
 QStringList ListDirs(const QString& aDir, const QString& aMask = "*");
 // The suite's wildcard match: "*" any run, "?" one character, case-insensitive.
+// A mask ending in ".*" also matches names without that part, so "*.*" matches
+// every name and "lumo.*" matches "lumo".
 bool MatchesMask(const QString& aName, const QString& aMask);
 
 // --- changes -------------------------------------------------------------------
+// A drive root is never created, removed or renamed by these.
 bool CreateDir(const QString& aPath);          // one level; true when it exists afterwards
-bool ForceDirectories(const QString& aPath);   // with all missing parents
+bool ForceDirectories(const QString& aPath);   // with all missing parents; the drive must exist
 bool RemoveDir(const QString& aPath);          // empty directory only
-bool DeleteTree(const QString& aPath);         // directory with everything in it
-bool DeleteFile(const QString& aPath);
+// A directory with everything in it. Links inside are removed, never followed;
+// a link in place of the directory itself is refused. Goes on after a failure
+// and then reports false.
+bool DeleteTree(const QString& aPath);
+bool DeleteFile(const QString& aPath);          // files and links, never a directory
+// The copy keeps the source's permission bits and modification time and appears
+// complete or not at all. The target's directory must exist.
 bool CopyFile(const QString& aFrom, const QString& aTo, bool aFailIfExists);
-bool RenameFile(const QString& aFrom, const QString& aTo);  // replaces an existing target
+// Files and directories. An existing file target is replaced in one step; an
+// existing directory target is never replaced. A change of letter case only is
+// done. Across file systems a file is copied, then the source deleted.
+bool RenameFile(const QString& aFrom, const QString& aTo);
 
 // Whole-file reading and writing. WriteFileAtomic writes a temporary file in the
 // same directory and renames it over the target, so a crash leaves the old or the
-// new content, never a torn file. The directory must exist.
+// new content, never a torn file. The directory must exist. An existing
+// target keeps its permission bits; a link target is written through.
+// ReadFile reads regular files only and empties aData on failure.
 bool ReadFile(const QString& aPath, QByteArray& aData);
 bool WriteFileAtomic(const QString& aPath, const QByteArray& aData);
 
 // --- suite path texts (pure, no file access) ---------------------------------------
+// "\", "/" and the drive's ":" all end a directory part.
 // The directory part with its final separator ("C:\A\b.ini" -> "C:\A\").
 QString ExtractFilePath(const QString& aPath);
 // The directory part without the final separator ("C:\A\b.ini" -> "C:\A").

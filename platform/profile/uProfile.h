@@ -18,12 +18,22 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
                    const QString& aDefault);
 // Creates the file when missing and its directory exists. A new file is written in
 // Windows-1252 like the suite's own; a file whose texts no longer fit its 8-bit code
-// page is written as UTF-8 instead, so nothing is lost.
+// page is written as UTF-8 instead, so nothing is lost; so is one whose 8-bit bytes
+// would read back as UTF-8. A file of plain ASCII is written like a new file. The
+// value is written as given.
+// Refused (false, nothing written): section names with "[", "]" or line breaks, keys
+// with "=", "[", "]", line breaks or a leading ";" (a comment), values with line
+// breaks; they would change the file's structure. An unchanged file is not rewritten.
 bool WriteString(const QString& aFile, const QString& aSection, const QString& aKey,
                  const QString& aValue);
+// True when the key or section is gone afterwards, also when the file is missing
+// (nothing is created); false when the file cannot be read or written.
+// EraseKey removes the key's line in the first section of that name, the one a read
+// sees; EraseSection removes every section of that name with all its lines.
 bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey);
 bool EraseSection(const QString& aFile, const QString& aSection);
-// Names as written in the file, first occurrence of each, file order.
+// Names as written in the file, first occurrence of each, file order. Keys are
+// those of the first section of that name; lines starting with ";" are comments.
 QStringList Sections(const QString& aFile);
 QStringList Keys(const QString& aFile, const QString& aSection);
 bool SectionExists(const QString& aFile, const QString& aSection);

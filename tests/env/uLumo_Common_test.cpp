@@ -357,6 +357,13 @@ TEST_F(LumoTest, WriteErrorWritesTheLineOfTheExample) {
             ", MainKovaZahlschein, -10, 00:00_000, fmMainKovaZahlschein / CreateInit");
 }
 
+TEST_F(LumoTest, WriteErrorKeepsATextWithLineBreaksOnOneLine) {
+  TLumo lumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  lumo.WriteError("F", 7, 0, "erste\r\nzweite");
+  EXPECT_EQ(profile::ReadString(lumo.ErrorLogIniFilename(), "2025-03", "05_14:07:09_123", ""),
+            ", F, 7, 00:00_000, erste  zweite");
+}
+
 TEST_F(LumoTest, FirstWriteErrorOfARunPrunesOldMonths) {
   rtl::SetClock([] { return rtl::EncodeDate(2025, 8, 20) + rtl::EncodeTime(9, 0, 0, 0); });
   QByteArray text;
