@@ -10,6 +10,9 @@
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "text/uCheckString.h"
+#include "text/uDatum.h"
+#include "text/uZahl.h"
 
 TInitAll* gInitAll = nullptr;
 
@@ -172,7 +175,10 @@ void TInitAll::CreateMembers() {
   try {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
+    Zahl = new TZahl(gLumo->DataIniFilename());
+    CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
+    Datum = new TDatum();
     Mandant = new TMandantDaten();
   } catch (...) {
     gLumo->SetAppStatus(-5);
@@ -321,7 +327,10 @@ TInitAll::~TInitAll() {
 
 void TInitAll::FreeMembers() {
   FreeGuarded(Mandant);
+  FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
+  FreeGuarded(CheckString);
+  FreeGuarded(Zahl);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);
 }

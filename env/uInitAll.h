@@ -11,8 +11,11 @@
 #include <QStringList>
 
 class TAutoTest;
+class TCheckString;
+class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
+class TZahl;
 
 class TInitAll {
 public:
@@ -26,7 +29,10 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TZahl* Zahl = nullptr;
+  TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
+  TDatum* Datum = nullptr;
   TMandantDaten* Mandant = nullptr;
 
   // The history drive from the suite settings file; callable again. Status -4 on error.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/rtl/uRtl.h"
 #include "platform/table/uTable.h"
 
 namespace {
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(aData), qsizetype(aSize));
   const int total = Table().RecordCount();
   const int matching = CountWith(text);
-  if (matching < 0 || text.trimmed().isEmpty()) return 0;
+  // A blank text (blanks are everything up to U+0020) filters nothing.
+  if (matching < 0 || rtl::Trim(text).isEmpty()) return 0;
   Check(matching <= total);
   const int others = CountWith("NOT (" + text + ")");
   if (others >= 0) Check(matching + others == total);
