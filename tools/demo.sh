@@ -13,6 +13,10 @@ cp demo/Zahlschein.ini "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"
 
 export LUMO_DRIVES="C=$DRIVE"
 export LUMO_EXE='C:\RORIDUZ\ZAHLSCHEIN.EXE'
+# No person in front of the screen: messages and the final status go to stderr.
+export LUMO_MESSAGES=stderr
+export XDG_RUNTIME_DIR="$PWD/build/demo-runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 set +e
