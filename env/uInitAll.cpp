@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "data/uCdsUtil.h"
 #include "env/uAutoTest_lm.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -180,6 +181,7 @@ void TInitAll::CreateMembers() {
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
     Mandant = new TMandantDaten();
+    CdsUtil = new TCdsUtil();
   } catch (...) {
     gLumo->SetAppStatus(-5);
   }
@@ -326,6 +328,7 @@ TInitAll::~TInitAll() {
 }
 
 void TInitAll::FreeMembers() {
+  FreeGuarded(CdsUtil);
   FreeGuarded(Mandant);
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TAutoTest;
+class TCdsUtil;
 class TCheckString;
 class TDatum;
 class TIniFileUtils;
@@ -34,6 +35,7 @@ public:
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;
   TMandantDaten* Mandant = nullptr;
+  TCdsUtil* CdsUtil = nullptr;
 
   // The history drive from the suite settings file; callable again. Status -4 on error.
   void InitDriveHistory();

@@ -176,9 +176,11 @@ public:
 
   // --- files -----------------------------------------------------------------------------------
   // Suite paths through the file layer. Loading replaces definitions and
-  // records and opens the table on its first record; a file that cannot be
-  // read or is refused leaves everything as it was. Saving writes the
-  // posted records atomically. Both never raise; see LastError().
+  // records (the cursor leaves its clones, a pending edit is dropped, an
+  // order or filter that no longer fits the fields is dropped) and opens the
+  // table on its first record; a file that cannot be read or is refused
+  // leaves everything as it was. Saving writes the posted records atomically
+  // into an existing directory. Both never raise; see LastError().
   bool LoadFromFile(const QString& aPath);
   bool SaveToFile(const QString& aPath);
   bool LoadFromBytes(const QByteArray& aData);

@@ -315,21 +315,25 @@ int Sign(T a, T b) {
 
 }  // namespace
 
-int CompareTexts(const QString& a, const QString& b, bool aCaseInsensitive) {
-  const qsizetype n = qMin(a.size(), b.size());
-  const QChar* pa = a.constData();
-  const QChar* pb = b.constData();
-  for (qsizetype i = 0; i < n; ++i) {
-    const ushort fa = FoldUnit(pa[i].unicode());
-    const ushort fb = FoldUnit(pb[i].unicode());
+int CompareTextUnits(const QChar* a, qsizetype aSize, const QChar* b, qsizetype bSize,
+                     bool aCaseInsensitive) {
+  const qsizetype n = qMin(aSize, bSize);
+  // Equal units fold equally; folding starts at the first difference, which
+  // also decides between texts that differ only in case.
+  qsizetype first = 0;
+  while (first < n && a[first] == b[first]) ++first;
+  for (qsizetype i = first; i < n; ++i) {
+    const ushort fa = FoldUnit(a[i].unicode());
+    const ushort fb = FoldUnit(b[i].unicode());
     if (fa != fb) return fa < fb ? -1 : 1;
   }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  if (aCaseInsensitive) return 0;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (pa[i] != pb[i]) return pa[i].unicode() < pb[i].unicode() ? -1 : 1;
-  }
-  return 0;
+  if (aSize != bSize) return aSize < bSize ? -1 : 1;
+  if (aCaseInsensitive || first == n) return 0;
+  return a[first].unicode() < b[first].unicode() ? -1 : 1;
+}
+
+int CompareTexts(const QString& a, const QString& b, bool aCaseInsensitive) {
+  return CompareTextUnits(a.constData(), a.size(), b.constData(), b.size(), aCaseInsensitive);
 }
 
 double ValueAsDouble(const TValue& aValue) {

@@ -1,0 +1,1 @@
+lumo_bench(bTable SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bTable.cpp LIBS lumo_table)

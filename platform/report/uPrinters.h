@@ -1,0 +1,73 @@
+#pragma once
+// The system's printers, their trays and print jobs, through the print
+// scheduler (CUPS). Every call opens a connection of its own with a short
+// time-out, so a scheduler that accepts but never answers cannot hang the
+// caller. Without a scheduler there are no printers. Nothing here throws.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace report {
+
+struct TPreparedPage;
+
+// One tray of a printer: the text shown to people and the option that
+// selects it in a print job.
+struct TPrinterTray {
+  QString Name;     // "Fach 1"
+  QString Option;   // "InputSlot" (from the driver description) or "media-source"
+  QString Keyword;  // "Tray1"
+};
+
+// Printer names in the order the scheduler reports them.
+QStringList PrinterNames();
+// The scheduler's default printer; empty when there is none.
+QString DefaultPrinterName();
+// The trays of a printer, numbered by their position: the driver
+// description's input slots in their order, or, without one, the media
+// sources the printer reports. Empty for an unknown printer.
+std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter);
+
+// Prints a PDF file (native path) on the printer, one copy, from the tray
+// given by its number in PrinterTrays (-1 or out of range: no tray
+// requested). The job id, or 0 on failure with aError set when given.
+int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray, const QString& aTitle,
+                 QString* aError = nullptr);
+// The same for a prepared page, sent as PDF.
+int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, const QString& aTitle,
+              QString* aError = nullptr);
+
+// The report facility's printer list with its current printer, one per
+// process: what the report prints on and looks tray numbers up in.
+class TPrinters {
+public:
+  // Reads the list anew; the current printer becomes the default one (or
+  // the first, or none).
+  void Refresh();
+  const QStringList& Names();  // read on first use
+  int Count() { return int(Names().size()); }
+  int CurrentIndex();          // -1 without printers
+  // An index out of range makes the default printer current.
+  void SetCurrentIndex(int aIndex);
+  QString CurrentName();
+  // Trays of the current printer (read when the printer changes).
+  const std::vector<TPrinterTray>& CurrentTrays();
+  QStringList CurrentTrayNames();
+  // Number of the tray of that name (case ignored) in the current printer's
+  // list; -1 when missing.
+  int TrayNumber(const QString& aName);
+
+private:
+  void EnsureLoaded();
+  bool fLoaded = false;
+  QStringList fNames;
+  int fCurrent = -1;
+  bool fTraysLoaded = false;
+  std::vector<TPrinterTray> fTrays;
+};
+
+TPrinters& Printers();
+
+}  // namespace report

@@ -1,0 +1,509 @@
+#include "platform/report/uReport.h"
+
+#include "platform/fs/uFs.h"
+#include "platform/table/uClientDataSet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+const char* const uFormatName = "LumoReport";
+const int uFormatVersion = 1;
+// Largest position or size accepted in a template (about 2.6 m).
+const double uMaxUnits = 10000;
+
+// --- enum texts ------------------------------------------------------------------
+
+struct TNamePair {
+  int Value;
+  const char* Text;
+};
+
+const TNamePair uKindNames[] = {{okText, "Text"}, {okPicture, "Picture"}, {okLine, "Line"}, {okQrCode, "QRCode"}};
+const TNamePair uBandNames[] = {{bkPageHeader, "PageHeader"}, {bkMasterData, "MasterData"}, {bkPageFooter, "PageFooter"}};
+const TNamePair uAlignNames[] = {{haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
+const TNamePair uStyleNames[] = {{lsSolid, "Solid"}, {lsDot, "Dot"}};
+
+template <size_t N>
+QString NameOf(const TNamePair (&aPairs)[N], int aValue) {
+  for (const TNamePair& p : aPairs)
+    if (p.Value == aValue) return p.Text;
+  return QString();
+}
+
+template <size_t N>
+bool ValueOf(const TNamePair (&aPairs)[N], const QString& aText, int& aValue) {
+  for (const TNamePair& p : aPairs)
+    if (aText == QLatin1String(p.Text)) {
+      aValue = p.Value;
+      return true;
+    }
+  return false;
+}
+
+// --- reading with checks ------------------------------------------------------------
+// Each reader leaves the default when the key is absent and fails on a value
+// of the wrong type or out of range, naming the key in the error.
+
+struct TReader {
+  QString Error;
+
+  bool Fail(const QString& aWhere, const QString& aKey) {
+    if (Error.isEmpty()) Error = "bad value \"" + aKey + "\" in " + aWhere;
+    return false;
+  }
+  bool Number(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, double& aValue,
+              double aMin = -uMaxUnits, double aMax = uMaxUnits) {
+    if (!aObj.contains(aKey)) return true;
+    const QJsonValue v = aObj.value(aKey);
+    if (!v.isDouble()) return Fail(aWhere, aKey);
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < aMin || d > aMax) return Fail(aWhere, aKey);
+    aValue = d;
+    return true;
+  }
+  bool Integer(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, int& aValue) {
+    double d = aValue;
+    if (!Number(aObj, aWhere, aKey, d, -1000000, 1000000)) return false;
+    if (d != std::floor(d)) return Fail(aWhere, aKey);
+    aValue = int(d);
+    return true;
+  }
+  bool Bool(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, bool& aValue) {
+    if (!aObj.contains(aKey)) return true;
+    const QJsonValue v = aObj.value(aKey);
+    if (!v.isBool()) return Fail(aWhere, aKey);
+    aValue = v.toBool();
+    return true;
+  }
+  bool Text(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, QString& aValue) {
+    if (!aObj.contains(aKey)) return true;
+    const QJsonValue v = aObj.value(aKey);
+    if (!v.isString()) return Fail(aWhere, aKey);
+    aValue = v.toString();
+    return true;
+  }
+  template <size_t N>
+  bool Enum(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, const TNamePair (&aPairs)[N],
+            int& aValue) {
+    if (!aObj.contains(aKey)) return true;
+    const QJsonValue v = aObj.value(aKey);
+    if (!v.isString() || !ValueOf(aPairs, v.toString(), aValue)) return Fail(aWhere, aKey);
+    return true;
+  }
+  bool Name(const QJsonObject& aObj, const QString& aWhere, QString& aValue) {
+    if (!Text(aObj, aWhere, "Name", aValue)) return false;
+    if (aValue.trimmed().isEmpty()) return Fail(aWhere, "Name");
+    return true;
+  }
+  bool Data(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, QByteArray& aValue) {
+    QString text;
+    if (!Text(aObj, aWhere, aKey, text)) return false;
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return Fail(aWhere, aKey);
+    aValue = *decoded;
+    return true;
+  }
+};
+
+bool ReadFont(TReader& aR, const QJsonObject& aObj, const QString& aWhere, TReportFont& aFont) {
+  if (!aObj.contains("Font")) return true;
+  if (!aObj.value("Font").isObject()) return aR.Fail(aWhere, "Font");
+  const QJsonObject f = aObj.value("Font").toObject();
+  return aR.Text(f, aWhere, "Name", aFont.Name) && aR.Number(f, aWhere, "Size", aFont.Size, 1, 500) &&
+         aR.Bool(f, aWhere, "Bold", aFont.Bold);
+}
+
+bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
+  QString where = "object";
+  if (!aR.Name(aObj, where, aO.Name)) return false;
+  where = "object " + aO.Name;
+  int kind = -1;
+  if (!aObj.contains("Kind")) return aR.Fail(where, "Kind");
+  if (!aR.Enum(aObj, where, "Kind", uKindNames, kind)) return false;
+  aO.Kind = TObjectKind(kind);
+  int align = aO.HAlign;
+  int style = aO.LineStyle;
+  const bool ok = aR.Number(aObj, where, "Left", aO.Left) && aR.Number(aObj, where, "Top", aO.Top) &&
+                  aR.Number(aObj, where, "Width", aO.Width) && aR.Number(aObj, where, "Height", aO.Height) &&
+                  aR.Bool(aObj, where, "Visible", aO.Visible) && aR.Text(aObj, where, "Text", aO.Text) &&
+                  ReadFont(aR, aObj, where, aO.Font) && aR.Enum(aObj, where, "HAlign", uAlignNames, align) &&
+                  aR.Bool(aObj, where, "WordWrap", aO.WordWrap) && aR.Bool(aObj, where, "Clipped", aO.Clipped) &&
+                  aR.Text(aObj, where, "File", aO.PictureFile) && aR.Data(aObj, where, "Data", aO.PictureData) &&
+                  aR.Bool(aObj, where, "Stretched", aO.Stretched) && aR.Bool(aObj, where, "Center", aO.Center) &&
+                  aR.Bool(aObj, where, "TransparentWhite", aO.TransparentWhite) &&
+                  aR.Enum(aObj, where, "LineStyle", uStyleNames, style) &&
+                  aR.Number(aObj, where, "LineWidth", aO.LineWidth, 0, 100);
+  aO.HAlign = THAlign(align);
+  aO.LineStyle = TLineStyle(style);
+  if (ok && aO.Kind != okLine && (aO.Width < 0 || aO.Height < 0)) return aR.Fail(where, "Width");
+  return ok;
+}
+
+bool ReadBand(TReader& aR, const QJsonObject& aObj, TReportBand& aB) {
+  QString where = "band";
+  if (!aR.Name(aObj, where, aB.Name)) return false;
+  where = "band " + aB.Name;
+  int kind = -1;
+  if (!aObj.contains("Kind")) return aR.Fail(where, "Kind");
+  int style = aB.FrameStyle;
+  QString sides;
+  if (!aR.Enum(aObj, where, "Kind", uBandNames, kind) || !aR.Number(aObj, where, "Top", aB.Top) ||
+      !aR.Number(aObj, where, "Height", aB.Height, 0) || !aR.Text(aObj, where, "Frame", sides) ||
+      !aR.Enum(aObj, where, "FrameStyle", uStyleNames, style) ||
+      !aR.Number(aObj, where, "FrameWidth", aB.FrameWidth, 0, 100))
+    return false;
+  aB.Kind = TBandKind(kind);
+  aB.FrameStyle = TLineStyle(style);
+  aB.FrameSides = 0;
+  for (QChar c : sides) {
+    const int bit = c == 'L' ? fsLeft : c == 'T' ? fsTop : c == 'R' ? fsRight : c == 'B' ? fsBottom : 0;
+    if (bit == 0) return aR.Fail(where, "Frame");
+    aB.FrameSides |= bit;
+  }
+  const QJsonValue objects = aObj.value("Objects");
+  if (objects.isUndefined()) return true;
+  if (!objects.isArray()) return aR.Fail(where, "Objects");
+  for (const QJsonValue& v : objects.toArray()) {
+    if (!v.isObject()) return aR.Fail(where, "Objects");
+    TReportObject o;
+    if (!ReadObject(aR, v.toObject(), o)) return false;
+    aB.Objects.push_back(o);
+  }
+  return true;
+}
+
+bool ReadPage(TReader& aR, const QJsonObject& aObj, TReportPage& aP) {
+  QString where = "page";
+  if (!aR.Name(aObj, where, aP.Name)) return false;
+  where = "page " + aP.Name;
+  if (!aR.Number(aObj, where, "PaperWidth", aP.PaperWidth, 1, 5000) ||
+      !aR.Number(aObj, where, "PaperHeight", aP.PaperHeight, 1, 5000) ||
+      !aR.Integer(aObj, where, "PaperSize", aP.PaperSize) ||
+      !aR.Number(aObj, where, "LeftMargin", aP.LeftMargin, 0, 1000) ||
+      !aR.Number(aObj, where, "RightMargin", aP.RightMargin, 0, 1000) ||
+      !aR.Number(aObj, where, "TopMargin", aP.TopMargin, 0, 1000) ||
+      !aR.Number(aObj, where, "BottomMargin", aP.BottomMargin, 0, 1000) || !aR.Integer(aObj, where, "Bin", aP.Bin) ||
+      !aR.Integer(aObj, where, "BinOtherPages", aP.BinOtherPages))
+    return false;
+  if (aP.LeftMargin + aP.RightMargin >= aP.PaperWidth || aP.TopMargin + aP.BottomMargin >= aP.PaperHeight)
+    return aR.Fail(where, "margins");
+  const QJsonValue bands = aObj.value("Bands");
+  if (bands.isUndefined()) return true;
+  if (!bands.isArray()) return aR.Fail(where, "Bands");
+  for (const QJsonValue& v : bands.toArray()) {
+    if (!v.isObject()) return aR.Fail(where, "Bands");
+    TReportBand b;
+    if (!ReadBand(aR, v.toObject(), b)) return false;
+    aP.Bands.push_back(b);
+  }
+  return true;
+}
+
+// --- writing ------------------------------------------------------------------------
+
+QJsonObject WriteObject(const TReportObject& aO) {
+  QJsonObject o;
+  o["Name"] = aO.Name;
+  o["Kind"] = NameOf(uKindNames, aO.Kind);
+  o["Left"] = aO.Left;
+  o["Top"] = aO.Top;
+  o["Width"] = aO.Width;
+  o["Height"] = aO.Height;
+  o["Visible"] = aO.Visible;
+  if (aO.Kind == okText || aO.Kind == okQrCode) o["Text"] = aO.Text;
+  if (aO.Kind == okText) {
+    o["Font"] = QJsonObject{{"Name", aO.Font.Name}, {"Size", aO.Font.Size}, {"Bold", aO.Font.Bold}};
+    o["HAlign"] = NameOf(uAlignNames, aO.HAlign);
+    o["WordWrap"] = aO.WordWrap;
+    o["Clipped"] = aO.Clipped;
+  }
+  if (aO.Kind == okPicture) {
+    o["File"] = aO.PictureFile;
+    o["Data"] = QString::fromLatin1(aO.PictureData.toBase64());
+    o["Stretched"] = aO.Stretched;
+    o["Center"] = aO.Center;
+    o["TransparentWhite"] = aO.TransparentWhite;
+  }
+  if (aO.Kind == okLine) {
+    o["LineStyle"] = NameOf(uStyleNames, aO.LineStyle);
+    o["LineWidth"] = aO.LineWidth;
+  }
+  return o;
+}
+
+QJsonObject WriteBand(const TReportBand& aB) {
+  QJsonObject b;
+  b["Name"] = aB.Name;
+  b["Kind"] = NameOf(uBandNames, aB.Kind);
+  b["Top"] = aB.Top;
+  b["Height"] = aB.Height;
+  QString sides;
+  if (aB.FrameSides & fsLeft) sides += 'L';
+  if (aB.FrameSides & fsTop) sides += 'T';
+  if (aB.FrameSides & fsRight) sides += 'R';
+  if (aB.FrameSides & fsBottom) sides += 'B';
+  b["Frame"] = sides;
+  b["FrameStyle"] = NameOf(uStyleNames, aB.FrameStyle);
+  b["FrameWidth"] = aB.FrameWidth;
+  QJsonArray objects;
+  for (const TReportObject& o : aB.Objects) objects.append(WriteObject(o));
+  b["Objects"] = objects;
+  return b;
+}
+
+QJsonObject WritePage(const TReportPage& aP) {
+  QJsonObject p;
+  p["Name"] = aP.Name;
+  p["PaperWidth"] = aP.PaperWidth;
+  p["PaperHeight"] = aP.PaperHeight;
+  p["PaperSize"] = aP.PaperSize;
+  p["LeftMargin"] = aP.LeftMargin;
+  p["RightMargin"] = aP.RightMargin;
+  p["TopMargin"] = aP.TopMargin;
+  p["BottomMargin"] = aP.BottomMargin;
+  p["Bin"] = aP.Bin;
+  p["BinOtherPages"] = aP.BinOtherPages;
+  QJsonArray bands;
+  for (const TReportBand& b : aP.Bands) bands.append(WriteBand(b));
+  p["Bands"] = bands;
+  return p;
+}
+
+// Where a band lies on the sheet (units from the sheet's top). The page
+// footer sits on the bottom margin whatever its template position.
+double BandTopOnSheet(const TReportPage& aPage, const TReportBand& aBand) {
+  const double topMargin = aPage.TopMargin * uUnitsPerMm;
+  if (aBand.Kind == bkPageFooter)
+    return (aPage.PaperHeight - aPage.BottomMargin) * uUnitsPerMm - aBand.Height;
+  return topMargin + aBand.Top;
+}
+
+void AddFrameLine(TPreparedPage& aOut, const TReportBand& aBand, double aX1, double aY1, double aX2, double aY2) {
+  TPreparedItem line;
+  line.Kind = okLine;
+  line.Name = aBand.Name;
+  line.Left = aX1;
+  line.Top = aY1;
+  line.Width = aX2 - aX1;
+  line.Height = aY2 - aY1;
+  line.LineStyle = aBand.FrameStyle;
+  line.LineWidth = aBand.FrameWidth;
+  aOut.Items.push_back(line);
+}
+
+void AddBandFrame(TPreparedPage& aOut, const TReportBand& aBand, double aLeft, double aTop, double aWidth) {
+  const double right = aLeft + aWidth;
+  const double bottom = aTop + aBand.Height;
+  if (aBand.FrameWidth <= 0) return;
+  if (aBand.FrameSides & fsTop) AddFrameLine(aOut, aBand, aLeft, aTop, right, aTop);
+  if (aBand.FrameSides & fsBottom) AddFrameLine(aOut, aBand, aLeft, bottom, right, bottom);
+  if (aBand.FrameSides & fsLeft) AddFrameLine(aOut, aBand, aLeft, aTop, aLeft, bottom);
+  if (aBand.FrameSides & fsRight) AddFrameLine(aOut, aBand, right, aTop, right, bottom);
+}
+
+}  // namespace
+
+// --- template ----------------------------------------------------------------------
+
+bool TReport::LoadFromFile(const QString& aSuitePath) {
+  QByteArray data;
+  if (!fs::ReadFile(aSuitePath, data)) {
+    fLastError = "cannot read " + aSuitePath;
+    return false;
+  }
+  return LoadFromBytes(data);
+}
+
+bool TReport::LoadFromBytes(const QByteArray& aData) {
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(aData, &parseError);
+  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+    fLastError = "not a report template";
+    return false;
+  }
+  const QJsonObject root = doc.object();
+  if (root.value("Format").toString() != QLatin1String(uFormatName)) {
+    fLastError = "not a report template";
+    return false;
+  }
+  if (root.value("Version").toInt(-1) != uFormatVersion) {
+    fLastError = "unknown template version";
+    return false;
+  }
+  const QJsonValue pages = root.value("Pages");
+  if (!pages.isArray() || pages.toArray().isEmpty()) {
+    fLastError = "template without pages";
+    return false;
+  }
+  TReader reader;
+  std::vector<TReportPage> loaded;
+  for (const QJsonValue& v : pages.toArray()) {
+    TReportPage page;
+    if (!v.isObject()) {
+      fLastError = "bad page";
+      return false;
+    }
+    if (!ReadPage(reader, v.toObject(), page)) {
+      fLastError = reader.Error;
+      return false;
+    }
+    loaded.push_back(page);
+  }
+  fPages = std::move(loaded);
+  fLastError.clear();
+  return true;
+}
+
+QByteArray TReport::SaveToBytes() const {
+  QJsonObject root;
+  root["Format"] = QLatin1String(uFormatName);
+  root["Version"] = uFormatVersion;
+  QJsonArray pages;
+  for (const TReportPage& p : fPages) pages.append(WritePage(p));
+  root["Pages"] = pages;
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool TReport::SaveToFile(const QString& aSuitePath) const {
+  if (fs::WriteFileAtomic(aSuitePath, SaveToBytes())) return true;
+  fLastError = "cannot write " + aSuitePath;
+  return false;
+}
+
+void TReport::Clear() {
+  fPages.clear();
+  ClearPrepared();
+}
+
+TReportPage* TReport::FindPage(const QString& aName) {
+  for (TReportPage& p : fPages)
+    if (p.Name.compare(aName, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+TReportBand* TReport::FindBand(const QString& aName) {
+  for (TReportPage& p : fPages)
+    for (TReportBand& b : p.Bands)
+      if (b.Name.compare(aName, Qt::CaseInsensitive) == 0) return &b;
+  return nullptr;
+}
+
+TReportObject* TReport::FindObject(const QString& aName) {
+  for (TReportPage& p : fPages)
+    for (TReportBand& b : p.Bands)
+      for (TReportObject& o : b.Objects)
+        if (o.Name.compare(aName, Qt::CaseInsensitive) == 0) return &o;
+  return nullptr;
+}
+
+// --- data ---------------------------------------------------------------------------------
+
+void TReport::SetDataSet(const QString& aName, table::TClientDataSet* aDataSet) {
+  const QString key = aName.toUpper();
+  if (aDataSet)
+    fDataSets[key] = aDataSet;
+  else
+    fDataSets.erase(key);
+}
+
+// Replaces [Set."Field"] and [Set.Field] by the field's text on the table's
+// current record; an unknown set or field, or a closed or empty table, gives
+// an empty text. Other bracketed text stays as it is.
+QString TReport::ResolveText(const QString& aText) const {
+  QString out;
+  int pos = 0;
+  while (pos < aText.size()) {
+    const int open = aText.indexOf('[', pos);
+    const int close = open < 0 ? -1 : aText.indexOf(']', open);
+    const int dot = open < 0 ? -1 : aText.indexOf('.', open);
+    if (open < 0 || close < 0 || dot < 0 || dot > close) {
+      out += aText.mid(pos);
+      break;
+    }
+    out += aText.mid(pos, open - pos);
+    const QString setName = aText.mid(open + 1, dot - open - 1).trimmed();
+    QString fieldName = aText.mid(dot + 1, close - dot - 1).trimmed();
+    if (fieldName.size() >= 2 && fieldName.startsWith('"') && fieldName.endsWith('"'))
+      fieldName = fieldName.mid(1, fieldName.size() - 2);
+    const auto it = fDataSets.find(setName.toUpper());
+    if (it == fDataSets.end()) {
+      out += aText.mid(open, close - open + 1);
+    } else {
+      const table::TClientDataSet* ds = it->second;
+      const table::TField* field = ds->Active() && !ds->IsEmpty() ? ds->FindField(fieldName) : nullptr;
+      if (field) out += field->DisplayText();
+    }
+    pos = close + 1;
+  }
+  return out;
+}
+
+QByteArray TReport::PictureOf(const TReportObject& aObject) const {
+  QByteArray data;
+  if (!aObject.PictureFile.isEmpty() && fs::ReadFile(aObject.PictureFile, data)) return data;
+  return aObject.PictureData;
+}
+
+// --- preparing -----------------------------------------------------------------------------
+
+void TReport::ClearPrepared() {
+  fPrepared = TPreparedPage();
+  fIsPrepared = false;
+}
+
+bool TReport::PrepareReport() {
+  ClearPrepared();
+  if (fPages.empty()) {
+    fLastError = "no page";
+    return false;
+  }
+  const TReportPage& page = fPages.front();
+  TPreparedPage out;
+  out.Width = page.PaperWidth * uUnitsPerMm;
+  out.Height = page.PaperHeight * uUnitsPerMm;
+  out.Bin = page.Bin;
+  out.BinOtherPages = page.BinOtherPages;
+  const double left = page.LeftMargin * uUnitsPerMm;
+  const double width = (page.PaperWidth - page.LeftMargin - page.RightMargin) * uUnitsPerMm;
+  for (const TReportBand& band : page.Bands) {
+    const double top = BandTopOnSheet(page, band);
+    AddBandFrame(out, band, left, top, width);
+    for (const TReportObject& o : band.Objects) {
+      if (!o.Visible) continue;
+      TPreparedItem item;
+      item.Kind = o.Kind;
+      item.Name = o.Name;
+      item.Left = left + o.Left;
+      item.Top = top + o.Top;
+      item.Width = o.Width;
+      item.Height = o.Height;
+      item.Font = o.Font;
+      item.HAlign = o.HAlign;
+      item.WordWrap = o.WordWrap;
+      item.Clipped = o.Clipped;
+      item.LineStyle = o.LineStyle;
+      item.LineWidth = o.LineWidth;
+      item.Stretched = o.Stretched;
+      item.Center = o.Center;
+      item.TransparentWhite = o.TransparentWhite;
+      // A QR code carries its text byte for byte; only text objects show fields.
+      if (o.Kind == okText) item.Text = ResolveText(o.Text);
+      if (o.Kind == okQrCode) item.Text = o.Text;
+      if (o.Kind == okPicture) item.PictureData = PictureOf(o);
+      out.Items.push_back(item);
+    }
+  }
+  fPrepared = std::move(out);
+  fIsPrepared = true;
+  return true;
+}
+
+}  // namespace report

@@ -1,0 +1,183 @@
+#pragma once
+// The report facility: a template of pages, bands and named objects (text,
+// picture, line, QR code), laid out in report units of 1/96 inch. A template
+// is loaded from our own JSON format; a one-record table can be bound under a
+// data-set name, and text objects show its fields through placeholders of the
+// form [Name."Field"]. Preparing resolves everything into one finished page
+// that is then exported (PDF, PNG) or printed. Nothing here throws; failures
+// are reported by result and LastError().
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace table {
+class TClientDataSet;
+}
+
+namespace report {
+
+// Report units per millimetre and per point.
+constexpr double uUnitsPerMm = 96.0 / 25.4;
+constexpr double uUnitsPerPt = 96.0 / 72.0;
+
+enum TObjectKind { okText, okPicture, okLine, okQrCode };
+enum TBandKind { bkPageHeader, bkMasterData, bkPageFooter };
+enum THAlign { haLeft, haCenter, haRight };
+enum TLineStyle { lsSolid, lsDot };
+
+struct TReportFont {
+  QString Name = "Arial";
+  double Size = 10;  // points
+  bool Bold = false;
+};
+
+// Which sides of a band carry a frame line.
+enum TFrameSide { fsLeft = 1, fsTop = 2, fsRight = 4, fsBottom = 8 };
+
+struct TReportObject {
+  QString Name;
+  TObjectKind Kind = okText;
+  double Left = 0, Top = 0, Width = 0, Height = 0;  // relative to the band
+  bool Visible = true;
+  // Text and QR code: the text shown, with placeholders.
+  QString Text;
+  TReportFont Font;
+  THAlign HAlign = haLeft;
+  bool WordWrap = true;
+  bool Clipped = true;
+  // Picture: a file (suite path, read at preparation) wins over the embedded
+  // picture when it can be read.
+  QString PictureFile;
+  QByteArray PictureData;  // PNG or BMP bytes
+  bool Stretched = false;  // scaled to the box; otherwise own size
+  bool Center = false;     // own size, centred in the box
+  bool TransparentWhite = false;
+  // Line: from (Left, Top) to (Left + Width, Top + Height).
+  TLineStyle LineStyle = lsSolid;
+  double LineWidth = 1;
+};
+
+struct TReportBand {
+  QString Name;
+  TBandKind Kind = bkMasterData;
+  double Top = 0, Height = 0;  // inside the page margins
+  int FrameSides = 0;          // TFrameSide bits
+  TLineStyle FrameStyle = lsSolid;
+  double FrameWidth = 1;
+  std::vector<TReportObject> Objects;
+};
+
+struct TReportPage {
+  QString Name;
+  double PaperWidth = 210, PaperHeight = 297;  // millimetres
+  int PaperSize = 9;
+  double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;  // millimetres
+  int Bin = -1;            // tray of the first page, -1 = none requested
+  int BinOtherPages = -1;  // tray of the other pages
+  std::vector<TReportBand> Bands;
+};
+
+// One drawn item of a prepared page, in units from the sheet's top left.
+struct TPreparedItem {
+  TObjectKind Kind = okText;
+  QString Name;
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  QString Text;  // placeholders resolved
+  TReportFont Font;
+  THAlign HAlign = haLeft;
+  bool WordWrap = true;
+  bool Clipped = true;
+  QByteArray PictureData;
+  bool Stretched = false, Center = false, TransparentWhite = false;
+  TLineStyle LineStyle = lsSolid;
+  double LineWidth = 1;
+};
+
+struct TPreparedPage {
+  double Width = 0, Height = 0;  // units
+  int Bin = -1, BinOtherPages = -1;
+  std::vector<TPreparedItem> Items;  // in drawing order
+};
+
+struct TPdfOptions {
+  QString Title;
+  QString Author;
+  QString Subject;
+  QString Creator = "Lumo report";
+  QDateTime CreationDate;  // invalid: now
+};
+
+class TReport {
+public:
+  TReport() = default;
+
+  // --- template ----------------------------------------------------------------
+  // A file that is missing, damaged or not of our format is not loaded; the
+  // current layout then stays as it was.
+  bool LoadFromFile(const QString& aSuitePath);
+  bool LoadFromBytes(const QByteArray& aData);
+  QByteArray SaveToBytes() const;
+  bool SaveToFile(const QString& aSuitePath) const;
+  void Clear();
+  QString LastError() const { return fLastError; }
+
+  std::vector<TReportPage>& Pages() { return fPages; }
+  const std::vector<TReportPage>& Pages() const { return fPages; }
+  // Lookups by name, without regard to case; null when missing.
+  TReportPage* FindPage(const QString& aName);
+  TReportBand* FindBand(const QString& aName);
+  TReportObject* FindObject(const QString& aName);
+
+  // --- data ----------------------------------------------------------------------
+  // Binds a table under a data-set name (null unbinds). The table is not owned.
+  void SetDataSet(const QString& aName, table::TClientDataSet* aDataSet);
+
+  // --- preparing and output ---------------------------------------------------------
+  // Resolves the first page into a prepared page, replacing any earlier one.
+  // False without a page.
+  bool PrepareReport();
+  bool IsPrepared() const { return fIsPrepared; }
+  const TPreparedPage& Prepared() const { return fPrepared; }
+  void ClearPrepared();
+
+  // The printer the report goes to (empty: the default printer).
+  QString PrinterName() const { return fPrinterName; }
+  void SetPrinterName(const QString& aName) { fPrinterName = aName; }
+
+private:
+  QString ResolveText(const QString& aText) const;
+  QByteArray PictureOf(const TReportObject& aObject) const;
+
+  std::vector<TReportPage> fPages;
+  std::map<QString, table::TClientDataSet*> fDataSets;  // upper-case names
+  TPreparedPage fPrepared;
+  bool fIsPrepared = false;
+  QString fPrinterName;
+  mutable QString fLastError;
+};
+
+// --- output of a prepared page -------------------------------------------------------
+// PDF with embedded fonts and the given document information, header of
+// version 1.7. The file is replaced in one step; on failure an existing file
+// stays as it was. aError receives the reason when given.
+bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
+               QString* aError = nullptr);
+bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData);
+// PNG at the given resolution, white background.
+bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi);
+bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData);
+
+// The QR matrix of a text: error correction M, 8-bit mode; true modules are
+// dark. Empty when the text cannot be encoded.
+struct TQrMatrix {
+  int Size = 0;
+  std::vector<bool> Modules;  // row by row
+  bool Dark(int aRow, int aCol) const { return Modules[size_t(aRow) * size_t(Size) + size_t(aCol)]; }
+};
+TQrMatrix EncodeQr(const QByteArray& aData);
+
+}  // namespace report

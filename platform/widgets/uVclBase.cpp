@@ -1,0 +1,398 @@
+#include "platform/widgets/uVclBase.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/widgets/uVclForms.h"
+
+namespace vcl {
+
+// --- components --------------------------------------------------------------------
+
+TComponent::TComponent(TComponent* aOwner) : fOwner(aOwner) {
+  if (fOwner) fOwner->fComponents.append(this);
+}
+
+// Freeing one component may free others (a panel takes its children with it);
+// each one leaves the list itself, so take the last until none is left.
+TComponent::~TComponent() {
+  while (!fComponents.isEmpty()) {
+    TComponent* c = fComponents.takeLast();
+    c->fOwner = nullptr;
+    delete c;
+  }
+  if (fOwner) fOwner->fComponents.removeOne(this);
+}
+
+TComponent* TComponent::FindComponent(const QString& aName) const {
+  for (TComponent* c : fComponents)
+    if (c->Name().compare(aName, Qt::CaseInsensitive) == 0) return c;
+  return nullptr;
+}
+
+// --- the event watcher of a control ----------------------------------------------
+
+class TControlFilter : public QObject {
+public:
+  explicit TControlFilter(TControl* aControl) : fControl(aControl) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    return fControl->HandleEvent(aWatched, int(aEvent->type()), aEvent);
+  }
+
+private:
+  TControl* fControl;
+};
+
+namespace {
+
+// Watches a parent widget for resizes and realigns its children.
+class TAlignFilter : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest)
+      TControl::Realign(static_cast<QWidget*>(aWatched));
+    return false;
+  }
+};
+
+const char* cAlignFilterName = "vclAlignFilter";
+
+void EnsureAlignFilter(QWidget* aParent) {
+  if (!aParent) return;
+  for (QObject* o : aParent->children())
+    if (o->objectName() == QLatin1String(cAlignFilterName)) return;
+  auto* f = new TAlignFilter(aParent);
+  f->setObjectName(cAlignFilterName);
+  aParent->installEventFilter(f);
+}
+
+Qt::CursorShape ShapeOf(TCursor aCursor) {
+  switch (aCursor) {
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crAppStart:
+      return Qt::BusyCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+// --- controls --------------------------------------------------------------------------
+
+TControl::TControl(TComponent* aOwner, QWidget* aSelf) : TComponent(aOwner), fSelf(aSelf) {
+  fFilter = new TControlFilter(this);
+  fSelf->installEventFilter(fFilter);
+  WatchParent();
+}
+
+TControl::~TControl() {
+  if (fSelf) fSelf->removeEventFilter(fFilter);
+  delete fFilter;
+}
+
+void TControl::SetName(const QString& aName) {
+  TComponent::SetName(aName);
+  fSelf->setObjectName(aName);
+}
+
+TControl* TControl::Of(QObject* aObject) { return dynamic_cast<TControl*>(aObject); }
+
+TControl* TControl::Parent() const { return Of(fSelf->parentWidget()); }
+
+void TControl::SetParent(QWidget* aParent) {
+  const bool visible = Visible();
+  fSelf->setParent(aParent);
+  fSelf->setVisible(visible);
+  WatchParent();
+  if (aParent) Realign(aParent);
+}
+
+void TControl::WatchParent() {
+  if (fSelf->parentWidget()) EnsureAlignFilter(fSelf->parentWidget());
+}
+
+int TControl::Left() const { return fSelf->x(); }
+int TControl::Top() const { return fSelf->y(); }
+int TControl::Width() const { return fSelf->width(); }
+int TControl::Height() const { return fSelf->height(); }
+void TControl::SetLeft(int aValue) { SetBounds(aValue, Top(), Width(), Height()); }
+void TControl::SetTop(int aValue) { SetBounds(Left(), aValue, Width(), Height()); }
+void TControl::SetWidth(int aValue) { SetBounds(Left(), Top(), aValue, Height()); }
+void TControl::SetHeight(int aValue) { SetBounds(Left(), Top(), Width(), aValue); }
+
+void TControl::SetBounds(int aLeft, int aTop, int aWidth, int aHeight) {
+  fSelf->setGeometry(aLeft, aTop, std::max(0, aWidth), std::max(0, aHeight));
+  // A hidden widget gets its resize event only when shown; docking must not wait.
+  Realign(fSelf);
+  if (fAlign != alNone && fSelf->parentWidget()) Realign(fSelf->parentWidget());
+}
+
+int TControl::ClientWidth() const { return fSelf->contentsRect().width(); }
+int TControl::ClientHeight() const { return fSelf->contentsRect().height(); }
+
+void TControl::SetAlign(TAlign aAlign) {
+  fAlign = aAlign;
+  if (fSelf->parentWidget()) Realign(fSelf->parentWidget());
+}
+
+void TControl::Realign(QWidget* aParent) {
+  if (!aParent) return;
+  QList<TControl*> kids;
+  for (QObject* o : aParent->children()) {
+    TControl* c = Of(o);
+    if (c && c->fAlign != alNone && c->Visible()) kids.append(c);
+  }
+  QRect area = aParent->contentsRect();
+  auto byKind = [&](TAlign aKind) {
+    QList<TControl*> list;
+    for (TControl* c : kids)
+      if (c->fAlign == aKind) list.append(c);
+    // Docking order: nearest to its edge first, ties in creation order.
+    std::stable_sort(list.begin(), list.end(), [aKind](TControl* a, TControl* b) {
+      switch (aKind) {
+        case alTop:
+          return a->Top() < b->Top();
+        case alBottom:
+          return a->Top() + a->Height() > b->Top() + b->Height();
+        case alLeft:
+          return a->Left() < b->Left();
+        case alRight:
+          return a->Left() + a->Width() > b->Left() + b->Width();
+        default:
+          return false;
+      }
+    });
+    return list;
+  };
+  for (TControl* c : byKind(alTop)) {
+    c->fSelf->setGeometry(area.left(), area.top(), area.width(), c->Height());
+    area.setTop(area.top() + c->Height());
+  }
+  for (TControl* c : byKind(alBottom)) {
+    c->fSelf->setGeometry(area.left(), area.bottom() + 1 - c->Height(), area.width(), c->Height());
+    area.setBottom(area.bottom() - c->Height());
+  }
+  for (TControl* c : byKind(alLeft)) {
+    c->fSelf->setGeometry(area.left(), area.top(), c->Width(), std::max(0, area.height()));
+    area.setLeft(area.left() + c->Width());
+  }
+  for (TControl* c : byKind(alRight)) {
+    c->fSelf->setGeometry(area.right() + 1 - c->Width(), area.top(), c->Width(),
+                          std::max(0, area.height()));
+    area.setRight(area.right() - c->Width());
+  }
+  for (TControl* c : byKind(alClient))
+    c->fSelf->setGeometry(area.left(), area.top(), std::max(0, area.width()),
+                          std::max(0, area.height()));
+  for (TControl* c : kids) Realign(c->fSelf);
+}
+
+QFont TControl::Font() const { return fSelf->font(); }
+void TControl::SetFont(const QFont& aFont) { fSelf->setFont(aFont); }
+QString TControl::FontName() const { return fSelf->font().family(); }
+
+void TControl::SetFontName(const QString& aName) {
+  QFont f = fSelf->font();
+  f.setFamily(aName);
+  fSelf->setFont(f);
+}
+
+int TControl::FontSize() const { return fSelf->font().pointSize(); }
+
+void TControl::SetFontSize(int aPoints) {
+  QFont f = fSelf->font();
+  if (aPoints > 0) f.setPointSize(aPoints);
+  fSelf->setFont(f);
+}
+
+bool TControl::ParentFont() const { return !fSelf->testAttribute(Qt::WA_SetFont); }
+
+void TControl::SetParentFont(bool aValue) {
+  if (aValue) {
+    fSelf->setFont(QFont());
+    fSelf->setAttribute(Qt::WA_SetFont, false);
+  } else {
+    fSelf->setFont(fSelf->font());
+  }
+}
+
+void TControl::SetColor(const QColor& aColor) {
+  fColor = aColor;
+  fParentColor = false;
+  ApplyColor();
+}
+
+void TControl::SetParentColor(bool aValue) {
+  fParentColor = aValue;
+  ApplyColor();
+}
+
+void TControl::ApplyColor() {
+  QPalette p = fSelf->palette();
+  if (!fParentColor && fColor.isValid()) {
+    p.setColor(QPalette::Window, fColor);
+    p.setColor(QPalette::Base, fColor);
+    p.setColor(QPalette::Button, fColor);
+    fSelf->setPalette(p);
+    fSelf->setAutoFillBackground(true);
+  } else {
+    fSelf->setAutoFillBackground(false);
+  }
+}
+
+QColor TControl::FontColor() const { return fSelf->palette().color(QPalette::WindowText); }
+
+void TControl::SetFontColor(const QColor& aColor) {
+  QPalette p = fSelf->palette();
+  p.setColor(QPalette::WindowText, aColor);
+  p.setColor(QPalette::Text, aColor);
+  p.setColor(QPalette::ButtonText, aColor);
+  fSelf->setPalette(p);
+}
+
+void TControl::SetHint(const QString& aHint) { fHint = aHint; }
+
+bool TControl::ShowHint() const {
+  if (!fParentShowHint) return fShowHint;
+  if (TControl* p = Parent()) return p->ShowHint();
+  // A window's own control part decides for its top controls.
+  if (TControl* w = Of(fSelf->window()); w && w != this) return w->ShowHint();
+  return fShowHint;
+}
+
+void TControl::SetShowHint(bool aValue) {
+  fShowHint = aValue;
+  fParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool aValue) { fParentShowHint = aValue; }
+
+void TControl::SetCursor(TCursor aCursor) {
+  fCursor = aCursor;
+  if (aCursor == crDefault)
+    fSelf->unsetCursor();
+  else
+    fSelf->setCursor(ShapeOf(aCursor));
+}
+
+// A child not yet shown with its window counts as visible unless hidden on purpose.
+bool TControl::Visible() const {
+  if (fSelf->isWindow()) return fSelf->isVisible();
+  return !(fSelf->isHidden() && fSelf->testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+void TControl::SetVisible(bool aValue) {
+  fSelf->setVisible(aValue);
+  if (fAlign != alNone && fSelf->parentWidget()) Realign(fSelf->parentWidget());
+}
+
+bool TControl::Enabled() const { return !fSelf->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool aValue) { fSelf->setEnabled(aValue); }
+bool TControl::Showing() const { return fSelf->isVisible(); }
+
+bool TControl::TabStop() const { return fSelf->focusPolicy() & Qt::TabFocus; }
+
+void TControl::SetTabStop(bool aValue) {
+  const Qt::FocusPolicy p = fSelf->focusPolicy();
+  if (aValue)
+    fSelf->setFocusPolicy(Qt::StrongFocus);
+  else if (p != Qt::NoFocus)
+    fSelf->setFocusPolicy(Qt::ClickFocus);
+}
+
+// Qt keeps one focus chain per window; the siblings are chained in order.
+void TControl::SetTabOrder(int aValue) {
+  fTabOrder = aValue;
+  QWidget* parent = fSelf->parentWidget();
+  if (!parent) return;
+  QList<TControl*> list;
+  for (QObject* o : parent->children())
+    if (TControl* c = Of(o); c && c->fTabOrder >= 0) list.append(c);
+  std::stable_sort(list.begin(), list.end(),
+                   [](TControl* a, TControl* b) { return a->fTabOrder < b->fTabOrder; });
+  for (int i = 1; i < list.size(); ++i) QWidget::setTabOrder(list[i - 1]->fSelf, list[i]->fSelf);
+}
+
+bool TControl::CanFocus() const {
+  if (!fSelf->isVisible() || !fSelf->isEnabled()) return false;
+  return fSelf->focusPolicy() != Qt::NoFocus;
+}
+
+bool TControl::Focused() const { return fSelf->hasFocus(); }
+
+void TControl::SetFocus() {
+  if (QWidget* w = fSelf->window(); w && !w->isActiveWindow()) w->activateWindow();
+  fSelf->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::Repaint() { fSelf->update(); }
+
+bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
+  if (aWatched != fSelf) return false;
+  switch (QEvent::Type(aType)) {
+    case QEvent::ToolTip: {
+      auto* e = static_cast<QHelpEvent*>(aEvent);
+      if (fHint.isEmpty() || !ShowHint()) {
+        QToolTip::hideText();
+      } else {
+        const int hide = Application() ? Application()->HintHidePause : -1;
+        QToolTip::showText(e->globalPos(), fHint, fSelf, QRect(), hide);
+      }
+      return true;
+    }
+    case QEvent::FocusIn:
+      if (OnEnter) OnEnter(this);
+      return false;
+    case QEvent::FocusOut:
+      if (OnExit) OnExit(this);
+      return false;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+      if (OnMouseMove) {
+        const QPoint p = fSelf->mapFromGlobal(QCursor::pos());
+        OnMouseMove(this, p.x(), p.y());
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+QWidget* ParentFor(TComponent* aOwner, QWidget* aParent) {
+  return aParent ? aParent : dynamic_cast<QWidget*>(aOwner);
+}
+
+// --- accelerators -----------------------------------------------------------------------
+
+QString StripAccelerator(const QString& aCaption) {
+  QString out;
+  for (int i = 0; i < aCaption.size(); ++i) {
+    if (aCaption[i] == '&' && i + 1 < aCaption.size()) ++i;
+    else if (aCaption[i] == '&') continue;
+    out += aCaption[i];
+  }
+  return out;
+}
+
+QChar AcceleratorOf(const QString& aCaption) {
+  for (int i = 0; i + 1 < aCaption.size(); ++i) {
+    if (aCaption[i] != '&') continue;
+    if (aCaption[i + 1] != '&') return aCaption[i + 1];
+    ++i;
+  }
+  return QChar();
+}
+
+}  // namespace vcl

@@ -1,0 +1,400 @@
+#include "platform/widgets/uVclForms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QTextEdit>
+#include <stdexcept>
+
+#include "platform/sys/uSys.h"
+#include "platform/widgets/uVclControls.h"
+
+namespace vcl {
+
+// --- key handling of a window ------------------------------------------------------------
+
+// Sees the keys of every widget of the application before they arrive and
+// hands those of its window to it.
+class TKeyFilter : public QObject {
+public:
+  explicit TKeyFilter(TForm* aForm) : fForm(aForm) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::KeyPress) return false;
+    return fForm->KeyFromChild(aWatched, aEvent);
+  }
+
+private:
+  TForm* fForm;
+};
+
+namespace {
+
+int ShiftOf(Qt::KeyboardModifiers aModifiers) {
+  int shift = 0;
+  if (aModifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (aModifiers & Qt::AltModifier) shift |= ssAlt;
+  if (aModifiers & Qt::ControlModifier) shift |= ssCtrl;
+  return shift;
+}
+
+bool TakesText(QWidget* aWidget) {
+  if (qobject_cast<QLineEdit*>(aWidget) || qobject_cast<QPlainTextEdit*>(aWidget) ||
+      qobject_cast<QTextEdit*>(aWidget))
+    return true;
+  auto* combo = qobject_cast<QComboBox*>(aWidget);
+  return combo && combo->isEditable();
+}
+
+bool TakesReturn(QWidget* aWidget) {
+  return qobject_cast<QPlainTextEdit*>(aWidget) || qobject_cast<QTextEdit*>(aWidget);
+}
+
+}  // namespace
+
+// --- windows ------------------------------------------------------------------------------
+
+TForm::TForm(TComponent* aOwner) : QWidget(nullptr, Qt::Window), TControl(aOwner, this) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  fKeyFilter = new TKeyFilter(this);
+  qApp->installEventFilter(fKeyFilter);
+}
+
+TForm::~TForm() {
+  qApp->removeEventFilter(fKeyFilter);
+  delete fKeyFilter;
+  if (OnDestroy && !fDestroyCalled) {
+    fDestroyCalled = true;
+    try {
+      OnDestroy(this);
+    } catch (...) {
+    }
+  }
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::SetClientSize(int aWidth, int aHeight) {
+  resize(aWidth, aHeight);
+  Realign(this);
+}
+
+TWindowState TForm::WindowState() const {
+  if (isMinimized()) return wsMinimized;
+  if (isMaximized()) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState aState) {
+  Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (aState == wsMinimized) s |= Qt::WindowMinimized;
+  if (aState == wsMaximized) s |= Qt::WindowMaximized;
+  setWindowState(s);
+}
+
+void TForm::SetBorderStyle(TBorderStyle aStyle, bool aBorderIcons) {
+  fBorderStyle = aStyle;
+  Qt::WindowFlags f = aStyle == bsDialog ? Qt::Dialog : Qt::Window;
+  if (aStyle == bsNone) f |= Qt::FramelessWindowHint;
+  if (!aBorderIcons) f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  setWindowFlags(f);
+}
+
+void TForm::ApplyColor() {
+  QPalette p = palette();
+  if (!ParentColor() && Color().isValid()) p.setColor(QPalette::Window, Color());
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+void TForm::SetModalResult(int aValue) {
+  fModalResult = aValue;
+  if (fLoop && aValue != mrNone) fLoop->quit();
+}
+
+void TForm::PlaceOnScreen() {
+  if (fPosition != poScreenCenter && fPosition != poMainFormCenter) return;
+  QRect area = Screen()->WorkAreaRect();
+  if (fPosition == poMainFormCenter && Application()->MainForm &&
+      Application()->MainForm != this)
+    area = Application()->MainForm->frameGeometry();
+  QRect r = frameGeometry();
+  r.moveCenter(area.center());
+  move(r.topLeft());
+}
+
+int TForm::ShowModal() {
+  if (isVisible() || fLoop) throw std::logic_error("a showing window cannot be made modal");
+  fModalResult = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  PlaceOnScreen();
+  show();
+  raise();
+  activateWindow();
+  // Some platforms (offscreen) report no activation; the set-up must still run.
+  if (!fActive) DoActivate();
+  QEventLoop loop;
+  fLoop = &loop;
+  for (;;) {
+    if (fModalResult != mrNone && CloseModal()) break;
+    loop.exec(QEventLoop::DialogExec);
+  }
+  fLoop = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  fActive = false;
+  return fModalResult;
+}
+
+bool TForm::CloseModal() {
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) fModalResult = mrNone;
+  return fModalResult != mrNone;
+}
+
+void TForm::ShowWindow() {
+  PlaceOnScreen();
+  show();
+  raise();
+  activateWindow();
+  if (OnShow) OnShow(this);
+}
+
+void TForm::Close() {
+  if (fLoop) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  if (action == caMinimize) {
+    showMinimized();
+    return;
+  }
+  hide();
+  if (action == caFree) Release();
+}
+
+void TForm::Release() { deleteLater(); }
+
+void TForm::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+TButton* TForm::DefaultButton() const {
+  for (TButton* b : findChildren<TButton*>())
+    if (b->Default && b->isVisible() && b->isEnabled()) return b;
+  return nullptr;
+}
+
+TControl* TForm::ActiveControl() const { return Of(focusWidget()); }
+
+void TForm::DoActivate() {
+  fActive = true;
+  if (OnActivate) OnActivate(this);
+}
+
+bool TForm::event(QEvent* aEvent) {
+  if (aEvent->type() == QEvent::WindowActivate) {
+    if (!fActive) DoActivate();
+  } else if (aEvent->type() == QEvent::WindowDeactivate) {
+    if (fActive) {
+      fActive = false;
+      if (OnDeactivate) OnDeactivate(this);
+    }
+  }
+  return QWidget::event(aEvent);
+}
+
+void TForm::closeEvent(QCloseEvent* aEvent) {
+  aEvent->ignore();
+  Close();
+}
+
+bool TForm::KeyFromChild(QObject* aWatched, QEvent* aEvent) {
+  auto* w = qobject_cast<QWidget*>(aWatched);
+  if (!w || w->window() != this || !isVisible() || !isEnabled()) return false;
+  auto* e = static_cast<QKeyEvent*>(aEvent);
+  int key = e->key();
+  const int shift = ShiftOf(e->modifiers());
+  if (KeyPreview && OnKeyDown) {
+    OnKeyDown(this, key, shift);
+    if (key == 0) return true;
+  }
+  QWidget* focus = focusWidget();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (auto* b = qobject_cast<QAbstractButton*>(focus)) {
+      b->click();
+      return true;
+    }
+    if (TakesReturn(focus)) return false;
+    if (TButton* d = DefaultButton()) {
+      d->click();
+      return true;
+    }
+    return false;
+  }
+  // Plain letters press the button they are the accelerator of, as long as the
+  // focus is not on a control that takes text.
+  const QString text = e->text();
+  if ((shift & (ssCtrl | ssAlt)) == 0 && text.size() == 1 && text[0].isLetterOrNumber() &&
+      !TakesText(focus))
+    return PressAccelerator(text[0]);
+  return false;
+}
+
+bool TForm::PressAccelerator(QChar aLetter) {
+  for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || !b->isEnabled()) continue;
+    const QChar acc = AcceleratorOf(b->text());
+    if (!acc.isNull() && acc.toCaseFolded() == aLetter.toCaseFolded()) {
+      b->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- timers ---------------------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* aOwner) : QObject(dynamic_cast<QObject*>(aOwner)), TComponent(aOwner) {
+  ApplyInterval();
+  QObject::connect(&fTimer, &QTimer::timeout, [this] { Fire(); });
+}
+
+void TTimer::SetEnabled(bool aValue) {
+  if (!aValue) {
+    fTimer.stop();
+  } else if (!fTimer.isActive()) {
+    fTimer.start();
+  }
+}
+
+void TTimer::SetInterval(int aMiliSec) {
+  fInterval = std::max(0, aMiliSec);
+  ApplyInterval();
+}
+
+void TTimer::SetSpeedup(int aDivisor) {
+  fSpeedup = std::max(1, aDivisor);
+  ApplyInterval();
+}
+
+void TTimer::ApplyInterval() { fTimer.setInterval(fInterval / fSpeedup); }
+
+void TTimer::Fire() {
+  if (OnTimer) OnTimer(this);
+}
+
+// --- screen -------------------------------------------------------------------------------------
+
+TScreen::TScreen() {
+  QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget*) {
+    if (OnActiveControlChange) OnActiveControlChange();
+  });
+}
+
+void TScreen::SetCursor(TCursor aCursor) {
+  fCursor = aCursor;
+  if (aCursor == crDefault) {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    return;
+  }
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (aCursor == crHourGlass) shape = Qt::WaitCursor;
+  if (aCursor == crAppStart) shape = Qt::BusyCursor;
+  if (aCursor == crHandPoint) shape = Qt::PointingHandCursor;
+  if (aCursor == crIBeam) shape = Qt::IBeamCursor;
+  if (QGuiApplication::overrideCursor())
+    QGuiApplication::changeOverrideCursor(QCursor(shape));
+  else
+    QGuiApplication::setOverrideCursor(QCursor(shape));
+}
+
+QRect TScreen::WorkAreaRect() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+int TScreen::Width() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+int TScreen::PixelsPerInch() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? qRound(s->logicalDotsPerInch()) : 96;
+}
+
+QStringList TScreen::Fonts() const { return sys::InstalledFonts(); }
+
+TForm* TScreen::ActiveForm() const {
+  if (auto* f = dynamic_cast<TForm*>(QApplication::activeModalWidget())) return f;
+  return dynamic_cast<TForm*>(QApplication::activeWindow());
+}
+
+TControl* TScreen::ActiveControl() const { return TControl::Of(QApplication::focusWidget()); }
+
+// --- application ------------------------------------------------------------------------------
+
+namespace {
+
+// Hands the application's hint timing to Qt's tool tips.
+class THintStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint aHint, const QStyleOption* aOption, const QWidget* aWidget,
+                QStyleHintReturn* aReturn) const override {
+    if (aHint == SH_ToolTip_WakeUpDelay) return Application()->HintPause;
+    return QProxyStyle::styleHint(aHint, aOption, aWidget, aReturn);
+  }
+};
+
+}  // namespace
+
+QString TApplication::Title() const { return QGuiApplication::applicationDisplayName(); }
+void TApplication::SetTitle(const QString& aTitle) {
+  QGuiApplication::setApplicationDisplayName(aTitle);
+}
+
+void TApplication::SetHintTiming(int aPause, int aHidePause) {
+  HintPause = aPause;
+  HintHidePause = aHidePause;
+  if (!dynamic_cast<THintStyle*>(QApplication::style())) QApplication::setStyle(new THintStyle);
+}
+
+void TApplication::Run() { QApplication::exec(); }
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::BringToFront() {
+  if (MainForm) MainForm->BringToFront();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+TScreen* Screen() {
+  static TScreen* screen = new TScreen();
+  return screen;
+}
+
+TApplication* Application() {
+  static TApplication* app = new TApplication();
+  return app;
+}
+
+}  // namespace vcl

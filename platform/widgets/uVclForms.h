@@ -1,0 +1,167 @@
+#pragma once
+// Windows, timers, the screen and the application object of the window kit.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/widgets/uVclBase.h"
+
+class QEventLoop;
+
+namespace vcl {
+
+// Standard modal results.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
+                    mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poDefault };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TBorderStyle { bsSizeable, bsDialog, bsSingle, bsNone };
+
+class TButton;
+
+// A top-level window. ShowModal runs a nested event loop (timers keep firing)
+// until a modal result is set and the close handler lets it stand.
+class TForm : public QWidget, public TControl {
+public:
+  explicit TForm(TComponent* aOwner);
+  ~TForm() override;
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& aCaption) { setWindowTitle(aCaption); }
+  void SetClientSize(int aWidth, int aHeight);
+  TPosition Position() const { return fPosition; }
+  void SetPosition(TPosition aPosition) { fPosition = aPosition; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState aState);
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  // Dialog border without border icons: no close box, no system menu.
+  void SetBorderStyle(TBorderStyle aStyle, bool aBorderIcons = true);
+  bool KeyPreview = false;
+
+  int ModalResult() const { return fModalResult; }
+  void SetModalResult(int aValue);
+  bool Modal() const { return fLoop != nullptr; }
+
+  // Shows the window modally and returns its modal result.
+  int ShowModal();
+  void ShowWindow();  // the non-modal Show
+  // A modal window: modal result Cancel; otherwise the close handler, then hiding.
+  void Close();
+  // Frees the window once the event loop is idle again.
+  void Release();
+  void BringToFront();
+  bool Active() const { return fActive; }
+
+  // The button that Enter presses when the focus is on no button.
+  TButton* DefaultButton() const;
+  // The focused control of this window, null when none.
+  TControl* ActiveControl() const;
+
+  // The four handlers; they get the window as sender.
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  std::function<void(TComponent* aSender, TCloseAction& aAction)> OnClose;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  // Key handler: set aKey to 0 to consume the key. With key preview it sees the
+  // keys of every control of the window first.
+  std::function<void(TComponent* aSender, int& aKey, int aShift)> OnKeyDown;
+
+  // Calls OnCreate: kinds derived from TForm call it at the end of their set-up.
+  void DoCreate();
+
+protected:
+  bool event(QEvent* aEvent) override;
+  void closeEvent(QCloseEvent* aEvent) override;
+  void ApplyColor() override;
+
+private:
+  friend class TKeyFilter;
+  bool KeyFromChild(QObject* aWatched, QEvent* aEvent);
+  bool PressAccelerator(QChar aLetter);
+  void DoActivate();
+  bool CloseModal();
+  void PlaceOnScreen();
+
+  int fModalResult = mrNone;
+  QEventLoop* fLoop = nullptr;
+  bool fActive = false;
+  bool fDestroyCalled = false;
+  TPosition fPosition = poDesigned;
+  TBorderStyle fBorderStyle = bsSizeable;
+  QObject* fKeyFilter = nullptr;
+};
+
+// A timer component: Enabled starts it, an interval change restarts a running one.
+// Enabling a running timer does not restart it.
+class TTimer : public QObject, public TComponent {
+public:
+  explicit TTimer(TComponent* aOwner);
+  bool Enabled() const { return fTimer.isActive(); }
+  void SetEnabled(bool aValue);
+  int Interval() const { return fInterval; }
+  void SetInterval(int aMiliSec);
+  TNotifyEvent OnTimer;
+  // Test seams: runs the handler now, as if its time had come; and a divisor of
+  // the real waiting time, so tests need not wait seconds (Interval stays as set).
+  void Fire();
+  void SetSpeedup(int aDivisor);
+
+private:
+  void ApplyInterval();
+  QTimer fTimer;
+  int fInterval = 1000;
+  int fSpeedup = 1;
+};
+
+// The screen object.
+class TScreen {
+public:
+  TScreen();
+  TCursor Cursor() const { return fCursor; }
+  void SetCursor(TCursor aCursor);
+  QRect WorkAreaRect() const;
+  int Width() const;
+  int Height() const;
+  int PixelsPerInch() const;
+  QStringList Fonts() const;
+  TForm* ActiveForm() const;
+  TControl* ActiveControl() const;
+  // Called when the focus moves to another control.
+  std::function<void()> OnActiveControlChange;
+
+private:
+  TCursor fCursor = crDefault;
+};
+
+// The application object over QApplication.
+class TApplication {
+public:
+  TApplication() = default;
+  QString Title() const;
+  void SetTitle(const QString& aTitle);
+  TForm* MainForm = nullptr;
+  int Tag = 0;
+  // Hint timing in milliseconds: shown after rest, hidden after display.
+  int HintPause = 500;
+  int HintHidePause = 2500;
+  void SetHintTiming(int aPause, int aHidePause);
+  void Run();
+  void ProcessMessages();
+  void BringToFront();
+  void Terminate();
+};
+
+// The one screen and application object; created on first use.
+TScreen* Screen();
+TApplication* Application();
+
+}  // namespace vcl

@@ -1,0 +1,174 @@
+// Printers, trays and print jobs against a private print scheduler. These
+// tests fail when the scheduler cannot be started: printing is not optional.
+
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/platform/report/uPrivateCups.h"
+
+#include "platform/report/uPrinters.h"
+#include "tests/support/uTempDrives.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <cups/cups.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+const QString uAuto = QString::fromUtf8("Automatisch auswählen");
+
+class Printing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QString error;
+    ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({uAuto, "Fach 1", "Fach 2"}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error)) << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error)) << error.toStdString();
+    ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
+    Printers().Refresh();
+  }
+  void TearDown() override {
+    fCups.Stop();
+    Printers().Refresh();
+  }
+
+  // A prepared bill page.
+  TPreparedPage Bill() {
+    TReport r;
+    EXPECT_TRUE(r.LoadFromBytes(TemplateBytes()));
+    table::TClientDataSet bill;
+    MakeBill(bill);
+    r.SetDataSet("Zahlschein", &bill);
+    r.FindObject("Barcode2D1")->Text = QString::fromUtf8(SamplePayload());
+    EXPECT_TRUE(r.PrepareReport());
+    return r.Prepared();
+  }
+
+  // The job's tray option and copies, "" when absent.
+  static QString Attribute(const QStringList& aAttributes, const QString& aName) {
+    for (const QString& line : aAttributes)
+      if (line.startsWith(aName + "=")) return line.mid(aName.size() + 1);
+    return QString();
+  }
+
+  TPrivateCups fCups;
+};
+
+TEST_F(Printing, PrintersInTheSchedulersOrderWithTheDefault) {
+  EXPECT_EQ(PrinterNames(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
+  EXPECT_EQ(DefaultPrinterName(), "Etiketten");
+  EXPECT_EQ(Printers().CurrentName(), "Etiketten");
+}
+
+TEST_F(Printing, TraysAreTheDriversTextsInTheirOrder) {
+  struct TCase {
+    const char* Printer;
+    QStringList Names;
+  };
+  const TCase cases[] = {
+      {"Buero-Drucker", {uAuto, "Fach 1", "Fach 2"}},
+      {"Etiketten", {"Oben", "Unten"}},
+      {"Ohne-Faecher", {}},
+      {"Gibt-es-nicht", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Printer);
+    QStringList names;
+    for (const TPrinterTray& tray : PrinterTrays(c.Printer)) {
+      names << tray.Name;
+      EXPECT_EQ(tray.Option, "InputSlot");
+    }
+    EXPECT_EQ(names, c.Names);
+  }
+}
+
+TEST_F(Printing, CurrentPrinterAndTrayNumbers) {
+  TPrinters& printers = Printers();
+  ASSERT_EQ(printers.Count(), 3);
+  printers.SetCurrentIndex(0);
+  EXPECT_EQ(printers.CurrentName(), "Buero-Drucker");
+  EXPECT_EQ(printers.CurrentTrayNames(), QStringList({uAuto, "Fach 1", "Fach 2"}));
+  EXPECT_EQ(printers.TrayNumber("fach 2"), 2);
+  EXPECT_EQ(printers.TrayNumber("Fach 3"), -1);
+  printers.SetCurrentIndex(2);
+  EXPECT_TRUE(printers.CurrentTrays().empty());
+  // Out of range: the default printer.
+  printers.SetCurrentIndex(7);
+  EXPECT_EQ(printers.CurrentName(), "Etiketten");
+  EXPECT_EQ(printers.TrayNumber("Unten"), 1);
+}
+
+TEST_F(Printing, JobReachesThePrinterWithTheTrayAndOneCopy) {
+  struct TCase {
+    const char* Printer;
+    int Tray;
+    QString Slot;  // the option the job carries, "" for none
+  };
+  const TCase cases[] = {
+      {"Buero-Drucker", 2, "Slot3"},
+      {"Buero-Drucker", 0, "Slot1"},
+      {"Buero-Drucker", -1, ""},
+      {"Buero-Drucker", 9, ""},
+      {"Ohne-Faecher", 0, ""},
+  };
+  const TPreparedPage page = Bill();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Printer << " tray " << c.Tray);
+    QString error;
+    const int job = PrintPage(page, c.Printer, c.Tray, "Zahlschein", &error);
+    ASSERT_GT(job, 0) << error.toStdString();
+    ASSERT_TRUE(fCups.WaitForJobs());
+    const QStringList attributes = fCups.JobAttributes(job);
+    EXPECT_EQ(Attribute(attributes, "job-printer-uri").section('/', -1), c.Printer);
+    EXPECT_EQ(Attribute(attributes, "InputSlot"), c.Slot);
+    EXPECT_EQ(Attribute(attributes, "copies"), "1");
+    // The device got the bill.
+    const TToolResult info = RunTool("pdfinfo", {fCups.Output(c.Printer)});
+    ASSERT_TRUE(info.Ran) << info.Err.toStdString();
+    EXPECT_EQ(InfoValue(info.Out, "Title"), "Zahlschein");
+    EXPECT_EQ(InfoValue(info.Out, "Pages"), "1");
+    const TToolResult text = RunTool("pdftotext", {fCups.Output(c.Printer), "-"});
+    EXPECT_TRUE(text.Out.contains("Zahlteil"));
+    QFile::remove(fCups.Output(c.Printer));
+  }
+}
+
+TEST_F(Printing, UnknownPrinterOrFileIsRefused) {
+  QString error;
+  EXPECT_EQ(PrintPage(Bill(), "Gibt-es-nicht", -1, "Zahlschein", &error), 0);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(PrintPdfFile("/nirgends/bill.pdf", "Buero-Drucker", -1, "Zahlschein"), 0);
+  EXPECT_EQ(PrintPage(TPreparedPage(), "Buero-Drucker", -1, "Zahlschein"), 0);
+}
+
+TEST_F(Printing, StoppedSchedulerMeansNoPrinters) {
+  fCups.Stop();
+  Printers().Refresh();
+  EXPECT_TRUE(PrinterNames().isEmpty());
+  EXPECT_TRUE(DefaultPrinterName().isEmpty());
+  EXPECT_TRUE(PrinterTrays("Buero-Drucker").empty());
+  EXPECT_EQ(Printers().CurrentIndex(), -1);
+  EXPECT_EQ(Printers().CurrentName(), "");
+  QString error;
+  EXPECT_EQ(PrintPage(Bill(), "Buero-Drucker", 0, "Zahlschein", &error), 0);
+  EXPECT_FALSE(error.isEmpty());
+}
+
+// A server that accepts and never answers: the calls give up instead of
+// hanging (each waits a few seconds at most).
+TEST(PrintingSilentServer, CallsGiveUp) {
+  TTempDrives drives;
+  QLocalServer server;
+  const QString socket = drives.Scratch() + "/silent.sock";
+  ASSERT_TRUE(server.listen(socket));
+  const QByteArray old = qgetenv("CUPS_SERVER");
+  cupsSetServer(socket.toUtf8().constData());
+  EXPECT_TRUE(PrinterNames().isEmpty());
+  cupsSetServer(old.isEmpty() ? nullptr : old.constData());
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// Templates: loading, saving, refusing damaged files, finding objects, and
+// preparing a page from a template and a bound table.
+
+#include "tests/platform/report/uReportFixture.h"
+
+#include "platform/fs/uFs.h"
+#include "tests/support/uTempDrives.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+// A small template with one object of each kind.
+TReport SmallReport() {
+  TReport r;
+  TReportPage page;
+  page.Name = "Page1";
+  page.LeftMargin = 5.5;
+  page.RightMargin = 5.5;
+  page.TopMargin = 10;
+  page.BottomMargin = 5;
+  page.Bin = 3;
+  TReportBand band;
+  band.Name = "Band1";
+  band.Kind = bkPageFooter;
+  band.Top = 10;
+  band.Height = 200;
+  band.FrameSides = fsTop | fsLeft;
+  band.FrameStyle = lsDot;
+  TReportObject text;
+  text.Name = "Titel";
+  text.Left = 1.25;
+  text.Top = 2.5;
+  text.Width = 100;
+  text.Height = 18.9;
+  text.Text = "Grüße [Zahlschein.\"KundenName\"]";
+  text.Font = {"Arial", 11, true};
+  text.HAlign = haRight;
+  text.WordWrap = false;
+  text.Clipped = false;
+  TReportObject picture;
+  picture.Name = "Bild";
+  picture.Kind = okPicture;
+  picture.Width = picture.Height = 20;
+  picture.PictureFile = "C:\\DATA\\bild.bmp";
+  picture.PictureData = QByteArray("\x89PNG\0\1\2", 7);
+  picture.Center = true;
+  picture.TransparentWhite = true;
+  TReportObject line;
+  line.Name = "Linie";
+  line.Kind = okLine;
+  line.Height = 50;
+  line.LineStyle = lsDot;
+  line.LineWidth = 0.5;
+  TReportObject qr;
+  qr.Name = "QR";
+  qr.Kind = okQrCode;
+  qr.Width = qr.Height = 173.86;
+  qr.Text = "SPC\n0200";
+  qr.Visible = false;
+  band.Objects = {text, picture, line, qr};
+  page.Bands = {band};
+  r.Pages() = {page};
+  return r;
+}
+
+TEST(ReportTemplate, SmallTemplateSurvivesSaveAndLoad) {
+  const TReport original = SmallReport();
+  TReport loaded;
+  ASSERT_TRUE(loaded.LoadFromBytes(original.SaveToBytes())) << loaded.LastError().toStdString();
+  EXPECT_EQ(loaded.SaveToBytes(), original.SaveToBytes());
+  TReportObject* text = loaded.FindObject("Titel");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text, "Grüße [Zahlschein.\"KundenName\"]");
+  EXPECT_DOUBLE_EQ(text->Left, 1.25);
+  EXPECT_DOUBLE_EQ(text->Height, 18.9);
+  EXPECT_TRUE(text->Font.Bold);
+  EXPECT_EQ(text->HAlign, haRight);
+  EXPECT_FALSE(text->WordWrap);
+  TReportObject* picture = loaded.FindObject("Bild");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->PictureData, QByteArray("\x89PNG\0\1\2", 7));
+  EXPECT_EQ(picture->PictureFile, "C:\\DATA\\bild.bmp");
+  EXPECT_TRUE(picture->Center && picture->TransparentWhite && !picture->Stretched);
+  EXPECT_FALSE(loaded.FindObject("QR")->Visible);
+  EXPECT_EQ(loaded.FindObject("Linie")->LineStyle, lsDot);
+  TReportBand* band = loaded.FindBand("band1");
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->FrameSides, fsTop | fsLeft);
+  EXPECT_EQ(band->Kind, bkPageFooter);
+  EXPECT_EQ(loaded.FindPage("PAGE1")->Bin, 3);
+}
+
+TEST(ReportTemplate, BillTemplateSurvivesFileRoundTrip) {
+  TTempDrives drives;
+  ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\ReportZahlschein.fr3", TemplateBytes()));
+  TReport first;
+  ASSERT_TRUE(first.LoadFromFile("C:\\roriduz\\reportzahlschein.fr3")) << first.LastError().toStdString();
+  ASSERT_TRUE(first.SaveToFile("C:\\RORIDUZ\\Kopie.fr3"));
+  TReport second;
+  ASSERT_TRUE(second.LoadFromFile("C:\\RORIDUZ\\Kopie.fr3"));
+  EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
+}
+
+TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
+  TReport r;
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes())) << r.LastError().toStdString();
+  ASSERT_NE(r.FindPage("Page1"), nullptr);
+  for (const char* band : {"PageHeader1", "MasterData1", "PageFooter1"}) EXPECT_NE(r.FindBand(band), nullptr) << band;
+  struct TCase {
+    const char* Name;
+    TObjectKind Kind;
+  };
+  const TCase cases[] = {
+      {"Memo13", okText},         {"AbsenderZeile3", okText},        {"WerbeBild", okPicture},
+      {"Line1", okLine},          {"Barcode2D1", okQrCode},          {"PictureSchweizerKreuz", okPicture},
+      {"LeerBetragRahmen1", okPicture}, {"LeerBetragRahmen2", okPicture}, {"SubTitelReferenz1", okText},
+      {"SubTitelReferenz2", okText},    {"TotalBetrag1", okText},         {"TotalBetrag2", okText},
+      {"SubTitelAnnahmestelle", okText}, {"KundenPlzOrt2", okText},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TReportObject* o = r.FindObject(c.Name);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Kind, c.Kind);
+  }
+  EXPECT_EQ(r.FindObject("Nirgends"), nullptr);
+  // The pictures the layout holds are in the file itself.
+  EXPECT_FALSE(r.FindObject("PictureSchweizerKreuz")->PictureData.isEmpty());
+  EXPECT_FALSE(r.FindObject("LeerBetragRahmen1")->PictureData.isEmpty());
+}
+
+// Each case spoils the small template in one way; none may load, and the
+// layout loaded before stays.
+TEST(ReportTemplate, DamagedOrForeignTemplatesAreNotLoaded) {
+  const QByteArray good = SmallReport().SaveToBytes();
+  auto edited = [&](const char* aFrom, const char* aTo) {
+    QByteArray data = good;
+    EXPECT_TRUE(data.contains(aFrom)) << aFrom;
+    return data.replace(aFrom, aTo);
+  };
+  struct TCase {
+    const char* What;
+    QByteArray Data;
+  };
+  const TCase cases[] = {
+      {"empty file", QByteArray()},
+      {"binary junk", QByteArray("\x00\xff\x13\x37garbage", 11)},
+      {"cut in half", good.left(good.size() / 2)},
+      {"JSON array", "[1, 2, 3]"},
+      {"foreign format", edited("\"LumoReport\"", "\"FastReport\"")},
+      {"later version", edited("\"Version\": 1", "\"Version\": 2")},
+      {"no pages", "{\"Format\": \"LumoReport\", \"Version\": 1, \"Pages\": []}"},
+      {"unknown object kind", edited("\"Kind\": \"Line\"", "\"Kind\": \"Chart\"")},
+      {"number as text", edited("\"Height\": 18.9", "\"Height\": \"18.9\"")},
+      {"negative size", edited("\"Height\": 18.9", "\"Height\": -18.9")},
+      {"absurd position", edited("\"Left\": 1.25", "\"Left\": 1e300")},
+      {"picture not base64", edited("\"Data\": \"", "\"Data\": \"!!")},
+      {"bad frame side", edited("\"Frame\": \"LT\"", "\"Frame\": \"LX\"")},
+      {"object without name", edited("\"Name\": \"Titel\"", "\"Name\": \"\"")},
+      {"margins wider than paper", edited("\"LeftMargin\": 5.5", "\"LeftMargin\": 205")},
+      {"bin not whole", edited("\"Bin\": 3", "\"Bin\": 2.5")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TReport r;
+    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+    EXPECT_FALSE(r.LoadFromBytes(c.Data));
+    EXPECT_FALSE(r.LastError().isEmpty());
+    EXPECT_NE(r.FindObject("Barcode2D1"), nullptr) << "the earlier layout was lost";
+  }
+}
+
+TEST(ReportTemplate, MissingFileIsNotLoaded) {
+  TTempDrives drives;
+  TReport r;
+  EXPECT_FALSE(r.LoadFromFile("C:\\RORIDUZ\\ReportZahlschein.fr3"));
+  EXPECT_FALSE(r.LoadFromFile("Q:\\kein\\Laufwerk.fr3"));
+  EXPECT_TRUE(r.Pages().empty());
+  EXPECT_FALSE(r.PrepareReport());
+}
+
+// --- preparing ------------------------------------------------------------------
+
+const TPreparedItem* ItemOf(const TPreparedPage& aPage, const QString& aName) {
+  for (const TPreparedItem& item : aPage.Items)
+    if (item.Name == aName && item.Kind != okLine) return &item;
+  for (const TPreparedItem& item : aPage.Items)
+    if (item.Name == aName) return &item;
+  return nullptr;
+}
+
+TEST(ReportPrepare, FieldsOfTheBoundTableFillTheTexts) {
+  TReport r;
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+  table::TClientDataSet bill;
+  MakeBill(bill);
+  r.SetDataSet("Zahlschein", &bill);
+  ASSERT_TRUE(r.PrepareReport());
+  struct TCase {
+    const char* Object;
+    QString Text;
+  };
+  const TCase cases[] = {
+      {"Memo13", "Muster Treuhand AG"}, {"KundenPlzOrt2", "9400 Rorschach"}, {"QRIban1", "CH44 3199 9123 0008 8901 2"},
+      {"TotalBetrag2", "1'949.75"},     {"Memo10", "Rechnungs-Nummer:"},     {"SubTitelZusatzInfo2", "Zusätzliche Informationen"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Object);
+    const TPreparedItem* item = ItemOf(r.Prepared(), c.Object);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Text, c.Text);
+  }
+}
+
+TEST(ReportPrepare, PlaceholdersWithoutDataFollowTheirRules) {
+  TReport r = SmallReport();
+  TReportObject* text = r.FindObject("Titel");
+  struct TCase {
+    const char* What;
+    QString Template;
+    bool Bind;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"quoted field", "[Zahlschein.\"KundenName\"]", true, "Pia Rutschmann"},
+      {"unquoted field, other case", "A [zahlschein.KundenName] B", true, "A Pia Rutschmann B"},
+      {"unknown field", "x[Zahlschein.\"Fehlt\"]y", true, "xy"},
+      {"unbound set stays as written", "[Zahlschein.\"KundenName\"]", false, "[Zahlschein.\"KundenName\"]"},
+      {"brackets without a dot", "[Hinweis] ok", true, "[Hinweis] ok"},
+      {"unclosed bracket", "offen [Zahlschein.", true, "offen [Zahlschein."},
+  };
+  table::TClientDataSet bill;
+  MakeBill(bill);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    text->Text = c.Template;
+    r.SetDataSet("Zahlschein", c.Bind ? &bill : nullptr);
+    ASSERT_TRUE(r.PrepareReport());
+    EXPECT_EQ(ItemOf(r.Prepared(), "Titel")->Text, c.Expected);
+  }
+  // A closed table shows nothing, and the prepared page keeps what it had.
+  text->Text = "[Zahlschein.KundenName]";
+  r.SetDataSet("Zahlschein", &bill);
+  ASSERT_TRUE(r.PrepareReport());
+  bill.Close();
+  EXPECT_EQ(ItemOf(r.Prepared(), "Titel")->Text, "Pia Rutschmann");
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_EQ(ItemOf(r.Prepared(), "Titel")->Text, "");
+}
+
+TEST(ReportPrepare, QrTextIsTakenAsItIs) {
+  TReport r = SmallReport();
+  table::TClientDataSet bill;
+  MakeBill(bill);
+  r.SetDataSet("Zahlschein", &bill);
+  TReportObject* qr = r.FindObject("QR");
+  qr->Visible = true;
+  qr->Text = "SPC\n[Zahlschein.KundenName]\n";
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_EQ(ItemOf(r.Prepared(), "QR")->Text, "SPC\n[Zahlschein.KundenName]\n");
+}
+
+TEST(ReportPrepare, BandsAndObjectsLandOnTheSheet) {
+  TReport r;
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+  // The footer sits on the bottom margin even when its template top differs.
+  r.FindBand("PageFooter1")->Top = 5;
+  r.FindObject("Memo6")->Visible = false;
+  r.FindObject("Barcode2D1")->Height = 217.32;
+  ASSERT_TRUE(r.PrepareReport());
+  const TPreparedPage& page = r.Prepared();
+  EXPECT_NEAR(page.Width, 210 * uUnitsPerMm, 1e-9);
+  EXPECT_NEAR(page.Height, 297 * uUnitsPerMm, 1e-9);
+  const TPreparedItem* qr = ItemOf(page, "Barcode2D1");
+  ASSERT_NE(qr, nullptr);
+  // Footer top 192 mm from the sheet's top, QR 17 mm below it, 67 mm from the left edge.
+  EXPECT_NEAR(qr->Top / uUnitsPerMm, 192 + 17, 0.01);
+  EXPECT_NEAR(qr->Left / uUnitsPerMm, 67, 0.05);
+  EXPECT_NEAR(qr->Width / uUnitsPerMm, 46, 0.01);
+  EXPECT_DOUBLE_EQ(qr->Height, 217.32);
+  const TPreparedItem* cut = ItemOf(page, "PageFooter1");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_NEAR((page.Height - cut->Top) / uUnitsPerMm, 105, 0.01);
+  EXPECT_NEAR(cut->Width / uUnitsPerMm, 199, 0.01);
+  const TPreparedItem* line1 = ItemOf(page, "Line1");
+  ASSERT_NE(line1, nullptr);
+  EXPECT_NEAR(line1->Left / uUnitsPerMm, 62, 0.01);
+  EXPECT_NEAR(line1->Height / uUnitsPerMm, 100, 0.01);
+  EXPECT_NEAR(ItemOf(page, "Memo13")->Top / uUnitsPerMm, 10 + 5 + 43.90 / uUnitsPerMm, 0.01);
+  EXPECT_EQ(ItemOf(page, "Memo6"), nullptr) << "a hidden object is drawn";
+}
+
+TEST(ReportPrepare, PictureFileWinsOverEmbeddedPictureWhenReadable) {
+  TTempDrives drives;
+  ASSERT_TRUE(fs::ForceDirectories("C:\\DATA"));
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\DATA\\bild.bmp", "file bytes"));
+  TReport r = SmallReport();
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_EQ(ItemOf(r.Prepared(), "Bild")->PictureData, "file bytes");
+  r.FindObject("Bild")->PictureFile = "C:\\DATA\\fehlt.bmp";
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_EQ(ItemOf(r.Prepared(), "Bild")->PictureData, QByteArray("\x89PNG\0\1\2", 7));
+}
+
+TEST(ReportPrepare, QrMatrixIsLevelMAndGrowsWithTheText) {
+  const TQrMatrix small = EncodeQr("SPC");
+  EXPECT_EQ(small.Size, 21);
+  const TQrMatrix bill = EncodeQr(SamplePayload());
+  EXPECT_GT(bill.Size, 21);
+  EXPECT_EQ((bill.Size - 17) % 4, 0) << "not a QR symbol size";
+  // The finder pattern's corner modules are dark.
+  EXPECT_TRUE(bill.Dark(0, 0) && bill.Dark(0, bill.Size - 1) && bill.Dark(bill.Size - 1, 0));
+  EXPECT_EQ(EncodeQr(QByteArray()).Size, 0);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "platform/widgets/uVclControls.h"
+#include "platform/widgets/uVclForms.h"
+
+using namespace vcl;
+
+namespace {
+
+TEST(ComponentTest, OwnerListsInCreationOrderAndFreesWhatIsLeft) {
+  auto* form = new TForm(nullptr);
+  auto* panel = new TPanel(form);
+  panel->SetName("pnlA");
+  auto* inner = new TLabel(form, panel);
+  inner->SetName("lbInner");
+  auto* timer = new TTimer(form);
+  ASSERT_EQ(form->ComponentCount(), 3);
+  EXPECT_EQ(form->Components(0), panel);
+  EXPECT_EQ(form->Components(1), inner);
+  EXPECT_EQ(form->Components(2), timer);
+  EXPECT_EQ(form->FindComponent("LBINNER"), inner);
+  EXPECT_EQ(inner->Parent(), panel);
+
+  // Freeing the panel takes its child with it; both leave the owner's list.
+  delete panel;
+  ASSERT_EQ(form->ComponentCount(), 1);
+  EXPECT_EQ(form->Components(0), timer);
+  delete form;  // frees the timer without touching freed memory
+}
+
+TEST(AlignTest, DocksInTheSuitesOrderAndFollowsResizes) {
+  TForm form(nullptr);
+  form.SetClientSize(400, 300);
+  auto* client = new TPanel(&form);
+  client->SetAlign(alClient);
+  auto* left = new TPanel(&form);
+  left->SetWidth(50);
+  left->SetAlign(alLeft);
+  auto* bottom = new TPanel(&form);
+  bottom->SetHeight(30);
+  bottom->SetAlign(alBottom);
+  auto* top1 = new TPanel(&form);
+  top1->SetHeight(40);
+  top1->SetAlign(alTop);
+  auto* top2 = new TPanel(&form);
+  top2->SetBounds(0, 100, 10, 20);
+  top2->SetAlign(alTop);
+  // Tops first (nearest the edge first), then bottoms, lefts, the client area last.
+  EXPECT_EQ(top1->Widget()->geometry(), QRect(0, 0, 400, 40));
+  EXPECT_EQ(top2->Widget()->geometry(), QRect(0, 40, 400, 20));
+  EXPECT_EQ(bottom->Widget()->geometry(), QRect(0, 270, 400, 30));
+  EXPECT_EQ(left->Widget()->geometry(), QRect(0, 60, 50, 210));
+  EXPECT_EQ(client->Widget()->geometry(), QRect(50, 60, 350, 210));
+
+  form.SetClientSize(600, 400);
+  EXPECT_EQ(client->Widget()->geometry(), QRect(50, 60, 550, 310));
+  EXPECT_EQ(bottom->Widget()->geometry(), QRect(0, 370, 600, 30));
+
+  // A hidden docked control gives its place back.
+  top2->Hide();
+  EXPECT_EQ(left->Widget()->geometry(), QRect(0, 40, 50, 330));
+}
+
+TEST(ControlTest, OwnFlagsDifferFromWhatTheParentsShow) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  auto* button = new TButton(&form, panel);
+  panel->SetEnabled(false);
+  EXPECT_TRUE(button->Enabled());
+  EXPECT_FALSE(button->CanFocus());
+  EXPECT_TRUE(button->Visible());
+  EXPECT_FALSE(button->Showing());  // the window is not shown
+}
+
+TEST(ControlTest, ParentFontAndOwnFont) {
+  TForm form(nullptr);
+  QFont f("Arial");
+  f.setPointSize(11);
+  form.SetFont(f);
+  auto* label = new TLabel(&form);
+  EXPECT_TRUE(label->ParentFont());
+  EXPECT_EQ(label->FontSize(), 11);
+  label->SetFontName("Arial Narrow");
+  EXPECT_FALSE(label->ParentFont());
+  EXPECT_EQ(label->FontName(), "Arial Narrow");
+  label->SetParentFont(true);
+  EXPECT_EQ(label->FontName(), "Arial");
+}
+
+TEST(ControlTest, HintDisplayFollowsTheParentUnlessSetOwn) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  auto* image = new TImage(&form, panel);
+  panel->SetShowHint(true);
+  EXPECT_TRUE(image->ShowHint());
+  image->SetShowHint(false);
+  EXPECT_FALSE(image->ShowHint());
+  image->SetParentShowHint(true);
+  EXPECT_TRUE(image->ShowHint());
+}
+
+TEST(AcceleratorTest, CaptionLetters) {
+  struct Case {
+    const char* caption;
+    const char* stripped;
+    QChar letter;
+  } cases[] = {
+      {"&Stopp", "Stopp", 'S'},
+      {"Ü&berschr.", "Überschr.", 'b'},
+      {"Fish && Chips", "Fish & Chips", QChar()},
+      {"plain", "plain", QChar()},
+      {"end&", "end", QChar()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(StripAccelerator(QString::fromUtf8(c.caption)), QString::fromUtf8(c.stripped));
+    EXPECT_EQ(AcceleratorOf(QString::fromUtf8(c.caption)), c.letter);
+  }
+}
+
+TEST(MemoTest, DisplayedLinesCountWrappedLines) {
+  TForm form(nullptr);
+  auto* memo = new TMemo(&form);
+  memo->SetBounds(0, 0, 200, 100);
+  memo->SetWordWrap(true);
+  memo->SetText("one\r\ntwo\r\n\r\nfour");
+  EXPECT_EQ(memo->Lines().size(), 4);
+  EXPECT_EQ(memo->DisplayedLineCount(), 4);
+  const int before = memo->DisplayedLineCount();
+  memo->SetText(QString("word ").repeated(60));
+  EXPECT_GT(memo->DisplayedLineCount(), before);
+  memo->SetWordWrap(false);
+  EXPECT_EQ(memo->DisplayedLineCount(), 1);
+}
+
+TEST(ComboBoxTest, SortedItemsIndexAndText) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  cb->SetStyle(csDropDownList);
+  cb->SetSorted(true);
+  cb->SetItems({"Fach 2", "automatisch", "Fach 1"});
+  EXPECT_EQ(cb->Items(), QStringList({"automatisch", "Fach 1", "Fach 2"}));
+  EXPECT_EQ(cb->ItemIndex(), -1);
+  cb->SetText("fach 2");
+  EXPECT_EQ(cb->ItemIndex(), 2);
+  cb->SetText("nowhere");  // a list keeps its choice
+  EXPECT_EQ(cb->ItemIndex(), 2);
+  cb->SetItemIndex(7);
+  EXPECT_EQ(cb->ItemIndex(), -1);
+}
+
+TEST(SpeedButtonTest, OneDownPerGroup) {
+  TForm form(nullptr);
+  auto* a = new TSpeedButton(&form);
+  auto* b = new TSpeedButton(&form);
+  a->SetGroupIndex(1);
+  b->SetGroupIndex(1);
+  a->SetDown(true);
+  b->click();
+  EXPECT_TRUE(b->Down());
+  EXPECT_FALSE(a->Down());
+  b->click();  // without AllowAllUp the last one stays down
+  EXPECT_TRUE(b->Down());
+}
+
+TEST(SplitterTest, DraggingResizesTheNeighbourNotBelowItsMinimum) {
+  TForm form(nullptr);
+  form.SetClientSize(300, 100);
+  auto* left = new TPanel(&form);
+  left->SetWidth(100);
+  left->SetAlign(alLeft);
+  auto* splitter = new TSplitter(&form);
+  splitter->SetLeft(100);
+  TControl::Realign(&form);
+  ASSERT_EQ(splitter->Neighbour(), left);
+  splitter->MoveBy(40);
+  EXPECT_EQ(left->Width(), 140);
+  EXPECT_EQ(splitter->Left(), 140);
+  splitter->MoveBy(-500);
+  EXPECT_EQ(left->Width(), splitter->MinSize);
+}
+
+TEST(GridAndPagesTest, CellsAndSheets) {
+  TForm form(nullptr);
+  auto* grid = new TStringGrid(&form);
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  grid->SetCells(1, 0, "x");
+  grid->SetCells(5, 5, "ignored");
+  EXPECT_EQ(grid->Cells(1, 0), "x");
+  EXPECT_EQ(grid->Cells(0, 1), "");
+
+  auto* pages = new TPageControl(&form);
+  auto* s1 = new TTabSheet(&form, pages);
+  auto* s2 = new TTabSheet(&form, pages);
+  s2->SetCaption("Zwei");
+  pages->SetActivePage(s2);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(pages->Pages(0), s1);
+  EXPECT_EQ(pages->tabText(1), "Zwei");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/widgets/uVclDb.h"
+#include "platform/widgets/uVclForms.h"
+
+using namespace vcl;
+
+namespace {
+
+class DbControlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fData.AddFieldDef("Name", table::ftString, 20);
+    fData.AddFieldDef("Aktiv", table::ftBoolean);
+    fData.AddFieldDef("Betrag", table::ftFloat);
+    fData.CreateDataSet();
+    Add("Muster", true, 1.5);
+    Add("Beispiel", false, 2.25);
+    fData.First();
+  }
+  void Add(const QString& aName, bool aAktiv, double aBetrag) {
+    fData.Append();
+    fData.FieldByName("Name")->SetAsString(aName);
+    fData.FieldByName("Aktiv")->SetAsBoolean(aAktiv);
+    fData.FieldByName("Betrag")->SetAsFloat(aBetrag);
+    fData.Post();
+  }
+  table::TClientDataSet fData;
+  TForm fForm{nullptr};
+};
+
+TEST_F(DbControlTest, ControlsFollowTheCurrentRecord) {
+  auto* edit = new TDBEdit(&fForm);
+  edit->Link.SetDataSet(&fData);
+  edit->Link.SetDataField("Name");
+  auto* text = new TDBText(&fForm);
+  text->Link.SetDataField("name");
+  text->Link.SetDataSet(&fData);
+  auto* check = new TDBCheckBox(&fForm);
+  check->Link.SetDataSet(&fData);
+  check->Link.SetDataField("Aktiv");
+  EXPECT_EQ(edit->Text(), "Muster");
+  EXPECT_EQ(text->Caption(), "Muster");
+  EXPECT_TRUE(check->Checked());
+  fData.Next();
+  EXPECT_EQ(edit->Text(), "Beispiel");
+  EXPECT_EQ(text->Caption(), "Beispiel");
+  EXPECT_FALSE(check->Checked());
+}
+
+TEST_F(DbControlTest, EditsWriteBackIntoTheRecord) {
+  auto* edit = new TDBEdit(&fForm);
+  edit->Link.SetDataSet(&fData);
+  edit->Link.SetDataField("Name");
+  auto* check = new TDBCheckBox(&fForm);
+  check->Link.SetDataSet(&fData);
+  check->Link.SetDataField("Aktiv");
+  EXPECT_TRUE(edit->Link.Write("Neu"));
+  check->click();
+  EXPECT_EQ(fData.State(), table::dsEdit);
+  fData.Post();
+  EXPECT_EQ(fData.FieldByName("Name")->AsString(), "Neu");
+  EXPECT_FALSE(fData.FieldByName("Aktiv")->AsBoolean());
+}
+
+TEST_F(DbControlTest, UnboundOrMissingFieldShowsNothingAndWritesNothing) {
+  auto* edit = new TDBEdit(&fForm);
+  edit->Link.SetDataSet(&fData);
+  edit->Link.SetDataField("Fehlt");
+  EXPECT_EQ(edit->Text(), "");
+  EXPECT_FALSE(edit->Link.Write("x"));
+  EXPECT_EQ(fData.State(), table::dsBrowse);
+  fData.Close();
+  EXPECT_FALSE(edit->Link.Write("x"));
+}
+
+TEST_F(DbControlTest, LinkSurvivesTheTableGoingFirst) {
+  auto* data = new table::TClientDataSet();
+  data->AddFieldDef("Name", table::ftString, 10);
+  data->CreateDataSet();
+  auto* edit = new TDBEdit(&fForm);
+  edit->Link.SetDataSet(data);
+  delete data;
+  EXPECT_EQ(edit->Link.DataSet(), nullptr);
+  EXPECT_EQ(edit->Link.Text(), "");
+}
+
+TEST_F(DbControlTest, GridShowsTheNamedColumnsInTheirOrderWithTheirTitles) {
+  auto* grid = new TDBGrid(&fForm);
+  grid->SetDataSet(&fData);
+  EXPECT_EQ(grid->VisibleColumnOf("Betrag"), 2);  // no columns: every field
+  TColumn betrag;
+  betrag.FieldName = "Betrag";
+  betrag.TitleCaption = "Fr.";
+  betrag.Width = 77;
+  TColumn name;
+  name.FieldName = "NAME";
+  grid->SetColumns({betrag, name});
+  EXPECT_EQ(grid->VisibleColumnOf("Betrag"), 0);
+  EXPECT_EQ(grid->VisibleColumnOf("Name"), 1);
+  EXPECT_EQ(grid->VisibleColumnOf("Aktiv"), -1);
+  EXPECT_EQ(grid->TitleOf("Betrag"), "Fr.");
+  EXPECT_EQ(grid->TitleOf("Name"), "Name");
+  EXPECT_EQ(grid->columnWidth(2), 77);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_F(DbControlTest, GridOptionsMapToTheView) {
+  auto* grid = new TDBGrid(&fForm);
+  grid->SetOptions(dgTitles | dgRowSelect | dgAlwaysShowSelection);
+  EXPECT_FALSE(grid->horizontalHeader()->isHidden());
+  EXPECT_TRUE(grid->verticalHeader()->isHidden());
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  grid->SetOptions(dgIndicator | dgMultiSelect);
+  EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+  EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/widgets/uVclControls.h"
+#include "platform/widgets/uVclForms.h"
+
+using namespace vcl;
+
+namespace {
+
+// Every modal test ends the loop itself after at most this long, so nothing hangs.
+constexpr int cSafetyMs = 5000;
+
+void Safety(TForm& aForm) {
+  QTimer::singleShot(cSafetyMs, &aForm, [&aForm] {
+    aForm.OnClose = nullptr;
+    aForm.SetModalResult(mrAbort);
+  });
+}
+
+TEST(FormTest, ShowModalRunsTimersAndReturnsTheResult) {
+  TForm form(nullptr);
+  int activations = 0;
+  form.OnActivate = [&](TComponent*) { ++activations; };
+  auto* timer = new TTimer(&form);
+  timer->SetInterval(1);
+  int ticks = 0;
+  timer->OnTimer = [&](TComponent*) {
+    if (++ticks == 3) form.SetModalResult(mrNo);
+  };
+  timer->SetEnabled(true);
+  Safety(form);
+  EXPECT_EQ(form.ShowModal(), mrNo);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(activations, 1);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(FormTest, CloseHandlerCanKeepTheModalWindowOpen) {
+  TForm form(nullptr);
+  int closes = 0;
+  form.OnClose = [&](TComponent*, TCloseAction& aAction) {
+    if (++closes == 1) aAction = caNone;
+  };
+  QTimer::singleShot(0, &form, [&] { form.Close(); });
+  QTimer::singleShot(20, &form, [&] { form.Close(); });
+  Safety(form);
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_EQ(closes, 2);
+}
+
+TEST(FormTest, ShowModalOfAShowingWindowFails) {
+  TForm form(nullptr);
+  form.ShowWindow();
+  EXPECT_THROW(form.ShowModal(), std::logic_error);
+  form.Close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Keys go to the window first with key preview; a consumed key never reaches the edit.
+TEST(FormTest, KeyPreviewSeesKeysFirstAndConsumes) {
+  TForm form(nullptr);
+  form.KeyPreview = true;
+  auto* edit = new TEdit(&form);
+  QList<int> seen;
+  form.OnKeyDown = [&](TComponent*, int& aKey, int) {
+    seen << aKey;
+    if (aKey == Qt::Key_X) aKey = 0;
+  };
+  form.ShowWindow();
+  edit->setFocus();
+  QTest::keyClicks(edit, "axb");
+  EXPECT_EQ(edit->Text(), "ab");
+  EXPECT_EQ(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
+  form.Close();
+}
+
+TEST(FormTest, EnterLettersAndSpacePressButtons) {
+  TForm form(nullptr);
+  auto* ok = new TButton(&form);
+  ok->SetCaption("&OK");
+  ok->Default = true;
+  auto* no = new TButton(&form);
+  no->SetCaption("&Nein");
+  auto* hidden = new TButton(&form);
+  hidden->SetCaption("&Abbruch");
+  hidden->Hide();
+  auto* edit = new TEdit(&form);
+  QStringList pressed;
+  for (TButton* b : {ok, no, hidden}) b->OnClick = [&, b](TComponent*) { pressed << b->Caption(); };
+  form.ShowWindow();
+
+  no->setFocus();
+  QTest::keyClick(no, Qt::Key_Return);   // the focused button
+  QTest::keyClick(no, Qt::Key_Space);    // the focused button
+  QTest::keyClick(no, Qt::Key_O);        // plain accelerator letter
+  QTest::keyClick(no, Qt::Key_A);        // hidden button: nothing
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Return); // the default button
+  QTest::keyClick(edit, Qt::Key_N);      // an edit takes the letter
+  EXPECT_EQ(pressed, QStringList({"&Nein", "&Nein", "&OK", "&OK"}));
+  EXPECT_EQ(edit->Text(), "n");
+  form.Close();
+}
+
+TEST(FormTest, ButtonWithModalResultEndsTheModalLoop) {
+  TForm form(nullptr);
+  auto* b = new TButton(&form);
+  b->ModalResult = mrOk;
+  QTimer::singleShot(0, &form, [b] { b->click(); });
+  Safety(form);
+  EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST(TimerTest, EnablingARunningTimerDoesNotRestartIt) {
+  TTimer timer(nullptr);
+  timer.SetInterval(60000);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  int fired = 0;
+  timer.OnTimer = [&](TComponent*) { ++fired; };
+  timer.Fire();
+  EXPECT_EQ(fired, 1);
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(ScreenTest, CursorKindsAndDefaultRestoresTheArrow) {
+  Screen()->SetCursor(crHourGlass);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Screen()->SetCursor(crAppStart);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+  EXPECT_EQ(Screen()->Cursor(), crAppStart);
+  Screen()->SetCursor(crDefault);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_GT(Screen()->PixelsPerInch(), 0);
+  EXPECT_FALSE(Screen()->WorkAreaRect().isEmpty());
+}
+
+TEST(ScreenTest, ActiveControlChangeIsReported) {
+  TForm form(nullptr);
+  auto* a = new TEdit(&form);
+  auto* b = new TEdit(&form);
+  form.ShowWindow();
+  QApplication::setActiveWindow(&form);  // the offscreen platform activates nothing itself
+  a->SetFocus();
+  int changes = 0;
+  Screen()->OnActiveControlChange = [&] { ++changes; };
+  b->SetFocus();
+  Screen()->OnActiveControlChange = nullptr;
+  EXPECT_GE(changes, 1);
+  EXPECT_EQ(Screen()->ActiveControl(), b);
+  form.Close();
+}
+
+TEST(ApplicationTest, HintTimingReachesTheToolTips) {
+  Application()->SetHintTiming(250, 5000);
+  EXPECT_EQ(Application()->HintPause, 250);
+  EXPECT_EQ(Application()->HintHidePause, 5000);
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
+}
+
+}  // namespace
