@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "env/uIniFileUtils.h"
+#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "platform/table/uTableValue.h"
+#include "ui/uLumoMessage.h"
 
 using table::TClientDataSet;
 using table::TField;
@@ -116,10 +118,14 @@ bool CopyField(const TClientDataSet& aSource, TField& aTarget) {
   }
   if (IsWholeType(type) || IsRealType(type) || IsDateTimeType(type) || type == ftBoolean) {
     if (SameFieldName(aTarget.FieldName(), "Id") || source->IsNull()) return true;
-    if (IsWholeType(type)) aTarget.SetAsLargeInt(source->AsLargeInt());
-    else if (IsRealType(type)) aTarget.SetAsFloat(source->AsFloat());
-    else if (type == ftBoolean) aTarget.SetAsBoolean(source->AsBoolean());
-    else aTarget.SetAsDateTime(source->AsDateTime());
+    if (IsWholeType(type))
+      aTarget.SetAsLargeInt(source->AsLargeInt());
+    else if (IsRealType(type))
+      aTarget.SetAsFloat(source->AsFloat());
+    else if (type == ftBoolean)
+      aTarget.SetAsBoolean(source->AsBoolean());
+    else
+      aTarget.SetAsDateTime(source->AsDateTime());
     return true;
   }
   if (!source->IsNull()) aTarget.SetAsString(source->AsString());
@@ -140,9 +146,12 @@ QString RealCondition(const QString& aName, const QString& aWord) {
   const int point = int(word.indexOf('.'));
   const int decimals = point < 0 ? 0 : int(word.size()) - point - 1;
   double t = 0.00099999;
-  if (decimals == 0) t = 0.99999999;
-  else if (decimals == 1) t = 0.09999999;
-  else if (decimals == 2) t = 0.00999999;
+  if (decimals == 0)
+    t = 0.99999999;
+  else if (decimals == 1)
+    t = 0.09999999;
+  else if (decimals == 2)
+    t = 0.00999999;
   return "(" + aName + " > " + FloatText(v - 0.00999999) + " AND " + aName + " < " +
          FloatText(v + t) + ")";
 }
@@ -198,6 +207,11 @@ void TCdsUtil::DeveloperMessage(const QString& aText) const {
       OnDeveloperMessage(aText);
       return;
     }
+    if (gInitAllVcl && gInitAllVcl->LumoMessage) {
+      gInitAllVcl->LumoMessage->ShowOK(aText);
+      return;
+    }
+    // Before the message window exists.
     sys::ShowSystemMessage(QString(aText).replace('#', "\r\n"));
   } catch (...) {
   }
@@ -334,8 +348,10 @@ bool TCdsUtil::LoadCds(const QString& aDir, const QString& aFilename, TCds* aCds
   try {
     const QString path = aDir + X() + aFilename;
     if (fs::FileExists(path) && aCds->LoadFromFile(path)) {
-      if (aCds->RecordCount() > 0) result = true;
-      else aCds->Close();
+      if (aCds->RecordCount() > 0)
+        result = true;
+      else
+        aCds->Close();
     }
   } catch (...) {
     result = false;
@@ -443,14 +459,18 @@ int TCdsUtil::NextFeststellen(TCds* aCds, const QString& aFieldname) {
     result = 0;
   }
   try {
-    if (changed && !oldName.isEmpty()) aCds->SetIndexName(oldName);
-    else if (changed) aCds->SetIndexFieldNames(oldFields);
+    if (changed && !oldName.isEmpty())
+      aCds->SetIndexName(oldName);
+    else if (changed)
+      aCds->SetIndexFieldNames(oldFields);
   } catch (...) {
   }
   return result;
 }
 
-int TCdsUtil::NextNummerFeststellen(TCds* aBasisCds) { return NextFeststellen(aBasisCds, "Nummer"); }
+int TCdsUtil::NextNummerFeststellen(TCds* aBasisCds) {
+  return NextFeststellen(aBasisCds, "Nummer");
+}
 
 int TCdsUtil::NextPrimaerIdFeststellen(TCds* aBasisCds) { return NextFeststellen(aBasisCds, "Id"); }
 
@@ -506,8 +526,8 @@ bool TCdsUtil::FindKeyLumo(TCds* aCds, const QString& aSuchIndex, const QString&
 }
 
 bool TCdsUtil::FindKeyWithIndexSavedMulti(TCds* aCds, const QString& aSuchwort1,
-                                          const QString& aSuchwort2, const QString& aSuchwort3,
-                                          int, const QString& aSuchIndex) {
+                                          const QString& aSuchwort2, const QString& aSuchwort3, int,
+                                          const QString& aSuchIndex) {
   try {
     if (CheckSuchend(aCds)) MakeIndex(aCds, aSuchIndex);
   } catch (...) {
@@ -598,7 +618,8 @@ bool TCdsUtil::LastIdSuchen(TCds* aCds, int aLastId) {
   return found;
 }
 
-// --- filters ----------------------------------------------------------------------------------------
+// --- filters
+// ----------------------------------------------------------------------------------------
 
 bool TCdsUtil::FilterExecute(TCds* aCds, const QString& aFilterKomplett) {
   if (!aCds) return false;
@@ -688,7 +709,8 @@ bool TCdsUtil::FilterDurchsuchen(const QString& aSuchwert, TCds* aCds) {
   return false;
 }
 
-// --- display --------------------------------------------------------------------------------------------
+// --- display
+// --------------------------------------------------------------------------------------------
 
 void TCdsUtil::DisplayFormatStandardAll(TCds* aCds) {
   if (!aCds) return;
@@ -795,7 +817,8 @@ bool TCdsUtil::TextAusMemo(const TCds* CdsSource, const QString& FieldnameMemo,
   }
 }
 
-// --- status notes -------------------------------------------------------------------------------------
+// --- status notes
+// -------------------------------------------------------------------------------------
 
 bool TCdsUtil::SaveStatusAnzahlBeforeClose(const QString& aPathData, TCds* aCds) {
   if (!CheckGeoeffnet(aCds) || aCds->FileName().isEmpty()) return false;
@@ -828,8 +851,10 @@ bool TCdsUtil::SaveStatusDatumBeforeClose(TCds* aCds, const QString& aDatumField
     result = false;
   }
   try {
-    if (changed && !oldName.isEmpty()) aCds->SetIndexName(oldName);
-    else if (changed) aCds->SetIndexFieldNames(oldFields);
+    if (changed && !oldName.isEmpty())
+      aCds->SetIndexName(oldName);
+    else if (changed)
+      aCds->SetIndexFieldNames(oldFields);
   } catch (...) {
   }
   return result;

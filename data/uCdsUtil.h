@@ -14,7 +14,7 @@
 #include "platform/table/uTable.h"
 
 class TCdsUtil {
-public:
+ public:
   using TCds = table::TClientDataSet;
 
   TCdsUtil() = default;
@@ -25,7 +25,7 @@ public:
   int ErrorNr() const { return fErrorNr; }
 
   // Messages for developers ("#" marks a line break). Without a hook they go
-  // to the platform's plain message box; tests catch them here.
+  // to the message window, or before it exists to the plain message box.
   std::function<void(const QString&)> OnDeveloperMessage;
 
   // --- record operations (failures log a line in the error log) -------------
@@ -71,9 +71,9 @@ public:
   bool FindKeyWithIndexSaved(TCds* aCds, const QString& aSuchwort, const QString& aSuchIndex);
   bool FindKeyLumo(TCds* aCds, const QString& aSuchIndex, const QString& aSuchwert1,
                    const QString& aSuchwert2, const QString& aSuchwert3);
-  bool FindKeyWithIndexSavedMulti(TCds* aCds, const QString& aSuchwort1,
-                                  const QString& aSuchwort2, const QString& aSuchwort3,
-                                  int aIndexAnzahl, const QString& aSuchIndex);
+  bool FindKeyWithIndexSavedMulti(TCds* aCds, const QString& aSuchwort1, const QString& aSuchwort2,
+                                  const QString& aSuchwort3, int aIndexAnzahl,
+                                  const QString& aSuchIndex);
   bool FindNearestSavedMulti(TCds* aCds, const QString& aSuchwort1, const QString& aSuchwort2,
                              const QString& aSuchwort3, int aIndexAnzahl,
                              const QString& aSuchIndex);
@@ -112,7 +112,7 @@ public:
   bool SaveStatusAnzahlBeforeClose(const QString& aPathData, TCds* aCds);
   bool SaveStatusDatumBeforeClose(TCds* aCds, const QString& aDatumFieldName);
 
-private:
+ private:
   int SetErrorNr(int aErrorNr);
   void LogError(const QString& aKurzname, int aErrorNr, const QString& aText) const;
   void DeveloperMessage(const QString& aText) const;

@@ -14,6 +14,7 @@
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "text/uZahl.h"
+#include "ui/uToene.h"
 
 TInitAll* gInitAll = nullptr;
 
@@ -90,6 +91,11 @@ void TInitAll::Run() {
     ReadCommandLine();
     DriveDataFromLumoIni();
     CreateMembers();
+    // The sounds read their own settings right after the members exist.
+    try {
+      if (Toene) Toene->Init(gLumo->LumoIniFilename());
+    } catch (...) {
+    }
     // The value steps have no code of their own; a failure only ends the step.
     try {
       LoadSuiteValues();
@@ -177,6 +183,7 @@ void TInitAll::CreateMembers() {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
     Zahl = new TZahl(gLumo->DataIniFilename());
+    Toene = new TToene();
     CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
@@ -333,6 +340,7 @@ void TInitAll::FreeMembers() {
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
   FreeGuarded(CheckString);
+  FreeGuarded(Toene);
   FreeGuarded(Zahl);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);

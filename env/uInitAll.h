@@ -16,6 +16,7 @@ class TCheckString;
 class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
+class TToene;
 class TZahl;
 
 class TInitAll {
@@ -31,6 +32,7 @@ public:
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
   TZahl* Zahl = nullptr;
+  TToene* Toene = nullptr;
   TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;

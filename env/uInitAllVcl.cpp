@@ -2,6 +2,8 @@
 
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
+#include "platform/widgets/uVclForms.h"
+#include "ui/uLumoMessage.h"
 
 TInitAllVcl* gInitAllVcl = nullptr;
 
@@ -13,6 +15,7 @@ bool StatusAllows() { return !gLumo || gLumo->AppStatus() >= 0; }
 }  // namespace
 
 TInitAllVcl::TInitAllVcl() {
+  vcl::Application()->SetHintTiming(250, 5000);
   try {
     gLumoVcl = new TLumoVcl();
   } catch (...) {
@@ -26,6 +29,14 @@ TInitAllVcl::TInitAllVcl() {
   }
 }
 
-TInitAllVcl::~TInitAllVcl() { FreeGuarded(gLumoVcl); }
+TInitAllVcl::~TInitAllVcl() {
+  FreeGuarded(gLumoVcl);
+  // Deferred: a message may still be on the call stack of the event loop.
+  try {
+    if (LumoMessage) LumoMessage->Release();
+  } catch (...) {
+  }
+  LumoMessage = nullptr;
+}
 
-void TInitAllVcl::CreateMembers() {}
+void TInitAllVcl::CreateMembers() { LumoMessage = new TfmLumoMessage(nullptr); }

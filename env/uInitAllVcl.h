@@ -1,7 +1,9 @@
 #pragma once
 // TInitAllVcl, the registry of the visual service objects (gInitAllVcl). It
-// creates gLumoVcl and, while the status allows, the visual members; members
-// arrive here as their units are built.
+// sets the application's hint timing, creates gLumoVcl and, while the status
+// allows, the visual members; members arrive here as their units are built.
+
+class TfmLumoMessage;
 
 class TInitAllVcl {
 public:
@@ -9,6 +11,9 @@ public:
   ~TInitAllVcl();
   TInitAllVcl(const TInitAllVcl&) = delete;
   TInitAllVcl& operator=(const TInitAllVcl&) = delete;
+
+  // The message window (no owner); released last, by the event loop.
+  TfmLumoMessage* LumoMessage = nullptr;
 
 private:
   void CreateMembers();

@@ -83,13 +83,10 @@ TfmLumoMessage::TfmLumoMessage(TComponent* aOwner) : TForm(aOwner) {
   lbAutomatik->SetCaption("automatisch weiter nach ...");
   lbAutomatik->SetColor(Qt::white);
   lbAutomatik->SetTransparent(false);
-  lbAutomatik->SetFont(QFont(QFont().family(), -1));
-  lbAutomatik->Widget()->setFont([] {
-    QFont f;
-    f.setPixelSize(13);
-    return f;
-  }());
-  lbAutomatik->SetCaption(lbAutomatik->Caption());
+  QFont systemFont;
+  systemFont.setPixelSize(13);
+  lbAutomatik->SetFont(systemFont);
+  lbAutomatik->SetCaption(lbAutomatik->Caption());  // fit the new font
   lbAutomatik->SetLeft(5);
   lbAutomatik->SetTop(165);
   lbAutomatik->Hide();

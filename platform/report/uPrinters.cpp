@@ -22,7 +22,7 @@ namespace {
 
 // Connecting and every answer: at most this long.
 const int uConnectMs = 3000;
-const double uAnswerSeconds = 5.0;
+const double uAnswerSeconds = 3.0;
 
 // Returning 0 ends the wait at once.
 int GiveUp(http_t*, void*) { return 0; }

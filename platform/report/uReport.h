@@ -171,6 +171,10 @@ bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, Q
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi);
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData);
 
+// Opens a file with the system's viewer (xdg-open), without waiting; false
+// when the file is missing or the viewer cannot be started.
+bool OpenWithViewer(const QString& aSuitePath);
+
 // The QR matrix of a text: error correction M, 8-bit mode; true modules are
 // dark. Empty when the text cannot be encoded.
 struct TQrMatrix {

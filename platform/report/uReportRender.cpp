@@ -5,6 +5,7 @@
 #include "platform/fs/uFs.h"
 
 #include <QImage>
+#include <QProcess>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -183,6 +184,9 @@ void DrawPicture(cairo_t* aCr, const TPreparedItem& aItem) {
   } else {
     cairo_translate(aCr, aItem.Left, aItem.Top);
   }
+  // The picture's own bounds too: padding must not spill into the rest of the box.
+  cairo_rectangle(aCr, 0, 0, w, h);
+  cairo_clip(aCr);
   cairo_set_source_surface(aCr, surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(aCr), CAIRO_FILTER_GOOD);
   // Edge pixels are not blended with the void around the picture.
@@ -249,11 +253,12 @@ bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, Q
   cairo_surface_destroy(surface);
   // A 1.5 file is a valid 1.7 file; the header is changed in place, same length.
   static const QByteArray uOldHeader = "%PDF-1.5";
-  if (!drawn || !finished || !aData.startsWith(uOldHeader)) {
+  static const QByteArray uNewHeader = "%PDF-1.7";
+  if (drawn && finished && aData.startsWith(uOldHeader)) aData.replace(0, uOldHeader.size(), uNewHeader);
+  if (!drawn || !finished || !aData.startsWith(uNewHeader)) {
     aData.clear();
     return false;
   }
-  aData.replace(0, uOldHeader.size(), "%PDF-1.7");
   return true;
 }
 
@@ -293,6 +298,11 @@ bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi) {
   QByteArray data;
   return ExportPngToBytes(aPage, aDpi, data) && fs::WriteFileAtomic(aSuitePath, data);
+}
+
+bool OpenWithViewer(const QString& aSuitePath) {
+  if (!fs::FileExists(aSuitePath)) return false;
+  return QProcess::startDetached("xdg-open", {fs::ToNativePath(aSuitePath)});
 }
 
 }  // namespace report

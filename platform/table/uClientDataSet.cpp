@@ -24,6 +24,11 @@ const TValue& NullValue() {
 TClientDataSet::TClientDataSet(const QString& aName) : fName(aName) {}
 
 TClientDataSet::~TClientDataSet() {
+  // Going away closes the table, and so writes FileName as Close does.
+  try {
+    Close();
+  } catch (const ETableError&) {
+  }
   const auto listeners = fListeners;
   for (const auto& listener : listeners) listener.second(deDataSetDestroy);
   Detach();

@@ -61,6 +61,7 @@ struct TBookmark {
 class TClientDataSet {
 public:
   explicit TClientDataSet(const QString& aName = QString());
+  // Closes the table (see Close); a failure to write FileName is swallowed.
   ~TClientDataSet();
   TClientDataSet(const TClientDataSet&) = delete;
   TClientDataSet& operator=(const TClientDataSet&) = delete;
@@ -180,7 +181,8 @@ public:
   // order or filter that no longer fits the fields is dropped) and opens the
   // table on its first record; a file that cannot be read or is refused
   // leaves everything as it was. Saving writes the posted records atomically
-  // into an existing directory. Both never raise; see LastError().
+  // into an existing directory. An empty path means FileName. Both never
+  // raise; see LastError().
   bool LoadFromFile(const QString& aPath);
   bool SaveToFile(const QString& aPath);
   bool LoadFromBytes(const QByteArray& aData);

@@ -73,23 +73,25 @@ bool TClientDataSet::SaveToBytes(QByteArray& aData) {
 }
 
 bool TClientDataSet::LoadFromFile(const QString& aPath) {
+  const QString path = aPath.isEmpty() ? fFileName : aPath;
   QByteArray data;
-  if (!fs::ReadFile(aPath, data)) {
-    fLastError = QString("Cannot open file \"%1\"").arg(aPath);
+  if (!fs::ReadFile(path, data)) {
+    fLastError = QString("Cannot open file \"%1\"").arg(path);
     return false;
   }
   if (!LoadFromBytes(data)) {
-    fLastError = QString("\"%1\": %2").arg(aPath, fLastError);
+    fLastError = QString("\"%1\": %2").arg(path, fLastError);
     return false;
   }
   return true;
 }
 
 bool TClientDataSet::SaveToFile(const QString& aPath) {
+  const QString path = aPath.isEmpty() ? fFileName : aPath;
   QByteArray data;
   if (!SaveToBytes(data)) return false;
-  if (!fs::WriteFileAtomic(aPath, data)) {
-    fLastError = QString("Cannot write file \"%1\"").arg(aPath);
+  if (!fs::WriteFileAtomic(path, data)) {
+    fLastError = QString("Cannot write file \"%1\"").arg(path);
     return false;
   }
   fStore->ChangedSinceFile = false;

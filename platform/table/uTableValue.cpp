@@ -315,7 +315,7 @@ int Sign(T a, T b) {
 
 }  // namespace
 
-int CompareTextUnits(const QChar* a, qsizetype aSize, const QChar* b, qsizetype bSize,
+static int CompareTextUnits(const QChar* a, qsizetype aSize, const QChar* b, qsizetype bSize,
                      bool aCaseInsensitive) {
   const qsizetype n = qMin(aSize, bSize);
   // Equal units fold equally; folding starts at the first difference, which

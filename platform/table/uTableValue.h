@@ -43,9 +43,6 @@ QString ValueToText(TFieldType aType, const TValue& aValue, const QString& aTrue
 // aCaseInsensitive, by UTF-16 code units. So "Apfel" < "apfel" < "Birne", and
 // U+00FF stays above every other Latin-1 letter.
 int CompareTexts(const QString& a, const QString& b, bool aCaseInsensitive);
-// The same on UTF-16 units in place.
-int CompareTextUnits(const QChar* a, qsizetype aSize, const QChar* b, qsizetype bSize,
-                     bool aCaseInsensitive);
 
 // Null first; then numbers by value, false before true, texts by
 // CompareTexts, bytes by their unsigned values.

@@ -94,6 +94,8 @@ Qt::CursorShape ShapeOf(TCursor aCursor) {
 TControl::TControl(TComponent* aOwner, QWidget* aSelf) : TComponent(aOwner), fSelf(aSelf) {
   fFilter = new TControlFilter(this);
   fSelf->installEventFilter(fFilter);
+  // Mouse-move handlers see the mouse also while no button is down.
+  fSelf->setMouseTracking(true);
   WatchParent();
 }
 
@@ -209,7 +211,11 @@ void TControl::SetFontName(const QString& aName) {
   fSelf->setFont(f);
 }
 
-int TControl::FontSize() const { return fSelf->font().pointSize(); }
+// A font given in pixels counts in points at the design's 96 dots per inch.
+int TControl::FontSize() const {
+  const QFont f = fSelf->font();
+  return f.pointSize() > 0 ? f.pointSize() : qRound(f.pixelSize() * 72.0 / 96.0);
+}
 
 void TControl::SetFontSize(int aPoints) {
   QFont f = fSelf->font();
@@ -226,6 +232,11 @@ void TControl::SetParentFont(bool aValue) {
   } else {
     fSelf->setFont(fSelf->font());
   }
+}
+
+QColor TControl::Color() const {
+  if (!fParentColor && fColor.isValid()) return fColor;
+  return fSelf->palette().color(fSelf->backgroundRole());
 }
 
 void TControl::SetColor(const QColor& aColor) {
@@ -360,6 +371,7 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       return false;
     case QEvent::MouseMove:
     case QEvent::Enter:
+      if (QEvent::Type(aType) == QEvent::Enter && OnMouseEnter) OnMouseEnter(this);
       if (OnMouseMove) {
         const QPoint p = fSelf->mapFromGlobal(QCursor::pos());
         OnMouseMove(this, p.x(), p.y());

@@ -48,6 +48,9 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 enum TCursor { crDefault, crArrow, crHourGlass, crAppStart, crHandPoint, crIBeam };
 
+// Bevel drawn around an input control; flat ones keep their colours in the look rules.
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+
 // Key modifier set of key handlers.
 enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 
@@ -87,8 +90,9 @@ public:
   bool ParentFont() const;
   void SetParentFont(bool aValue);
 
-  // Colour of the control's face; the parent colour lets the parent's show.
-  QColor Color() const { return fColor; }
+  // Colour of the control's face: the one set, else what the platform paints
+  // (the window colour for input controls). The parent colour lets the parent's show.
+  QColor Color() const;
   void SetColor(const QColor& aColor);
   bool ParentColor() const { return fParentColor; }
   void SetParentColor(bool aValue);
@@ -125,8 +129,11 @@ public:
 
   void Repaint();
 
+  TBevelKind BevelKind = bkNone;
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TNotifyEvent OnMouseEnter;
   std::function<void(TComponent* aSender, int aX, int aY)> OnMouseMove;
 
   // Places the aligned children of aParent; runs again on every resize.

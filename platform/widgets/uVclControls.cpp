@@ -84,7 +84,7 @@ void TPanel::paintEvent(QPaintEvent*) {
   DrawBevel(painter, r, fBevelInner, palette());
   if (fCaption.isEmpty()) return;
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(contentsRect(), Qt::AlignCenter, fCaption);
+  painter.drawText(contentsRect(), Qt::AlignCenter, QString(fCaption).replace("\r\n", "\n"));
 }
 
 // --- label ------------------------------------------------------------------------------
@@ -94,8 +94,10 @@ TLabel::TLabel(TComponent* aOwner, QWidget* aParent) : QLabel(ParentFor(aOwner, 
   ApplyColor();
 }
 
+// CR LF breaks a caption's line as LF does.
 void TLabel::SetCaption(const QString& aCaption) {
-  setText(aCaption);
+  fCaption = aCaption;
+  setText(QString(aCaption).replace("\r\n", "\n"));
   Fit();
 }
 

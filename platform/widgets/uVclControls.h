@@ -59,7 +59,7 @@ private:
 class TLabel : public QLabel, public TControl {
 public:
   explicit TLabel(TComponent* aOwner, QWidget* aParent = nullptr);
-  QString Caption() const { return text(); }
+  QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   bool AutoSize() const { return fAutoSize; }
   void SetAutoSize(bool aValue);
@@ -77,6 +77,7 @@ protected:
 private:
   void Fit();
   void ApplyAlignment();
+  QString fCaption;
   bool fAutoSize = true;
   bool fTransparent = false;
   TTextLayout fLayout = tlTop;

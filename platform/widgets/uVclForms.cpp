@@ -69,12 +69,16 @@ TForm::TForm(TComponent* aOwner) : QWidget(nullptr, Qt::Window), TControl(aOwner
 TForm::~TForm() {
   qApp->removeEventFilter(fKeyFilter);
   delete fKeyFilter;
-  if (OnDestroy && !fDestroyCalled) {
-    fDestroyCalled = true;
-    try {
-      OnDestroy(this);
-    } catch (...) {
-    }
+  DoDestroy();
+}
+
+void TForm::DoDestroy() {
+  if (fDestroyCalled) return;
+  fDestroyCalled = true;
+  if (!OnDestroy) return;
+  try {
+    OnDestroy(this);
+  } catch (...) {
   }
 }
 

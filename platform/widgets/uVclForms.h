@@ -77,6 +77,9 @@ public:
 
   // Calls OnCreate: kinds derived from TForm call it at the end of their set-up.
   void DoCreate();
+  // Calls OnDestroy once, while the owned components still exist: derived
+  // kinds call it first in their destructor (the base calls it otherwise).
+  void DoDestroy();
 
 protected:
   bool event(QEvent* aEvent) override;

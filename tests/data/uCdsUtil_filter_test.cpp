@@ -1,13 +1,12 @@
 // Filter texts built from search input: their exact form, and what they
 // select on a table of a few hundred records compared with a predicate
 // written out by hand from the search rules.
-#include "data/uCdsUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
+#include "data/uCdsUtil.h"
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
 #include "tests/support/uTempDrives.h"
@@ -16,7 +15,7 @@ using table::TClientDataSet;
 
 namespace {
 
-const QStringList cNamen{"Meier",  "meierhans", "Müller", "O'Brien", "Zbinden",
+const QStringList cNamen{"Meier",   "meierhans", "Müller", "O'Brien", "Zbinden",
                          "Baumann", "Chevalier", "Dubois", "Egli",    "Frei 12.5"};
 
 struct TRow {
@@ -28,7 +27,7 @@ struct TRow {
 };
 
 class CdsFilterTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 3) + rtl::EncodeTime(14, 5, 0, 0); });
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
@@ -88,8 +87,12 @@ TEST_F(CdsFilterTest, FreeSearchTextOfTheExample) {
   c.AddFieldDef("NAME", table::ftString, 30);
   c.AddFieldDef("BETRAG", table::ftFloat);
   c.CreateDataSet();
-  for (auto [name, betrag] : {std::pair{"Meier", 12.5}, {"Meier", 12.6}, {"Meierhans", 12.49},
-                              {"Huber", 12.5}, {"Meier 12.5", 1.0}, {"Obermeier", 12.55}}) {
+  for (auto [name, betrag] : {std::pair{"Meier", 12.5},
+                              {"Meier", 12.6},
+                              {"Meierhans", 12.49},
+                              {"Huber", 12.5},
+                              {"Meier 12.5", 1.0},
+                              {"Obermeier", 12.55}}) {
     c.Append();
     c.FieldByName("NAME")->SetAsString(name);
     c.FieldByName("BETRAG")->SetAsFloat(betrag);
@@ -121,12 +124,15 @@ TEST_F(CdsFilterTest, FreeSearchConditionsPerFieldKind) {
     const char* Text;
   } cases[] = {
       {"ABC", "(UPPER(T) LIKE UPPER('%ABC%') OR (B = '0'))"},
-      {"7", "(UPPER(T) LIKE UPPER('%7%') OR (R > 6.99000001 AND R < 7.99999999) OR (N = '7') OR "
-            "(B = '0'))"},
-      {"7,25", "(UPPER(T) LIKE UPPER('%7,25%') OR (R > 7.24000001 AND R < 7.25999999) OR "
-               "(B = '0'))"},
-      {"7.125", "(UPPER(T) LIKE UPPER('%7.125%') OR (R > 7.11500001 AND R < 7.12599999) OR "
-                "(B = '0'))"},
+      {"7",
+       "(UPPER(T) LIKE UPPER('%7%') OR (R > 6.99000001 AND R < 7.99999999) OR (N = '7') OR "
+       "(B = '0'))"},
+      {"7,25",
+       "(UPPER(T) LIKE UPPER('%7,25%') OR (R > 7.24000001 AND R < 7.25999999) OR "
+       "(B = '0'))"},
+      {"7.125",
+       "(UPPER(T) LIKE UPPER('%7.125%') OR (R > 7.11500001 AND R < 7.12599999) OR "
+       "(B = '0'))"},
       {"0", "(UPPER(T) LIKE UPPER('%0%') OR (R = '0.0') OR (N = '0') OR (B = '0'))"},
       {"1.2.2024", "(UPPER(T) LIKE UPPER('%1.2.2024%') OR (D = '01.02.2024') OR (B = '-1'))"},
       {"TRUE", "(UPPER(T) LIKE UPPER('%TRUE%') OR (B = '-1'))"},
@@ -180,8 +186,8 @@ TEST_F(CdsFilterTest, RangeTextsPerFieldKind) {
       {"R", "1.5", "", "(R >= '1.5' AND R <= '1.5')"},
       {"R", "x", "y", "(R >= '0' AND R <= '9999999999.99')"},
       {"D", "1.2.2025", "28.02.2025", "(D >= '01.02.2025' AND D <= '28.02.2025')"},
-      {"D", "x", "y", "(D >= '30.12.1899' AND D <= '" +
-                          rtl::FormatDateTime("dd.mm.yyyy", 999999.999999) + "')"},
+      {"D", "x", "y",
+       "(D >= '30.12.1899' AND D <= '" + rtl::FormatDateTime("dd.mm.yyyy", 999999.999999) + "')"},
       {"B", "false", "true", "(B >= '0' AND B <= '-1')"},
       {"B", "x", "y", "(B >= '0' AND B <= '-1')"},
       {"B", "1", "", "(B >= '-1' AND B <= '-1')"},
@@ -215,17 +221,14 @@ TEST_F(CdsFilterTest, FreeSearchSelectsWhatThePredicateSelects) {
          return Contains(r, "12,5") || Between(r.Betrag, 12.49000001, 12.59999999);
        }},
       {"o'brien", [](const TRow& r) { return Contains(r, "O'BRIEN"); }},
+      {"müller", [](const TRow& r) { return r.Name.startsWith("Müller"); }},
       {"17",
        [](const TRow& r) {
          return Contains(r, "17") || r.Id == 17 || r.Nummer == 17 ||
                 Between(r.Betrag, 16.99000001, 17.99999999);
        }},
-      {"0",
-       [](const TRow& r) { return Contains(r, "0") || r.Betrag == 0 || r.Nummer == 0; }},
-      {"15.2.2025",
-       [](const TRow& r) {
-         return Contains(r, "15.2.2025") || OnDay(r, 15, 2);
-       }},
+      {"0", [](const TRow& r) { return Contains(r, "0") || r.Betrag == 0 || r.Nummer == 0; }},
+      {"15.2.2025", [](const TRow& r) { return Contains(r, "15.2.2025") || OnDay(r, 15, 2); }},
       {"2 ei",
        [](const TRow& r) {
          return (Contains(r, "2") || r.Id == 2 || r.Nummer == 2 ||
@@ -286,7 +289,8 @@ TEST_F(CdsFilterTest, ASearchWordCannotBreakOutOfItsLiteral) {
     EXPECT_TRUE(fUtil.FilterDurchsuchen(suche, &fCds));
     EXPECT_TRUE(Shown().empty());
   }
-  // The text range as well.
+  // The text range as well (its field needs a value in the current record).
+  fUtil.FilterExecute(&fCds, "");
   fCds.First();
   EXPECT_TRUE(fUtil.FilterExecute(
       &fCds, fUtil.FilterVorbereitenProFeldMitVonBis(&fCds, "Name", "z') OR ('a'='a", "")));
@@ -311,7 +315,9 @@ TEST_F(CdsFilterTest, AFilterTextOnlySelects) {
     SCOPED_TRACE(k.Text);
     EXPECT_EQ(fUtil.FilterExecute(&fCds, k.Text), k.Accepted);
     EXPECT_EQ(fCds.Filtered(), k.Accepted);
-    if (!k.Accepted) EXPECT_EQ(int(Shown().size()), 300);
+    if (!k.Accepted) {
+      EXPECT_EQ(int(Shown().size()), 300);
+    }
     fUtil.FilterExecute(&fCds, "");
     QByteArray after;
     ASSERT_TRUE(fCds.SaveToBytes(after));

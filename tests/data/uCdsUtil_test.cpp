@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 using table::TClientDataSet;
 
@@ -17,7 +19,7 @@ const QString cLogSection = "2025-03";
 const QString cLogKey = "03_14:05:09_123";
 
 class CdsUtilTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 3) + rtl::EncodeTime(14, 5, 9, 123); });
     Start("C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
@@ -370,7 +372,8 @@ TEST_F(CdsUtilTest, PruningKeepsAtLeastTwoAndDeletesAtMostThreePerCall) {
   auto make = [&](const QString& aPart, int aCount) {
     for (int i = 1; i <= aCount; ++i)
       TTempDrives::WriteNative(
-          fDrives.Native("C", "S/" + aPart + QString("_SAVE2025-01-%1_0000.CDS").arg(i, 2, 10, QChar('0'))),
+          fDrives.Native(
+              "C", "S/" + aPart + QString("_SAVE2025-01-%1_0000.CDS").arg(i, 2, 10, QChar('0'))),
           "x");
   };
   struct Case {
@@ -384,16 +387,18 @@ TEST_F(CdsUtilTest, PruningKeepsAtLeastTwoAndDeletesAtMostThreePerCall) {
     const QStringList left = fs::ListFiles(path);
     ASSERT_EQ(left.size(), k.Bleiben);
     // The newest survive.
-    EXPECT_EQ(left.last(), QString("KUNDEN_SAVE2025-01-%1_0000.CDS").arg(k.Vorhanden, 2, 10, QChar('0')));
+    EXPECT_EQ(left.last(),
+              QString("KUNDEN_SAVE2025-01-%1_0000.CDS").arg(k.Vorhanden, 2, 10, QChar('0')));
   }
 }
 
 TEST_F(CdsUtilTest, PruningOfTheAccountsOf2019AlsoPrunesTheEarlierYears) {
   const QString path = "C:\\S\\";
-  for (const QString part : {"BuchKonten_2019", "BuchKonten_2017", "BuchKonten_2001",
-                             "BuchKonten_2000", "Kunden"})
+  for (const QString part :
+       {"BuchKonten_2019", "BuchKonten_2017", "BuchKonten_2001", "BuchKonten_2000", "Kunden"})
     for (int i = 1; i <= 4; ++i)
-      TTempDrives::WriteNative(fDrives.Native("C", "S/" + part + QString("_SAVE2025-01-0%1_0000.CDS").arg(i)), "x");
+      TTempDrives::WriteNative(
+          fDrives.Native("C", "S/" + part + QString("_SAVE2025-01-0%1_0000.CDS").arg(i)), "x");
   fUtil.SicherheitskopieOldLoeschen(path, "BUCHKONTEN_2019", 2);
   EXPECT_EQ(fs::ListFiles(path, "BuchKonten_2019*").size(), 2);
   EXPECT_EQ(fs::ListFiles(path, "BuchKonten_2017*").size(), 2);
@@ -518,7 +523,7 @@ TEST_F(CdsUtilTest, BeforePostStampsAndNumbers) {
 // --- searches and order ------------------------------------------------------------------------
 
 class CdsUtilSearchTest : public CdsUtilTest {
-protected:
+ protected:
   void SetUp() override {
     CdsUtilTest::SetUp();
     fCds.SetName("cdsKunden");
@@ -564,6 +569,20 @@ TEST_F(CdsUtilSearchTest, FindKeyLumoSearchesTheCurrentIndexWithOneToThreeValues
   EXPECT_EQ(fMessages, QStringList{"Developeur:#Findkey by \"dsInsert/dsAppend\" geht gar "
                                    "nicht.#CdsName: cdsKunden"});
   EXPECT_EQ(fCds.State(), table::dsEdit);
+}
+
+TEST_F(CdsUtilSearchTest, WithoutAHookDeveloperMessagesGoToTheMessageWindow) {
+  Start("C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
+  gInitAll = new TInitAll(QStringList{});
+  gInitAllVcl = new TInitAllVcl();
+  ASSERT_NE(gInitAllVcl->LumoMessage, nullptr);
+  gInitAllVcl->LumoMessage->SetNextAnswer(1);
+  TCdsUtil util;
+  fCds.Edit();
+  EXPECT_FALSE(util.FindKeyLumo(&fCds, "Name", "Meier", "", ""));
+  EXPECT_TRUE(gInitAllVcl->LumoMessage->InternerShowText().contains("CdsName: cdsKunden"));
+  FreeGuarded(gInitAllVcl);
+  FreeGuarded(gInitAll);
 }
 
 TEST_F(CdsUtilSearchTest, MultiSearchesMakeTheIndexFirst) {

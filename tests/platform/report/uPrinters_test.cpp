@@ -7,10 +7,13 @@
 #include "platform/report/uPrinters.h"
 #include "tests/support/uTempDrives.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-
 #include <cups/cups.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace report;
 using namespace reporttest;
@@ -162,13 +165,21 @@ TEST_F(Printing, StoppedSchedulerMeansNoPrinters) {
 // hanging (each waits a few seconds at most).
 TEST(PrintingSilentServer, CallsGiveUp) {
   TTempDrives drives;
-  QLocalServer server;
-  const QString socket = drives.Scratch() + "/silent.sock";
-  ASSERT_TRUE(server.listen(socket));
+  const QByteArray path = (drives.Scratch() + "/silent.sock").toUtf8();
+  // The kernel accepts connections into the backlog; nobody ever answers.
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(fd, 8), 0);
   const QByteArray old = qgetenv("CUPS_SERVER");
-  cupsSetServer(socket.toUtf8().constData());
+  cupsSetServer(path.constData());
   EXPECT_TRUE(PrinterNames().isEmpty());
   cupsSetServer(old.isEmpty() ? nullptr : old.constData());
+  close(fd);
 }
 
 }  // namespace

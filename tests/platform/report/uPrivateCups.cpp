@@ -52,8 +52,7 @@ bool TPrivateCups::Start(QString& aError) {
                            "/spool\nStateDir " + root.toUtf8() + "/state\nCacheDir " + root.toUtf8() +
                            "/cache\nTempDir " + root.toUtf8() + "/tmp\nErrorLog " + root.toUtf8() +
                            "/log/error_log\nAccessLog " + root.toUtf8() + "/log/access_log\nPageLog " +
-                           root.toUtf8() + "/log/page_log\nPidFile " + root.toUtf8() +
-                           "/cupsd.pid\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
+                           root.toUtf8() + "/log/page_log\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
   const QByteArray conf = "Listen " + fSocket.toUtf8() +
                           "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -179,8 +178,9 @@ QByteArray TPrivateCups::Ppd(const QStringList& aTrayTexts) {
       "*NickName: \"Lumo Test\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
       "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
       "*TTRasterizer: Type42\n"
-      // PDF goes to the device as it is.
-      "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 -\"\n"
+      // PDF goes to the device as it is: a job needs at least one filter
+      // to reach a file device, and this one copies plain data unchanged.
+      "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 gziptoany\"\n"
       "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
       "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
       "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"

@@ -6,9 +6,12 @@
 #include "platform/fs/uFs.h"
 #include "tests/support/uTempDrives.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThread>
 
 using namespace report;
 using namespace reporttest;
@@ -257,6 +260,115 @@ TEST_F(ReportPdf, PngRenderingShowsTheSamePage) {
   QByteArray data;
   EXPECT_FALSE(ExportPngToBytes(fReport.Prepared(), 0, data));
   EXPECT_TRUE(data.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in viewer on PATH records what it was asked to open.
+TEST(ReportViewer, OpensTheFileWithTheSystemsViewer) {
+  TTempDrives drives;
+  const QString bin = drives.Scratch() + "/bin";
+  const QString record = drives.Scratch() + "/opened.txt";
+  TTempDrives::WriteNative(bin + "/xdg-open", ("#!/bin/sh\nprintf '%s' \"$1\" > " + record + ".part && mv " +
+                                               record + ".part " + record + "\n").toUtf8());
+  QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+  ASSERT_TRUE(fs::ForceDirectories("C:\\OUT"));
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\bill.pdf", "%PDF-1.7"));
+  EXPECT_FALSE(OpenWithViewer("C:\\OUT\\fehlt.pdf"));
+  EXPECT_TRUE(OpenWithViewer("C:\\OUT\\bill.pdf"));
+  qputenv("PATH", oldPath);
+  QDeadlineTimer deadline(10000);
+  while (!QFile::exists(record) && !deadline.hasExpired()) QThread::msleep(20);
+  EXPECT_EQ(TTempDrives::ReadNative(record), fs::ToNativePath("C:\\OUT\\bill.pdf").toUtf8());
+}
+
+}  // namespace
+
+namespace {
+
+// A 40 x 20 picture: white, with a black 8 x 4 block at its top left.
+QByteArray BlockPicture() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+// Pictures drawn over a horizontal line at 96 dpi (one unit, one pixel).
+TEST(ReportPicture, PlacementScalingAndWhiteTransparency) {
+  struct TCase {
+    const char* What;
+    bool Stretched, Center, TransparentWhite;
+    QRect Block;         // where the black block lands
+    bool LineShowsThrough;
+  };
+  // Box: left 100, top 100, 80 x 40 on a sheet without margins.
+  const TCase cases[] = {
+      {"own size, top left", false, false, false, QRect(100, 100, 8, 4), false},
+      {"own size, centred", false, true, false, QRect(120, 110, 8, 4), false},
+      {"stretched to the box", true, false, false, QRect(100, 100, 16, 8), false},
+      {"centred, white transparent", false, true, true, QRect(120, 110, 8, 4), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TPreparedPage page;
+    page.Width = 300;
+    page.Height = 300;
+    TPreparedItem line;
+    line.Kind = okLine;
+    line.Left = 50;
+    line.Top = 117.5;
+    line.Width = 200;
+    line.LineWidth = 1;
+    TPreparedItem picture;
+    picture.Kind = okPicture;
+    picture.Left = 100;
+    picture.Top = 100;
+    picture.Width = 80;
+    picture.Height = 40;
+    picture.PictureData = BlockPicture();
+    picture.Stretched = c.Stretched;
+    picture.Center = c.Center;
+    picture.TransparentWhite = c.TransparentWhite;
+    page.Items = {line, picture};
+    QByteArray png;
+    ASSERT_TRUE(ExportPngToBytes(page, 96, png));
+    const QImage image = QImage::fromData(png);
+    ASSERT_EQ(image.size(), QSize(300, 300));
+    auto dark = [&](int aX, int aY) { return qGray(image.pixel(aX, aY)) < 100; };
+    // Inside the block dark, just outside it light (unless on the line).
+    const QRect b = c.Block;
+    EXPECT_TRUE(dark(b.left(), b.top())) << qGray(image.pixel(b.left(), b.top()));
+    EXPECT_TRUE(dark(b.right(), b.bottom())) << qGray(image.pixel(b.right(), b.bottom()));
+    EXPECT_FALSE(dark(b.right() + 2, b.top()));
+    EXPECT_FALSE(dark(b.left(), b.bottom() + 2));
+    // The line under the picture's white, and beside the picture.
+    EXPECT_EQ(dark(135, 117), c.LineShowsThrough);
+    EXPECT_TRUE(dark(60, 117)) << "the line outside the picture";
+  }
+}
+
+TEST(ReportPicture, DamagedPictureIsSkipped) {
+  TPreparedPage page;
+  page.Width = page.Height = 50;
+  TPreparedItem picture;
+  picture.Kind = okPicture;
+  picture.Width = picture.Height = 50;
+  picture.PictureData = "not a picture";
+  page.Items = {picture};
+  QByteArray png;
+  ASSERT_TRUE(ExportPngToBytes(page, 96, png));
+  const QImage image = QImage::fromData(png);
+  EXPECT_EQ(qGray(image.pixel(25, 25)), 255);
 }
 
 }  // namespace

@@ -282,6 +282,20 @@ TEST_F(TableFile, OpenAndCloseUseTheFileName) {
   EXPECT_THROW(noFile.Open(), ETableError);
 }
 
+TEST_F(TableFile, ATableWithAFileNameIsWrittenWhenItGoes) {
+  {
+    TClientDataSet log("cdsAutoTest");
+    log.SetFileName("C:\\Errorlog.cds");
+    log.AddFieldDef("Quoi", ftString, 30);
+    log.CreateDataSet();
+    AddRecord(log, {"Quoi"}, {"ZAHLSCHEIN.EXE - FormCreate"});
+  }
+  TClientDataSet check;
+  check.SetFileName("C:\\Errorlog.cds");
+  ASSERT_TRUE(check.LoadFromFile(""));  // an empty path means the file name
+  EXPECT_EQ(Column(check, "Quoi"), "ZAHLSCHEIN.EXE - FormCreate");
+}
+
 TEST_F(TableFile, ChangeLogCountsPostedChangesUntilMerged) {
   TClientDataSet t;
   ASSERT_TRUE(t.LoadFromBytes(fBytes));

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/profile/uProfile.h"
+#include "platform/widgets/uSoundOut.h"
+#include "platform/widgets/uVclForms.h"
+#include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
+#include "ui/uToene.h"
+
+namespace {
+
+class TRecorder : public vcl::TSoundOut {
+public:
+  void Play(const QList<vcl::TTone>& aSequence) override { Played += aSequence; }
+  QList<vcl::TTone> Played;
+};
+
+TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
+  TTempDrives drives;
+  TRecorder recorder;
+  vcl::SetSoundOut(&recorder);
+  gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "GENERAL", "WARNTON", "1"));
+  gInitAll = new TInitAll(QStringList());
+  gInitAllVcl = new TInitAllVcl();
+  ASSERT_NE(gInitAll->Toene, nullptr);
+  EXPECT_TRUE(gInitAll->Toene->Warnton());  // initialised from the suite settings file
+  gInitAll->Toene->BeepNo();
+  EXPECT_EQ(recorder.Played.size(), 1);
+  ASSERT_NE(gInitAllVcl->LumoMessage, nullptr);
+  EXPECT_EQ(gInitAllVcl->LumoMessage->Name(), "fmLumoMessage");
+  EXPECT_EQ(vcl::Application()->HintPause, 250);
+  EXPECT_EQ(vcl::Application()->HintHidePause, 5000);
+  FreeGuarded(gInitAllVcl);
+  FreeGuarded(gInitAll);
+  FreeGuarded(gLumo);
+  vcl::SetSoundOut(nullptr);
+}
+
+}  // namespace
