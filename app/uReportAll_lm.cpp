@@ -11,7 +11,7 @@ TReportAll* ReportAll = nullptr;
 namespace {
 
 // Searched in this order when the wanted tray is not listed.
-const char* const uDefaultPaperBins[] = {"Automatisch auswählen", "Standard", "Vorgabe", "Default"};
+const char* const cDefaultPaperBins[] = {"Automatisch auswählen", "Standard", "Vorgabe", "Default"};
 
 }  // namespace
 
@@ -71,7 +71,8 @@ bool TReportAll::SelectPrinterInCombo(vcl::TComboBox& aCombo, const QString& aNa
   return aCombo.ItemIndex() >= 0;
 }
 
-bool TReportAll::LoadPrinterAll(vcl::TComboBox& aComboBoxForPrinter, const QString& aDruckerNameVorwahl) {
+bool TReportAll::LoadPrinterAll(vcl::TComboBox& aComboBoxForPrinter,
+                                const QString& aDruckerNameVorwahl) {
   bool ok = FillPrinterCombo(aComboBoxForPrinter);
   if (ok) ok = SelectPrinterInCombo(aComboBoxForPrinter, aDruckerNameVorwahl);
   if (ok) ok = SetPrinternameChecked(aComboBoxForPrinter.Text());
@@ -92,14 +93,15 @@ bool TReportAll::AfterPrinterChangedPrepare(vcl::TComboBox& cbPrinterListe) {
 
 int TReportAll::DefaultPaperBinIndex() {
   const QStringList trays = report::Printers().CurrentTrayNames();
-  for (const char* name : uDefaultPaperBins) {
+  for (const char* name : cDefaultPaperBins) {
     const int index = FindStringIndex(trays, QString::fromUtf8(name));
     if (index >= 0) return index;
   }
   return -1;
 }
 
-bool TReportAll::LoadPaperBinAll(vcl::TComboBox& aComboBoxForPaperBin, const QString& aDruckerNameAktuell,
+bool TReportAll::LoadPaperBinAll(vcl::TComboBox& aComboBoxForPaperBin,
+                                 const QString& aDruckerNameAktuell,
                                  const QString& aPaperBinVorwahl) {
   if (Printername() != aDruckerNameAktuell) SetPrintername(aDruckerNameAktuell);
   aComboBoxForPaperBin.ClearItems();
@@ -107,7 +109,8 @@ bool TReportAll::LoadPaperBinAll(vcl::TComboBox& aComboBoxForPaperBin, const QSt
   const QStringList trays = report::Printers().CurrentTrayNames();
   for (const QString& tray : trays) aComboBoxForPaperBin.AddItem(tray);
   aComboBoxForPaperBin.SetItemIndex(FindStringIndex(trays, aPaperBinVorwahl));
-  if (aComboBoxForPaperBin.ItemIndex() < 0) aComboBoxForPaperBin.SetItemIndex(DefaultPaperBinIndex());
+  if (aComboBoxForPaperBin.ItemIndex() < 0)
+    aComboBoxForPaperBin.SetItemIndex(DefaultPaperBinIndex());
   const bool ok = aComboBoxForPaperBin.ItemIndex() >= 0;
   if (ok) {
     fPaperBinFirstPage = aPaperBinVorwahl;

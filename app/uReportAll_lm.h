@@ -5,17 +5,17 @@
 // here makes it the current printer of the report facility, so the bill
 // prints on it and looks its tray numbers up there.
 
-#include "platform/widgets/uVclBase.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "platform/widgets/uVclBase.h"
 
 namespace vcl {
 class TComboBox;
 }
 
 class TReportAll : public vcl::TComponent {
-public:
+ public:
   // Printer and PDF directory empty, PDF opened automatically, then InitNewReport.
   explicit TReportAll(vcl::TComponent* aOwner);
 
@@ -58,7 +58,7 @@ public:
   // containing it (ASCII case ignored both times); -1 when none.
   static int FindStringIndex(const QStringList& aList, const QString& aName);
 
-private:
+ private:
   bool FillPrinterCombo(vcl::TComboBox& aCombo);
   bool SelectPrinterInCombo(vcl::TComboBox& aCombo, const QString& aName);
   bool SetPrinternameChecked(const QString& aName);

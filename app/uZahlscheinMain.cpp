@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/uDMReportZahlschein.h"
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
@@ -28,8 +29,12 @@ void CreateInstances() {
   gLumo = new TLumo("Zahlschein", fs::ExeSuitePath());
   gInitAll = new TInitAll();
   gInitAllVcl = new TInitAllVcl();
-  // The printer catalogue, the bill report module and the main window join
-  // here as they are built; without a main window there is no event loop to run.
+  // The printer catalogue joins here as it is built.
+  if (gLumo->AppStatus() < 0) return;
+  // Its create handler locates the hand-over file.
+  DMReportZahlschein = new TDMReportZahlschein();
+  // The main window joins here, without a further check; without a main window
+  // there is no event loop to run.
 }
 
 }  // namespace
@@ -63,6 +68,7 @@ int Run(int argc, char** argv) {
   ReportStatus();
 
   RunTeardown({
+      {"DMReportZahlschein", [] { FreeGuarded(DMReportZahlschein); }},
       {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
       {"gInitAll", [] { FreeGuarded(gInitAll); }},
       {"gLumo", [] { FreeGuarded(gLumo); }},

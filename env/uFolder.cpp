@@ -1,9 +1,9 @@
 #include "env/uFolder.h"
 
-#include "platform/fs/uFs.h"
-
 #include <QDir>
 #include <QStandardPaths>
+
+#include "platform/fs/uFs.h"
 
 namespace {
 

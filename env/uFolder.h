@@ -5,7 +5,7 @@
 #include <QString>
 
 class TFolderFromSystem {
-public:
+ public:
   // The user's downloads folder (XDG user directories); the desktop when
   // there is none; empty when neither is known.
   QString DirectoryDownloads() const;

@@ -1,24 +1,25 @@
 #include "env/uFromSystem.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStorageInfo>
+
 #include "platform/fs/uFs.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
 #include "platform/widgets/uVclControls.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStorageInfo>
-
 namespace {
 
-const int uMaxDirWindows = 260;
+const int cMaxDirWindows = 260;
 
 TDriveKind RealDriveKind(const QString& aDrive) {
   if (!fs::DriveExists(aDrive)) return dkNoRoot;
   const QString root = fs::ToNativePath(aDrive.left(1) + ":\\");
   const QByteArray type = QStorageInfo(root).fileSystemType().toLower();
-  if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" || type.startsWith("fuse.sshfs"))
+  if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" ||
+      type.startsWith("fuse.sshfs"))
     return dkRemote;
   if (type == "iso9660" || type == "udf") return dkCdRom;
   if (type == "tmpfs" || type == "ramfs") return dkRamDisk;
@@ -27,7 +28,8 @@ TDriveKind RealDriveKind(const QString& aDrive) {
 }
 
 // Whole number of a registry text, 0 when missing or not a number.
-int RegistryNumber(const TSystemFacts& aFacts, const QString& aPath, const QString& aKey, bool& aOk) {
+int RegistryNumber(const TSystemFacts& aFacts, const QString& aPath, const QString& aKey,
+                   bool& aOk) {
   QString text;
   aOk = aFacts.RegistryMachine && aFacts.RegistryMachine(aPath, aKey, text);
   bool isNumber = false;
@@ -63,7 +65,7 @@ TFromSystem::TFromSystem() : TFromSystem(TSystemFacts::FromSystem()) {}
 
 TFromSystem::TFromSystem(const TSystemFacts& aFacts) : fFacts(aFacts) {
   fZoomFaktorBildschirm = fFacts.LogicalDpi ? fFacts.LogicalDpi() / 96.0 : 1.0;
-  fDirWindows = fFacts.WindowsDir ? fFacts.WindowsDir().left(uMaxDirWindows) : QString();
+  fDirWindows = fFacts.WindowsDir ? fFacts.WindowsDir().left(cMaxDirWindows) : QString();
   fVersion = ComputeVersion();
   const QString upper = rtl::UpperCase(fVersion);
   fIsVista = upper.contains("VISTA");
@@ -101,7 +103,8 @@ QString TFromSystem::ComputeVersion() const {
   if (!v.Known) return QString();
   const QChar second = v.ServicePack.size() >= 2 ? v.ServicePack[1] : QChar();
   switch (v.Platform) {
-    case 0: return "Windows 3.1x";
+    case 0:
+      return "Windows 3.1x";
     case 1:
       if (v.Minor == 0) return second == 'B' ? "Windows-95-OSR2" : "Windows-95";
       if (v.Minor == 10) return second == 'A' ? "Windows-98SE" : "Windows-98";
@@ -130,8 +133,10 @@ QString TFromSystem::ComputeVersion() const {
       if (v.Major == 8) return "Windows 8";
       if (v.Major == 10) return "Windows 10";
       return "Windows-NT-32-Bit (unbekannt)";
-    case 3: return "Windows-NT-Basis (unbekannt)";
-    default: return "Windows (unbekannt)";
+    case 3:
+      return "Windows-NT-Basis (unbekannt)";
+    default:
+      return "Windows (unbekannt)";
   }
 }
 
@@ -143,13 +148,27 @@ QString TFromSystem::GetDriveName(const QString& aDrive) const {
   const TDriveKind kind = fFacts.DriveKind ? fFacts.DriveKind(drive) : dkUnknown;
   QString text;
   switch (kind) {
-    case dkNoRoot: text = "(Speicher)"; break;
-    case dkRemovable: text = (drive == "A:" || drive == "B:") ? "(\?\?\?)" : "(Stick)"; break;
-    case dkFixed: text = "(Festplatte)"; break;
-    case dkRemote: text = "(Netzwerk)"; break;
-    case dkCdRom: text = "(CD-ROM)"; break;
-    case dkRamDisk: text = "(RAM)"; break;
-    case dkUnknown: text = "(unbekannt)"; break;
+    case dkNoRoot:
+      text = "(Speicher)";
+      break;
+    case dkRemovable:
+      text = (drive == "A:" || drive == "B:") ? "(\?\?\?)" : "(Stick)";
+      break;
+    case dkFixed:
+      text = "(Festplatte)";
+      break;
+    case dkRemote:
+      text = "(Netzwerk)";
+      break;
+    case dkCdRom:
+      text = "(CD-ROM)";
+      break;
+    case dkRamDisk:
+      text = "(RAM)";
+      break;
+    case dkUnknown:
+      text = "(unbekannt)";
+      break;
   }
   return drive + "  " + text;
 }
@@ -170,7 +189,8 @@ void TFromSystem::LoadDriveNamesOnlyForWrite(vcl::TComboBox& aDoChange) {
   QStringList kept;
   for (const QString& item : aDoChange.Items()) {
     const QString upper = item.toUpper();
-    if (!upper.contains("ROM") && !upper.contains("RECOVERY") && !upper.contains(QString::fromUtf8("GESCHÜTZT")))
+    if (!upper.contains("ROM") && !upper.contains("RECOVERY") &&
+        !upper.contains(QString::fromUtf8("GESCHÜTZT")))
       kept << item;
   }
   aDoChange.ClearItems();
@@ -190,7 +210,8 @@ bool TFromSystem::SchriftExist(const QString& aSchrift) const {
   return false;
 }
 
-bool TFromSystem::SchriftenEinlesen(const QString& aWunschSchrift, vcl::TComboBox& aKlappfenster) const {
+bool TFromSystem::SchriftenEinlesen(const QString& aWunschSchrift,
+                                    vcl::TComboBox& aKlappfenster) const {
   const QStringList fonts = FontList("SchriftenEinlesen");
   aKlappfenster.ClearItems();
   aKlappfenster.SetSorted(true);
@@ -223,7 +244,8 @@ bool TFromSystem::SchriftOCRBEinlesen(vcl::TComboBox& aKlappfenster) const {
 
 // --- registry and protected files ------------------------------------------------------------
 
-QString TFromSystem::ReadStringFromRegistryMachine(const QString& aPath, const QString& aKey) const {
+QString TFromSystem::ReadStringFromRegistryMachine(const QString& aPath,
+                                                   const QString& aKey) const {
   QString value;
   if (!fFacts.RegistryMachine || !fFacts.RegistryMachine(aPath, aKey, value)) return QString();
   return value;

@@ -3,13 +3,12 @@
 // drives, fonts, registry, protected files). The raw facts come from a
 // replaceable source; the rules that turn them into texts live here.
 
-#include "env/uFolder.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <stdexcept>
+
+#include "env/uFolder.h"
 
 namespace vcl {
 class TComboBox;
@@ -17,7 +16,7 @@ class TComboBox;
 
 // Raised by the printer and font readings ("Error bei \"...\"").
 class EFromSystemError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -33,8 +32,8 @@ struct TSystemFacts {
     int Platform = 0;  // 0 16-bit host, 1 the 9x family, 2 the NT family, others unknown
     int Major = 0;
     int Minor = 0;
-    quint32 Build = 0;     // the build value as the query reports it
-    QString ServicePack;   // the service-pack text
+    quint32 Build = 0;    // the build value as the query reports it
+    QString ServicePack;  // the service-pack text
   };
   std::function<double()> LogicalDpi;
   // The default-printer entry: name, driver and port, separated by commas.
@@ -53,7 +52,7 @@ struct TSystemFacts {
 };
 
 class TFromSystem {
-public:
+ public:
   TFromSystem();
   explicit TFromSystem(const TSystemFacts& aFacts);
   ~TFromSystem() = default;
@@ -94,7 +93,7 @@ public:
   // The build class: 12, 11, 10 or 8 from the registry's build values.
   int BuildClass() const;
 
-private:
+ private:
   QString ComputeVersion() const;
   QStringList FontList(const char* aWhere) const;
 
@@ -103,5 +102,6 @@ private:
   QString fDirWindows;
   QString fVersion;
   QString fSaveLaufwerkAktuell;
-  bool fIsVista = false, fIsWin7 = false, fIsWin8 = false, fIsWin10 = false, fIsWin11 = false, fIsWin12 = false;
+  bool fIsVista = false, fIsWin7 = false, fIsWin8 = false, fIsWin10 = false, fIsWin11 = false,
+       fIsWin12 = false;
 };

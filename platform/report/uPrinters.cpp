@@ -5,34 +5,34 @@
 
 #include "platform/report/uPrinters.h"
 
-#include "platform/report/uReport.h"
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
-#include <cups/cups.h>
-#include <cups/ppd.h>
-
-#include <unistd.h>
+#include "platform/report/uReport.h"
 
 namespace report {
 
 namespace {
 
 // Connecting and every answer: at most this long.
-const int uConnectMs = 3000;
-const double uAnswerSeconds = 3.0;
+const int cConnectMs = 3000;
+const double cAnswerSeconds = 3.0;
 
 // Returning 0 ends the wait at once.
 int GiveUp(http_t*, void*) { return 0; }
 
 // Our own connection to the scheduler; closed when it goes.
 class TConnection {
-public:
+ public:
   TConnection() {
-    fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, uConnectMs, nullptr);
-    if (fHttp) httpSetTimeout(fHttp, uAnswerSeconds, GiveUp, nullptr);
+    fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         cConnectMs, nullptr);
+    if (fHttp) httpSetTimeout(fHttp, cAnswerSeconds, GiveUp, nullptr);
   }
   ~TConnection() {
     if (fHttp) httpClose(fHttp);
@@ -41,7 +41,7 @@ public:
   TConnection& operator=(const TConnection&) = delete;
   http_t* Http() const { return fHttp; }
 
-private:
+ private:
   http_t* fHttp = nullptr;
 };
 
@@ -68,14 +68,16 @@ struct TDests {
 bool TraysFromPpd(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTray>& aTrays) {
   char path[1024] = "";
   time_t modified = 0;
-  const http_status_t status = cupsGetPPD3(aHttp, aPrinter.toUtf8().constData(), &modified, path, sizeof path);
+  const http_status_t status =
+      cupsGetPPD3(aHttp, aPrinter.toUtf8().constData(), &modified, path, sizeof path);
   if (status != HTTP_STATUS_OK) return false;
   ppd_file_t* ppd = ppdOpenFile(path);
   unlink(path);
   if (!ppd) return false;
   if (ppd_option_t* slot = ppdFindOption(ppd, "InputSlot")) {
     for (int i = 0; i < slot->num_choices; ++i)
-      aTrays.push_back({PpdText(slot->choices[i].text), "InputSlot", QString::fromUtf8(slot->choices[i].choice)});
+      aTrays.push_back({PpdText(slot->choices[i].text), "InputSlot",
+                        QString::fromUtf8(slot->choices[i].choice)});
   }
   ppdClose(ppd);
   return true;
@@ -83,17 +85,20 @@ bool TraysFromPpd(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTr
 
 void TraysFromIpp(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTray>& aTrays) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   aPrinter.toUtf8().constData());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", aPrinter.toUtf8().constData());
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-source-supported");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "media-source-supported");
   ipp_t* response = cupsDoRequest(aHttp, request, "/");
   if (!response) return;
-  if (ipp_attribute_t* sources = ippFindAttribute(response, "media-source-supported", IPP_TAG_ZERO)) {
+  if (ipp_attribute_t* sources =
+          ippFindAttribute(response, "media-source-supported", IPP_TAG_ZERO)) {
     for (int i = 0; i < ippGetCount(sources); ++i) {
       const char* keyword = ippGetString(sources, i, nullptr);
-      if (keyword) aTrays.push_back({QString::fromUtf8(keyword), "media-source", QString::fromUtf8(keyword)});
+      if (keyword)
+        aTrays.push_back({QString::fromUtf8(keyword), "media-source", QString::fromUtf8(keyword)});
     }
   }
   ippDelete(response);
@@ -123,19 +128,21 @@ std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter) {
   if (aPrinter.isEmpty()) return trays;
   TConnection connection;
   if (!connection.Http()) return trays;
-  if (!TraysFromPpd(connection.Http(), aPrinter, trays)) TraysFromIpp(connection.Http(), aPrinter, trays);
+  if (!TraysFromPpd(connection.Http(), aPrinter, trays))
+    TraysFromIpp(connection.Http(), aPrinter, trays);
   return trays;
 }
 
-int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray, const QString& aTitle,
-                 QString* aError) {
+int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
+                 const QString& aTitle, QString* aError) {
   auto fail = [&](const QString& aWhy) {
     if (aError) *aError = aWhy;
     return 0;
   };
   if (aPrinter.isEmpty()) return fail("no printer");
   if (!QFile::exists(aNativePath)) return fail("no file " + aNativePath);
-  const std::vector<TPrinterTray> trays = aTray >= 0 ? PrinterTrays(aPrinter) : std::vector<TPrinterTray>();
+  const std::vector<TPrinterTray> trays =
+      aTray >= 0 ? PrinterTrays(aPrinter) : std::vector<TPrinterTray>();
   TConnection connection;
   if (!connection.Http()) return fail("no print scheduler");
   cups_option_t* options = nullptr;
@@ -144,8 +151,9 @@ int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
   if (aTray >= 0 && aTray < int(trays.size()))
     count = cupsAddOption(trays[size_t(aTray)].Option.toUtf8().constData(),
                           trays[size_t(aTray)].Keyword.toUtf8().constData(), count, &options);
-  const int job = cupsPrintFile2(connection.Http(), aPrinter.toUtf8().constData(), aNativePath.toUtf8().constData(),
-                                 aTitle.toUtf8().constData(), count, options);
+  const int job =
+      cupsPrintFile2(connection.Http(), aPrinter.toUtf8().constData(),
+                     aNativePath.toUtf8().constData(), aTitle.toUtf8().constData(), count, options);
   cupsFreeOptions(count, options);
   if (job <= 0) return fail(QString::fromUtf8(cupsLastErrorString()));
   return job;
@@ -166,6 +174,16 @@ int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, co
     return 0;
   }
   return PrintPdfFile(file.fileName(), aPrinter, aTray, aTitle, aError);
+}
+
+int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError) {
+  if (!aReport.IsPrepared()) {
+    if (aError) *aError = "no prepared page";
+    return 0;
+  }
+  const QString printer =
+      aReport.PrinterName().isEmpty() ? Printers().CurrentName() : aReport.PrinterName();
+  return PrintPage(aReport.Prepared(), printer, aReport.Prepared().Bin, aTitle, aError);
 }
 
 // --- the facility's printer list ---------------------------------------------------
@@ -195,7 +213,8 @@ int TPrinters::CurrentIndex() {
 void TPrinters::SetCurrentIndex(int aIndex) {
   EnsureLoaded();
   int index = aIndex;
-  if (index < 0 || index >= fNames.size()) index = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(DefaultPrinterName())));
+  if (index < 0 || index >= fNames.size())
+    index = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(DefaultPrinterName())));
   if (index != fCurrent) {
     fTraysLoaded = false;
     fTrays.clear();
@@ -231,8 +250,8 @@ int TPrinters::TrayNumber(const QString& aName) {
 }
 
 TPrinters& Printers() {
-  static TPrinters uPrinters;
-  return uPrinters;
+  static TPrinters printers;
+  return printers;
 }
 
 }  // namespace report

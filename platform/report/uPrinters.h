@@ -6,12 +6,12 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace report {
 
 struct TPreparedPage;
+class TReport;
 
 // One tray of a printer: the text shown to people and the option that
 // selects it in a print job.
@@ -33,22 +33,26 @@ std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter);
 // Prints a PDF file (native path) on the printer, one copy, from the tray
 // given by its number in PrinterTrays (-1 or out of range: no tray
 // requested). The job id, or 0 on failure with aError set when given.
-int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray, const QString& aTitle,
-                 QString* aError = nullptr);
+int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
+                 const QString& aTitle, QString* aError = nullptr);
 // The same for a prepared page, sent as PDF.
 int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, const QString& aTitle,
               QString* aError = nullptr);
 
+// Prints a report's prepared page on the report's printer (the facility's
+// current printer when it names none), from the page's first-page tray.
+int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError = nullptr);
+
 // The report facility's printer list with its current printer, one per
 // process: what the report prints on and looks tray numbers up in.
 class TPrinters {
-public:
+ public:
   // Reads the list anew; the current printer becomes the default one (or
   // the first, or none).
   void Refresh();
   const QStringList& Names();  // read on first use
   int Count() { return int(Names().size()); }
-  int CurrentIndex();          // -1 without printers
+  int CurrentIndex();  // -1 without printers
   // An index out of range makes the default printer current.
   void SetCurrentIndex(int aIndex);
   QString CurrentName();
@@ -59,7 +63,7 @@ public:
   // list; -1 when missing.
   int TrayNumber(const QString& aName);
 
-private:
+ private:
   void EnsureLoaded();
   bool fLoaded = false;
   QStringList fNames;

@@ -1,23 +1,22 @@
 #include "platform/report/uReport.h"
 
-#include "platform/fs/uFs.h"
-#include "platform/table/uClientDataSet.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-
 #include <cmath>
+
+#include "platform/fs/uFs.h"
+#include "platform/table/uClientDataSet.h"
 
 namespace report {
 
 namespace {
 
-const char* const uFormatName = "LumoReport";
-const int uFormatVersion = 1;
+const char* const cFormatName = "LumoReport";
+const int cFormatVersion = 1;
 // Largest position or size accepted in a template (about 2.6 m).
-const double uMaxUnits = 10000;
+const double cMaxUnits = 10000;
 
 // --- enum texts ------------------------------------------------------------------
 
@@ -26,10 +25,12 @@ struct TNamePair {
   const char* Text;
 };
 
-const TNamePair uKindNames[] = {{okText, "Text"}, {okPicture, "Picture"}, {okLine, "Line"}, {okQrCode, "QRCode"}};
-const TNamePair uBandNames[] = {{bkPageHeader, "PageHeader"}, {bkMasterData, "MasterData"}, {bkPageFooter, "PageFooter"}};
-const TNamePair uAlignNames[] = {{haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
-const TNamePair uStyleNames[] = {{lsSolid, "Solid"}, {lsDot, "Dot"}};
+const TNamePair cKindNames[] = {
+    {okText, "Text"}, {okPicture, "Picture"}, {okLine, "Line"}, {okQrCode, "QRCode"}};
+const TNamePair cBandNames[] = {
+    {bkPageHeader, "PageHeader"}, {bkMasterData, "MasterData"}, {bkPageFooter, "PageFooter"}};
+const TNamePair cAlignNames[] = {{haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
+const TNamePair cStyleNames[] = {{lsSolid, "Solid"}, {lsDot, "Dot"}};
 
 template <size_t N>
 QString NameOf(const TNamePair (&aPairs)[N], int aValue) {
@@ -60,7 +61,7 @@ struct TReader {
     return false;
   }
   bool Number(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, double& aValue,
-              double aMin = -uMaxUnits, double aMax = uMaxUnits) {
+              double aMin = -cMaxUnits, double aMax = cMaxUnits) {
     if (!aObj.contains(aKey)) return true;
     const QJsonValue v = aObj.value(aKey);
     if (!v.isDouble()) return Fail(aWhere, aKey);
@@ -91,8 +92,8 @@ struct TReader {
     return true;
   }
   template <size_t N>
-  bool Enum(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, const TNamePair (&aPairs)[N],
-            int& aValue) {
+  bool Enum(const QJsonObject& aObj, const QString& aWhere, const QString& aKey,
+            const TNamePair (&aPairs)[N], int& aValue) {
     if (!aObj.contains(aKey)) return true;
     const QJsonValue v = aObj.value(aKey);
     if (!v.isString() || !ValueOf(aPairs, v.toString(), aValue)) return Fail(aWhere, aKey);
@@ -103,10 +104,12 @@ struct TReader {
     if (aValue.trimmed().isEmpty()) return Fail(aWhere, "Name");
     return true;
   }
-  bool Data(const QJsonObject& aObj, const QString& aWhere, const QString& aKey, QByteArray& aValue) {
+  bool Data(const QJsonObject& aObj, const QString& aWhere, const QString& aKey,
+            QByteArray& aValue) {
     QString text;
     if (!Text(aObj, aWhere, aKey, text)) return false;
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return Fail(aWhere, aKey);
     aValue = *decoded;
     return true;
@@ -117,8 +120,8 @@ bool ReadFont(TReader& aR, const QJsonObject& aObj, const QString& aWhere, TRepo
   if (!aObj.contains("Font")) return true;
   if (!aObj.value("Font").isObject()) return aR.Fail(aWhere, "Font");
   const QJsonObject f = aObj.value("Font").toObject();
-  return aR.Text(f, aWhere, "Name", aFont.Name) && aR.Number(f, aWhere, "Size", aFont.Size, 1, 500) &&
-         aR.Bool(f, aWhere, "Bold", aFont.Bold);
+  return aR.Text(f, aWhere, "Name", aFont.Name) &&
+         aR.Number(f, aWhere, "Size", aFont.Size, 1, 500) && aR.Bool(f, aWhere, "Bold", aFont.Bold);
 }
 
 bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
@@ -127,20 +130,23 @@ bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
   where = "object " + aO.Name;
   int kind = -1;
   if (!aObj.contains("Kind")) return aR.Fail(where, "Kind");
-  if (!aR.Enum(aObj, where, "Kind", uKindNames, kind)) return false;
+  if (!aR.Enum(aObj, where, "Kind", cKindNames, kind)) return false;
   aO.Kind = TObjectKind(kind);
   int align = aO.HAlign;
   int style = aO.LineStyle;
-  const bool ok = aR.Number(aObj, where, "Left", aO.Left) && aR.Number(aObj, where, "Top", aO.Top) &&
-                  aR.Number(aObj, where, "Width", aO.Width) && aR.Number(aObj, where, "Height", aO.Height) &&
-                  aR.Bool(aObj, where, "Visible", aO.Visible) && aR.Text(aObj, where, "Text", aO.Text) &&
-                  ReadFont(aR, aObj, where, aO.Font) && aR.Enum(aObj, where, "HAlign", uAlignNames, align) &&
-                  aR.Bool(aObj, where, "WordWrap", aO.WordWrap) && aR.Bool(aObj, where, "Clipped", aO.Clipped) &&
-                  aR.Text(aObj, where, "File", aO.PictureFile) && aR.Data(aObj, where, "Data", aO.PictureData) &&
-                  aR.Bool(aObj, where, "Stretched", aO.Stretched) && aR.Bool(aObj, where, "Center", aO.Center) &&
-                  aR.Bool(aObj, where, "TransparentWhite", aO.TransparentWhite) &&
-                  aR.Enum(aObj, where, "LineStyle", uStyleNames, style) &&
-                  aR.Number(aObj, where, "LineWidth", aO.LineWidth, 0, 100);
+  const bool ok =
+      aR.Number(aObj, where, "Left", aO.Left) && aR.Number(aObj, where, "Top", aO.Top) &&
+      aR.Number(aObj, where, "Width", aO.Width) && aR.Number(aObj, where, "Height", aO.Height) &&
+      aR.Bool(aObj, where, "Visible", aO.Visible) && aR.Text(aObj, where, "Text", aO.Text) &&
+      ReadFont(aR, aObj, where, aO.Font) && aR.Enum(aObj, where, "HAlign", cAlignNames, align) &&
+      aR.Bool(aObj, where, "WordWrap", aO.WordWrap) &&
+      aR.Bool(aObj, where, "Clipped", aO.Clipped) && aR.Text(aObj, where, "File", aO.PictureFile) &&
+      aR.Data(aObj, where, "Data", aO.PictureData) &&
+      aR.Bool(aObj, where, "Stretched", aO.Stretched) &&
+      aR.Bool(aObj, where, "Center", aO.Center) &&
+      aR.Bool(aObj, where, "TransparentWhite", aO.TransparentWhite) &&
+      aR.Enum(aObj, where, "LineStyle", cStyleNames, style) &&
+      aR.Number(aObj, where, "LineWidth", aO.LineWidth, 0, 100);
   aO.HAlign = THAlign(align);
   aO.LineStyle = TLineStyle(style);
   if (ok && aO.Kind != okLine && (aO.Width < 0 || aO.Height < 0)) return aR.Fail(where, "Width");
@@ -155,16 +161,20 @@ bool ReadBand(TReader& aR, const QJsonObject& aObj, TReportBand& aB) {
   if (!aObj.contains("Kind")) return aR.Fail(where, "Kind");
   int style = aB.FrameStyle;
   QString sides;
-  if (!aR.Enum(aObj, where, "Kind", uBandNames, kind) || !aR.Number(aObj, where, "Top", aB.Top) ||
+  if (!aR.Enum(aObj, where, "Kind", cBandNames, kind) || !aR.Number(aObj, where, "Top", aB.Top) ||
       !aR.Number(aObj, where, "Height", aB.Height, 0) || !aR.Text(aObj, where, "Frame", sides) ||
-      !aR.Enum(aObj, where, "FrameStyle", uStyleNames, style) ||
+      !aR.Enum(aObj, where, "FrameStyle", cStyleNames, style) ||
       !aR.Number(aObj, where, "FrameWidth", aB.FrameWidth, 0, 100))
     return false;
   aB.Kind = TBandKind(kind);
   aB.FrameStyle = TLineStyle(style);
   aB.FrameSides = 0;
   for (QChar c : sides) {
-    const int bit = c == 'L' ? fsLeft : c == 'T' ? fsTop : c == 'R' ? fsRight : c == 'B' ? fsBottom : 0;
+    const int bit = c == 'L'   ? fsLeft
+                    : c == 'T' ? fsTop
+                    : c == 'R' ? fsRight
+                    : c == 'B' ? fsBottom
+                               : 0;
     if (bit == 0) return aR.Fail(where, "Frame");
     aB.FrameSides |= bit;
   }
@@ -190,10 +200,12 @@ bool ReadPage(TReader& aR, const QJsonObject& aObj, TReportPage& aP) {
       !aR.Number(aObj, where, "LeftMargin", aP.LeftMargin, 0, 1000) ||
       !aR.Number(aObj, where, "RightMargin", aP.RightMargin, 0, 1000) ||
       !aR.Number(aObj, where, "TopMargin", aP.TopMargin, 0, 1000) ||
-      !aR.Number(aObj, where, "BottomMargin", aP.BottomMargin, 0, 1000) || !aR.Integer(aObj, where, "Bin", aP.Bin) ||
+      !aR.Number(aObj, where, "BottomMargin", aP.BottomMargin, 0, 1000) ||
+      !aR.Integer(aObj, where, "Bin", aP.Bin) ||
       !aR.Integer(aObj, where, "BinOtherPages", aP.BinOtherPages))
     return false;
-  if (aP.LeftMargin + aP.RightMargin >= aP.PaperWidth || aP.TopMargin + aP.BottomMargin >= aP.PaperHeight)
+  if (aP.LeftMargin + aP.RightMargin >= aP.PaperWidth ||
+      aP.TopMargin + aP.BottomMargin >= aP.PaperHeight)
     return aR.Fail(where, "margins");
   const QJsonValue bands = aObj.value("Bands");
   if (bands.isUndefined()) return true;
@@ -212,7 +224,7 @@ bool ReadPage(TReader& aR, const QJsonObject& aObj, TReportPage& aP) {
 QJsonObject WriteObject(const TReportObject& aO) {
   QJsonObject o;
   o["Name"] = aO.Name;
-  o["Kind"] = NameOf(uKindNames, aO.Kind);
+  o["Kind"] = NameOf(cKindNames, aO.Kind);
   o["Left"] = aO.Left;
   o["Top"] = aO.Top;
   o["Width"] = aO.Width;
@@ -221,7 +233,7 @@ QJsonObject WriteObject(const TReportObject& aO) {
   if (aO.Kind == okText || aO.Kind == okQrCode) o["Text"] = aO.Text;
   if (aO.Kind == okText) {
     o["Font"] = QJsonObject{{"Name", aO.Font.Name}, {"Size", aO.Font.Size}, {"Bold", aO.Font.Bold}};
-    o["HAlign"] = NameOf(uAlignNames, aO.HAlign);
+    o["HAlign"] = NameOf(cAlignNames, aO.HAlign);
     o["WordWrap"] = aO.WordWrap;
     o["Clipped"] = aO.Clipped;
   }
@@ -233,7 +245,7 @@ QJsonObject WriteObject(const TReportObject& aO) {
     o["TransparentWhite"] = aO.TransparentWhite;
   }
   if (aO.Kind == okLine) {
-    o["LineStyle"] = NameOf(uStyleNames, aO.LineStyle);
+    o["LineStyle"] = NameOf(cStyleNames, aO.LineStyle);
     o["LineWidth"] = aO.LineWidth;
   }
   return o;
@@ -242,7 +254,7 @@ QJsonObject WriteObject(const TReportObject& aO) {
 QJsonObject WriteBand(const TReportBand& aB) {
   QJsonObject b;
   b["Name"] = aB.Name;
-  b["Kind"] = NameOf(uBandNames, aB.Kind);
+  b["Kind"] = NameOf(cBandNames, aB.Kind);
   b["Top"] = aB.Top;
   b["Height"] = aB.Height;
   QString sides;
@@ -251,7 +263,7 @@ QJsonObject WriteBand(const TReportBand& aB) {
   if (aB.FrameSides & fsRight) sides += 'R';
   if (aB.FrameSides & fsBottom) sides += 'B';
   b["Frame"] = sides;
-  b["FrameStyle"] = NameOf(uStyleNames, aB.FrameStyle);
+  b["FrameStyle"] = NameOf(cStyleNames, aB.FrameStyle);
   b["FrameWidth"] = aB.FrameWidth;
   QJsonArray objects;
   for (const TReportObject& o : aB.Objects) objects.append(WriteObject(o));
@@ -280,13 +292,14 @@ QJsonObject WritePage(const TReportPage& aP) {
 // Where a band lies on the sheet (units from the sheet's top). The page
 // footer sits on the bottom margin whatever its template position.
 double BandTopOnSheet(const TReportPage& aPage, const TReportBand& aBand) {
-  const double topMargin = aPage.TopMargin * uUnitsPerMm;
+  const double topMargin = aPage.TopMargin * cUnitsPerMm;
   if (aBand.Kind == bkPageFooter)
-    return (aPage.PaperHeight - aPage.BottomMargin) * uUnitsPerMm - aBand.Height;
+    return (aPage.PaperHeight - aPage.BottomMargin) * cUnitsPerMm - aBand.Height;
   return topMargin + aBand.Top;
 }
 
-void AddFrameLine(TPreparedPage& aOut, const TReportBand& aBand, double aX1, double aY1, double aX2, double aY2) {
+void AddFrameLine(TPreparedPage& aOut, const TReportBand& aBand, double aX1, double aY1, double aX2,
+                  double aY2) {
   TPreparedItem line;
   line.Kind = okLine;
   line.Name = aBand.Name;
@@ -299,7 +312,8 @@ void AddFrameLine(TPreparedPage& aOut, const TReportBand& aBand, double aX1, dou
   aOut.Items.push_back(line);
 }
 
-void AddBandFrame(TPreparedPage& aOut, const TReportBand& aBand, double aLeft, double aTop, double aWidth) {
+void AddBandFrame(TPreparedPage& aOut, const TReportBand& aBand, double aLeft, double aTop,
+                  double aWidth) {
   const double right = aLeft + aWidth;
   const double bottom = aTop + aBand.Height;
   if (aBand.FrameWidth <= 0) return;
@@ -330,11 +344,11 @@ bool TReport::LoadFromBytes(const QByteArray& aData) {
     return false;
   }
   const QJsonObject root = doc.object();
-  if (root.value("Format").toString() != QLatin1String(uFormatName)) {
+  if (root.value("Format").toString() != QLatin1String(cFormatName)) {
     fLastError = "not a report template";
     return false;
   }
-  if (root.value("Version").toInt(-1) != uFormatVersion) {
+  if (root.value("Version").toInt(-1) != cFormatVersion) {
     fLastError = "unknown template version";
     return false;
   }
@@ -364,8 +378,8 @@ bool TReport::LoadFromBytes(const QByteArray& aData) {
 
 QByteArray TReport::SaveToBytes() const {
   QJsonObject root;
-  root["Format"] = QLatin1String(uFormatName);
-  root["Version"] = uFormatVersion;
+  root["Format"] = QLatin1String(cFormatName);
+  root["Version"] = cFormatVersion;
   QJsonArray pages;
   for (const TReportPage& p : fPages) pages.append(WritePage(p));
   root["Pages"] = pages;
@@ -438,7 +452,8 @@ QString TReport::ResolveText(const QString& aText) const {
       out += aText.mid(open, close - open + 1);
     } else {
       const table::TClientDataSet* ds = it->second;
-      const table::TField* field = ds->Active() && !ds->IsEmpty() ? ds->FindField(fieldName) : nullptr;
+      const table::TField* field =
+          ds->Active() && !ds->IsEmpty() ? ds->FindField(fieldName) : nullptr;
       if (field) out += field->DisplayText();
     }
     pos = close + 1;
@@ -467,12 +482,12 @@ bool TReport::PrepareReport() {
   }
   const TReportPage& page = fPages.front();
   TPreparedPage out;
-  out.Width = page.PaperWidth * uUnitsPerMm;
-  out.Height = page.PaperHeight * uUnitsPerMm;
+  out.Width = page.PaperWidth * cUnitsPerMm;
+  out.Height = page.PaperHeight * cUnitsPerMm;
   out.Bin = page.Bin;
   out.BinOtherPages = page.BinOtherPages;
-  const double left = page.LeftMargin * uUnitsPerMm;
-  const double width = (page.PaperWidth - page.LeftMargin - page.RightMargin) * uUnitsPerMm;
+  const double left = page.LeftMargin * cUnitsPerMm;
+  const double width = (page.PaperWidth - page.LeftMargin - page.RightMargin) * cUnitsPerMm;
   for (const TReportBand& band : page.Bands) {
     const double top = BandTopOnSheet(page, band);
     AddBandFrame(out, band, left, top, width);

@@ -6,11 +6,25 @@
 // form [Name."Field"]. Preparing resolves everything into one finished page
 // that is then exported (PDF, PNG) or printed. Nothing here throws; failures
 // are reported by result and LastError().
+//
+// Template file (UTF-8 JSON):
+//   {"Format": "LumoReport", "Version": 1, "Pages": [page, ...]}
+//   page:   Name, PaperWidth, PaperHeight (mm), PaperSize, Left/Right/Top/
+//           BottomMargin (mm), Bin, BinOtherPages, Bands: [band, ...]
+//   band:   Name, Kind ("PageHeader", "MasterData", "PageFooter"), Top, Height,
+//           Frame (sides "LTRB"), FrameStyle ("Solid", "Dot"), FrameWidth,
+//           Objects: [object, ...]
+//   object: Name, Kind ("Text", "Picture", "Line", "QRCode"), Left, Top,
+//           Width, Height, Visible; text: Text, Font {Name, Size (pt), Bold},
+//           HAlign ("Left", "Center", "Right"), WordWrap, Clipped; QR code:
+//           Text; picture: File, Data (base64 PNG or BMP), Stretched, Center,
+//           TransparentWhite; line: LineStyle, LineWidth.
+// Positions and sizes are report units; a missing key keeps its default, a
+// key of the wrong type or out of range refuses the whole file.
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
 #include <map>
 #include <vector>
 
@@ -21,8 +35,8 @@ class TClientDataSet;
 namespace report {
 
 // Report units per millimetre and per point.
-constexpr double uUnitsPerMm = 96.0 / 25.4;
-constexpr double uUnitsPerPt = 96.0 / 72.0;
+constexpr double cUnitsPerMm = 96.0 / 25.4;
+constexpr double cUnitsPerPt = 96.0 / 72.0;
 
 enum TObjectKind { okText, okPicture, okLine, okQrCode };
 enum TBandKind { bkPageHeader, bkMasterData, bkPageFooter };
@@ -112,7 +126,7 @@ struct TPdfOptions {
 };
 
 class TReport {
-public:
+ public:
   TReport() = default;
 
   // --- template ----------------------------------------------------------------
@@ -148,7 +162,7 @@ public:
   QString PrinterName() const { return fPrinterName; }
   void SetPrinterName(const QString& aName) { fPrinterName = aName; }
 
-private:
+ private:
   QString ResolveText(const QString& aText) const;
   QByteArray PictureOf(const TReportObject& aObject) const;
 
@@ -167,7 +181,7 @@ private:
 bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
                QString* aError = nullptr);
 bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData);
-// PNG at the given resolution, white background.
+// PNG at the given resolution (up to 600 dpi), white background.
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi);
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData);
 
@@ -180,7 +194,9 @@ bool OpenWithViewer(const QString& aSuitePath);
 struct TQrMatrix {
   int Size = 0;
   std::vector<bool> Modules;  // row by row
-  bool Dark(int aRow, int aCol) const { return Modules[size_t(aRow) * size_t(Size) + size_t(aCol)]; }
+  bool Dark(int aRow, int aCol) const {
+    return Modules[size_t(aRow) * size_t(Size) + size_t(aCol)];
+  }
 };
 TQrMatrix EncodeQr(const QByteArray& aData);
 

@@ -1,27 +1,25 @@
 // Drawing a prepared page with cairo and pango, and the PDF and PNG writers.
 
-#include "platform/report/uReport.h"
-
-#include "platform/fs/uFs.h"
-
-#include <QImage>
-#include <QProcess>
-
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <qrencode.h>
 
+#include <QImage>
+#include <QProcess>
 #include <cmath>
 #include <memory>
+
+#include "platform/fs/uFs.h"
+#include "platform/report/uReport.h"
 
 namespace report {
 
 namespace {
 
 // Inner gap of a text object between its bounds and its text.
-const double uGapX = 2;
-const double uGapY = 1;
+const double cGapX = 2;
+const double cGapY = 1;
 
 cairo_status_t AppendToBytes(void* aClosure, const unsigned char* aData, unsigned int aLength) {
   static_cast<QByteArray*>(aClosure)->append(reinterpret_cast<const char*>(aData), int(aLength));
@@ -68,21 +66,22 @@ void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
   SetExactLayout(layout);
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, aItem.Font.Name.toUtf8().constData());
-  pango_font_description_set_weight(font, aItem.Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_weight(font,
+                                    aItem.Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   // Absolute size in user units (1/96 inch): independent of pango's resolution.
-  pango_font_description_set_absolute_size(font, aItem.Font.Size * uUnitsPerPt * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font, aItem.Font.Size * cUnitsPerPt * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   const QByteArray utf8 = aItem.Text.toUtf8();
   pango_layout_set_text(layout, utf8.constData(), utf8.size());
-  const double innerWidth = std::max(0.0, aItem.Width - 2 * uGapX);
+  const double innerWidth = std::max(0.0, aItem.Width - 2 * cGapX);
   if (aItem.WordWrap) {
     pango_layout_set_width(layout, int(innerWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   } else {
     pango_layout_set_width(layout, -1);
   }
-  double x = aItem.Left + uGapX;
+  double x = aItem.Left + cGapX;
   if (aItem.WordWrap) {
     // Each wrapped line is aligned within the width by pango itself.
     pango_layout_set_alignment(layout, aItem.HAlign == haRight    ? PANGO_ALIGN_RIGHT
@@ -92,10 +91,10 @@ void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
     int layoutWidth = 0;
     pango_layout_get_size(layout, &layoutWidth, nullptr);
     const double textWidth = double(layoutWidth) / PANGO_SCALE;
-    if (aItem.HAlign == haRight) x = aItem.Left + aItem.Width - uGapX - textWidth;
+    if (aItem.HAlign == haRight) x = aItem.Left + aItem.Width - cGapX - textWidth;
     if (aItem.HAlign == haCenter) x = aItem.Left + (aItem.Width - textWidth) / 2;
   }
-  const double top = aItem.Top + uGapY;
+  const double top = aItem.Top + cGapY;
   const double bottom = aItem.Top + aItem.Height;
   cairo_save(aCr);
   cairo_set_source_rgb(aCr, 0, 0, 0);
@@ -163,8 +162,8 @@ cairo_surface_t* PictureSurface(const TPreparedItem& aItem, QImage& aKeep) {
   }
   // Qt's premultiplied 32-bit pixels are laid out as cairo's ARGB32.
   aKeep = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return cairo_image_surface_create_for_data(aKeep.bits(), CAIRO_FORMAT_ARGB32, aKeep.width(), aKeep.height(),
-                                             int(aKeep.bytesPerLine()));
+  return cairo_image_surface_create_for_data(aKeep.bits(), CAIRO_FORMAT_ARGB32, aKeep.width(),
+                                             aKeep.height(), int(aKeep.bytesPerLine()));
 }
 
 void DrawPicture(cairo_t* aCr, const TPreparedItem& aItem) {
@@ -200,10 +199,18 @@ void DrawPicture(cairo_t* aCr, const TPreparedItem& aItem) {
 void DrawPage(cairo_t* aCr, const TPreparedPage& aPage) {
   for (const TPreparedItem& item : aPage.Items) {
     switch (item.Kind) {
-      case okText: DrawText(aCr, item); break;
-      case okPicture: DrawPicture(aCr, item); break;
-      case okLine: DrawLine(aCr, item); break;
-      case okQrCode: DrawQr(aCr, item); break;
+      case okText:
+        DrawText(aCr, item);
+        break;
+      case okPicture:
+        DrawPicture(aCr, item);
+        break;
+      case okLine:
+        DrawLine(aCr, item);
+        break;
+      case okQrCode:
+        DrawQr(aCr, item);
+        break;
     }
   }
 }
@@ -218,8 +225,9 @@ QByteArray PdfDate(const QDateTime& aDate) {
 TQrMatrix EncodeQr(const QByteArray& aData) {
   TQrMatrix matrix;
   if (aData.isEmpty()) return matrix;
-  QRcode* code = QRcode_encodeData(int(aData.size()), reinterpret_cast<const unsigned char*>(aData.constData()), 0,
-                                   QR_ECLEVEL_M);
+  QRcode* code =
+      QRcode_encodeData(int(aData.size()),
+                        reinterpret_cast<const unsigned char*>(aData.constData()), 0, QR_ECLEVEL_M);
   if (!code) return matrix;
   matrix.Size = code->width;
   matrix.Modules.resize(size_t(code->width) * size_t(code->width));
@@ -231,14 +239,18 @@ TQrMatrix EncodeQr(const QByteArray& aData) {
 bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData) {
   aData.clear();
   if (aPage.Width <= 0 || aPage.Height <= 0) return false;
-  const double ptPerUnit = 1 / uUnitsPerPt;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToBytes, &aData, aPage.Width * ptPerUnit,
-                                                                  aPage.Height * ptPerUnit);
+  const double ptPerUnit = 1 / cUnitsPerPt;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      AppendToBytes, &aData, aPage.Width * ptPerUnit, aPage.Height * ptPerUnit);
   cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_5);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, aOptions.Title.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, aOptions.Author.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, aOptions.Subject.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, aOptions.Creator.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                 aOptions.Title.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
+                                 aOptions.Author.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
+                                 aOptions.Subject.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
+                                 aOptions.Creator.toUtf8().constData());
   const QByteArray date = PdfDate(aOptions.CreationDate);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.constData());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date.constData());
@@ -252,17 +264,19 @@ bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, Q
   const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   // A 1.5 file is a valid 1.7 file; the header is changed in place, same length.
-  static const QByteArray uOldHeader = "%PDF-1.5";
-  static const QByteArray uNewHeader = "%PDF-1.7";
-  if (drawn && finished && aData.startsWith(uOldHeader)) aData.replace(0, uOldHeader.size(), uNewHeader);
-  if (!drawn || !finished || !aData.startsWith(uNewHeader)) {
+  static const QByteArray cOldHeader = "%PDF-1.5";
+  static const QByteArray cNewHeader = "%PDF-1.7";
+  if (drawn && finished && aData.startsWith(cOldHeader))
+    aData.replace(0, cOldHeader.size(), cNewHeader);
+  if (!drawn || !finished || !aData.startsWith(cNewHeader)) {
     aData.clear();
     return false;
   }
   return true;
 }
 
-bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions, QString* aError) {
+bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
+               QString* aError) {
   QByteArray data;
   if (!ExportPdfToBytes(aPage, aOptions, data)) {
     if (aError) *aError = "the page could not be drawn";
@@ -277,7 +291,7 @@ bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdf
 
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData) {
   aData.clear();
-  if (aPage.Width <= 0 || aPage.Height <= 0 || !(aDpi > 0) || aDpi > 1200) return false;
+  if (aPage.Width <= 0 || aPage.Height <= 0 || !(aDpi > 0) || aDpi > 600) return false;
   const double scale = aDpi / 96.0;
   const int w = int(std::ceil(aPage.Width * scale));
   const int h = int(std::ceil(aPage.Height * scale));
@@ -289,7 +303,8 @@ bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData
   DrawPage(cr, aPage);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
-  const bool written = drawn && cairo_surface_write_to_png_stream(surface, AppendToBytes, &aData) == CAIRO_STATUS_SUCCESS;
+  const bool written = drawn && cairo_surface_write_to_png_stream(surface, AppendToBytes, &aData) ==
+                                    CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   if (!written) aData.clear();
   return written;

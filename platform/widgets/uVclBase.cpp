@@ -1,5 +1,6 @@
 #include "platform/widgets/uVclBase.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
@@ -236,6 +237,7 @@ void TControl::SetParentFont(bool aValue) {
 
 QColor TControl::Color() const {
   if (!fParentColor && fColor.isValid()) return fColor;
+  if (qobject_cast<QAbstractScrollArea*>(fSelf)) return fSelf->palette().color(QPalette::Base);
   return fSelf->palette().color(fSelf->backgroundRole());
 }
 
@@ -250,17 +252,23 @@ void TControl::SetParentColor(bool aValue) {
   ApplyColor();
 }
 
+// Only the role the widget paints its face with, so that an edit on a coloured
+// panel keeps the window colour, as the suite's controls do.
 void TControl::ApplyColor() {
   QPalette p = fSelf->palette();
+  // Scrolling controls (memos, lists, grids) paint their face on the viewport.
+  const QPalette::ColorRole role =
+      qobject_cast<QAbstractScrollArea*>(fSelf) ? QPalette::Base : fSelf->backgroundRole();
   if (!fParentColor && fColor.isValid()) {
-    p.setColor(QPalette::Window, fColor);
-    p.setColor(QPalette::Base, fColor);
-    p.setColor(QPalette::Button, fColor);
-    fSelf->setPalette(p);
+    p.setColor(role, fColor);
     fSelf->setAutoFillBackground(true);
   } else {
+    QWidget* parent = fSelf->parentWidget();
+    p.setColor(role, parent ? parent->palette().color(role)
+                            : QApplication::palette(fSelf).color(role));
     fSelf->setAutoFillBackground(false);
   }
+  fSelf->setPalette(p);
 }
 
 QColor TControl::FontColor() const { return fSelf->palette().color(QPalette::WindowText); }

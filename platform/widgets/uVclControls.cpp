@@ -1,5 +1,6 @@
 #include "platform/widgets/uVclControls.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +88,11 @@ void TPanel::paintEvent(QPaintEvent*) {
   painter.drawText(contentsRect(), Qt::AlignCenter, QString(fCaption).replace("\r\n", "\n"));
 }
 
+void TPanel::mouseReleaseEvent(QMouseEvent* aEvent) {
+  QFrame::mouseReleaseEvent(aEvent);
+  if (OnClick && rect().contains(aEvent->position().toPoint())) OnClick(this);
+}
+
 // --- label ------------------------------------------------------------------------------
 
 TLabel::TLabel(TComponent* aOwner, QWidget* aParent) : QLabel(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
@@ -99,6 +105,11 @@ void TLabel::SetCaption(const QString& aCaption) {
   fCaption = aCaption;
   setText(QString(aCaption).replace("\r\n", "\n"));
   Fit();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* aEvent) {
+  QLabel::mouseReleaseEvent(aEvent);
+  if (OnClick && rect().contains(aEvent->position().toPoint())) OnClick(this);
 }
 
 void TLabel::SetAutoSize(bool aValue) {
@@ -165,6 +176,15 @@ void TBitBtn::SetGlyph(const QPixmap& aGlyph) {
   if (!aGlyph.isNull()) setIconSize(aGlyph.size());
 }
 
+// Qt puts the picture after the text when the button runs right to left.
+TButtonLayout TBitBtn::Layout() const {
+  return layoutDirection() == Qt::RightToLeft ? blGlyphRight : blGlyphLeft;
+}
+
+void TBitBtn::SetLayout(TButtonLayout aLayout) {
+  setLayoutDirection(aLayout == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 TSpeedButton::TSpeedButton(TComponent* aOwner, QWidget* aParent)
     : QToolButton(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setAutoRaise(true);
@@ -196,6 +216,23 @@ TEdit::TEdit(TComponent* aOwner, QWidget* aParent) : QLineEdit(ParentFor(aOwner,
   QObject::connect(this, &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange(this);
   });
+}
+
+int TEdit::SelStart() const {
+  return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TEdit::SetSelection(int aStart, int aLength) {
+  const int n = int(text().size());
+  const int start = std::clamp(aStart, 0, n);
+  setSelection(start, std::clamp(aLength, 0, n - start));
+  if (aLength <= 0) setCursorPosition(start);
+}
+
+void TEdit::focusInEvent(QFocusEvent* aEvent) {
+  QLineEdit::focusInEvent(aEvent);
+  // Qt selects on tab focus by itself; without auto-select the caret stays put.
+  if (!AutoSelect && aEvent->reason() == Qt::TabFocusReason) deselect();
 }
 
 TMemo::TMemo(TComponent* aOwner, QWidget* aParent)

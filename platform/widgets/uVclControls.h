@@ -43,9 +43,11 @@ public:
   // On: the parent's background shows through; off: the panel's own colour.
   bool ParentBackground() const { return fParentBackground; }
   void SetParentBackground(bool aValue);
+  TNotifyEvent OnClick;
 
 protected:
   void paintEvent(QPaintEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void ApplyColor() override;
 
 private:
@@ -70,8 +72,10 @@ public:
   void SetLayout(TTextLayout aLayout);
   void SetAlignment(TAlignment aAlignment);
   void SetWordWrap(bool aValue);
+  TNotifyEvent OnClick;
 
 protected:
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void ApplyColor() override;
 
 private:
@@ -97,12 +101,16 @@ public:
   void Click() { click(); }
 };
 
+enum TButtonLayout { blGlyphLeft, blGlyphRight };
+
 // A button with a picture beside its caption.
 class TBitBtn : public TButton {
 public:
   explicit TBitBtn(TComponent* aOwner, QWidget* aParent = nullptr);
   QPixmap Glyph() const { return fGlyph; }
   void SetGlyph(const QPixmap& aGlyph);
+  TButtonLayout Layout() const;
+  void SetLayout(TButtonLayout aLayout);
 
 private:
   QPixmap fGlyph;
@@ -132,7 +140,17 @@ public:
   void SetText(const QString& aText) { setText(aText); }
   bool ReadOnly() const { return isReadOnly(); }
   void SetReadOnly(bool aValue) { setReadOnly(aValue); }
+  // Entering the edit by keyboard selects all its text.
+  bool AutoSelect = true;
+  int SelStart() const;
+  int SelLength() const { return int(selectedText().size()); }
+  // Clamped to the text; a start beyond the end puts the caret at the end.
+  void SetSelection(int aStart, int aLength);
+  void SelectAll() { selectAll(); }
   TNotifyEvent OnChange;
+
+protected:
+  void focusInEvent(QFocusEvent* aEvent) override;
 };
 
 class TMemo : public QPlainTextEdit, public TControl {

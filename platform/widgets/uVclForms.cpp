@@ -67,7 +67,7 @@ TForm::TForm(TComponent* aOwner) : QWidget(nullptr, Qt::Window), TControl(aOwner
 }
 
 TForm::~TForm() {
-  qApp->removeEventFilter(fKeyFilter);
+  if (qApp) qApp->removeEventFilter(fKeyFilter);
   delete fKeyFilter;
   DoDestroy();
 }
@@ -125,11 +125,15 @@ void TForm::SetModalResult(int aValue) {
 }
 
 void TForm::PlaceOnScreen() {
-  if (fPosition != poScreenCenter && fPosition != poMainFormCenter) return;
+  if (fPosition != poScreenCenter && fPosition != poDesktopCenter &&
+      fPosition != poMainFormCenter && fPosition != poOwnerFormCenter)
+    return;
   QRect area = Screen()->WorkAreaRect();
   if (fPosition == poMainFormCenter && Application()->MainForm &&
       Application()->MainForm != this)
     area = Application()->MainForm->frameGeometry();
+  if (fPosition == poOwnerFormCenter)
+    if (auto* owner = dynamic_cast<TForm*>(Owner())) area = owner->frameGeometry();
   QRect r = frameGeometry();
   r.moveCenter(area.center());
   move(r.topLeft());
@@ -204,6 +208,8 @@ TButton* TForm::DefaultButton() const {
 
 TControl* TForm::ActiveControl() const { return Of(focusWidget()); }
 
+void TForm::SelectNext(bool aForward) { focusNextPrevChild(aForward); }
+
 void TForm::DoActivate() {
   fActive = true;
   if (OnActivate) OnActivate(this);
@@ -229,6 +235,9 @@ void TForm::closeEvent(QCloseEvent* aEvent) {
 bool TForm::KeyFromChild(QObject* aWatched, QEvent* aEvent) {
   auto* w = qobject_cast<QWidget*>(aWatched);
   if (!w || w->window() != this || !isVisible() || !isEnabled()) return false;
+  // Only where the key arrives: an unused key travels on to the parents, and the
+  // application's filters see it again at each of them.
+  if (w != (focusWidget() ? focusWidget() : this)) return false;
   auto* e = static_cast<QKeyEvent*>(aEvent);
   int key = e->key();
   const int shift = ShiftOf(e->modifiers());

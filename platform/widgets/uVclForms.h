@@ -20,7 +20,8 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4
                     mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poDefault };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TBorderStyle { bsSizeable, bsDialog, bsSingle, bsNone };
 
@@ -49,7 +50,8 @@ public:
   void SetModalResult(int aValue);
   bool Modal() const { return fLoop != nullptr; }
 
-  // Shows the window modally and returns its modal result.
+  // Shows the window modally and returns its modal result. Throws
+  // std::logic_error for a window that is already showing.
   int ShowModal();
   void ShowWindow();  // the non-modal Show
   // A modal window: modal result Cancel; otherwise the close handler, then hiding.
@@ -63,6 +65,8 @@ public:
   TButton* DefaultButton() const;
   // The focused control of this window, null when none.
   TControl* ActiveControl() const;
+  // Moves the focus to the next (or previous) control in the tab order.
+  void SelectNext(bool aForward);
 
   // The four handlers; they get the window as sender.
   TNotifyEvent OnCreate;
@@ -71,8 +75,9 @@ public:
   std::function<void(TComponent* aSender, TCloseAction& aAction)> OnClose;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
-  // Key handler: set aKey to 0 to consume the key. With key preview it sees the
-  // keys of every control of the window first.
+  // Key handler (aKey a Qt::Key value, aShift a TShiftFlag set): set aKey to 0
+  // to consume the key. With key preview it sees the keys of every control of
+  // the window first.
   std::function<void(TComponent* aSender, int& aKey, int aShift)> OnKeyDown;
 
   // Calls OnCreate: kinds derived from TForm call it at the end of their set-up.

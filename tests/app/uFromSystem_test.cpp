@@ -3,23 +3,25 @@
 
 #include "env/uFromSystem.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <ostream>
+
 #include "platform/fs/uFs.h"
 #include "platform/widgets/uVclControls.h"
 #include "tests/support/uTempDrives.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-
-#include <ostream>
-
-inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+inline void PrintTo(const QString& aText, std::ostream* aStream) {
+  *aStream << '"' << aText.toStdString() << '"';
+}
 
 namespace {
 
 using TVersion = TSystemFacts::TVersion;
 
-TVersion Version(int aPlatform, int aMajor, int aMinor, quint32 aBuild = 0, const QString& aServicePack = "") {
+TVersion Version(int aPlatform, int aMajor, int aMinor, quint32 aBuild = 0,
+                 const QString& aServicePack = "") {
   TVersion v;
   v.Known = true;
   v.Platform = aPlatform;
@@ -36,7 +38,9 @@ TSystemFacts Facts(const TVersion& aVersion, int aCurrentBuild = -1, int aCurren
   facts.Version = [aVersion] { return aVersion; };
   facts.RegistryMachine = [=](const QString& aPath, const QString& aKey, QString& aValue) {
     if (aPath != "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion") return false;
-    const int value = aKey == "CurrentBuild" ? aCurrentBuild : aKey == "CurrentBuildNumber" ? aCurrentBuildNumber : -1;
+    const int value = aKey == "CurrentBuild"         ? aCurrentBuild
+                      : aKey == "CurrentBuildNumber" ? aCurrentBuildNumber
+                                                     : -1;
     if (value < 0) return false;
     aValue = QString::number(value);
     return true;
@@ -57,7 +61,8 @@ TEST(FromSystem, VersionTextsAndFlags) {
       {"95 OSR2", Facts(Version(1, 4, 0, 0, " B")), "Windows-95-OSR2", false, false},
       {"95", Facts(Version(1, 4, 0, 0, " C")), "Windows-95", false, false},
       {"98 SE", Facts(Version(1, 4, 10, 0, " A")), "Windows-98SE", false, false},
-      {"ME", Facts(Version(1, 4, 90, (4u << 24) | (90u << 16) | 3000u)), "Windows-ME", false, false},
+      {"ME", Facts(Version(1, 4, 90, (4u << 24) | (90u << 16) | 3000u)), "Windows-ME", false,
+       false},
       {"4.90 other build", Facts(Version(1, 4, 90, 2222)), "", false, false},
       {"9x other", Facts(Version(1, 4, 50)), "Windows-32-Bit (unbekannt)", false, false},
       {"NT4", Facts(Version(2, 4, 0)), "Windows-NT4", false, false},
@@ -128,7 +133,10 @@ TEST(FromSystem, DriveNamesFromTheDriveMap) {
   TTempDrives drives({"C", "D", "E"});
   TSystemFacts facts;
   facts.DriveKind = [](const QString& aDrive) {
-    return aDrive == "C:" ? dkFixed : aDrive == "D:" ? dkCdRom : aDrive == "E:" ? dkRemovable : dkNoRoot;
+    return aDrive == "C:"   ? dkFixed
+           : aDrive == "D:" ? dkCdRom
+           : aDrive == "E:" ? dkRemovable
+                            : dkNoRoot;
   };
   TFromSystem system(facts);
   EXPECT_EQ(system.GetDriveName(""), "");
@@ -137,14 +145,17 @@ TEST(FromSystem, DriveNamesFromTheDriveMap) {
   EXPECT_EQ(system.GetDriveName("Q:"), "Q:  (Speicher)");
   vcl::TComboBox box(nullptr);
   system.LoadDriveNames(box);
-  EXPECT_EQ(box.Items(), QStringList({"C:  (Festplatte)", "D:  (CD-ROM)", "E:  (Stick)", "X:", "Z:"}));
+  EXPECT_EQ(box.Items(),
+            QStringList({"C:  (Festplatte)", "D:  (CD-ROM)", "E:  (Stick)", "X:", "Z:"}));
   system.LoadDriveNamesOnlyForWrite(box);
   EXPECT_EQ(box.Items(), QStringList({"C:  (Festplatte)", "E:  (Stick)", "X:", "Z:"}));
 }
 
 TEST(FromSystem, FontSelection) {
   TSystemFacts facts;
-  facts.Fonts = [] { return QStringList({"Arial Black", "Courier New", "Arial", "OCR-B 10 BT", " ocr-b "}); };
+  facts.Fonts = [] {
+    return QStringList({"Arial Black", "Courier New", "Arial", "OCR-B 10 BT", " ocr-b "});
+  };
   TFromSystem system(facts);
   EXPECT_TRUE(system.SchriftExist("ARIAL"));
   EXPECT_FALSE(system.SchriftExist("Helvetica"));
@@ -159,7 +170,8 @@ TEST(FromSystem, FontSelection) {
   EXPECT_TRUE(system.SchriftenEinlesen("", box));
   EXPECT_TRUE(system.SchriftOCRBEinlesen(box));
   EXPECT_EQ(box.count(), 2);
-  for (const QString& item : box.Items()) EXPECT_TRUE(item.toUpper().contains("OCR-B")) << item.toStdString();
+  for (const QString& item : box.Items())
+    EXPECT_TRUE(item.toUpper().contains("OCR-B")) << item.toStdString();
   // One font listed: a wish that matches nothing still selects it.
   TSystemFacts one;
   one.Fonts = [] { return QStringList({"Liberation Sans"}); };
@@ -175,8 +187,9 @@ TEST(FromSystem, ProtectedEntriesAreCountedThroughTheTree) {
   TTempDrives drives;
   ASSERT_TRUE(fs::ForceDirectories("C:\\START\\Sub\\Tief"));
   ASSERT_TRUE(fs::ForceDirectories("C:\\START\\.versteckt\\innen"));
-  for (const char* file : {"C:\\START\\a.txt", "C:\\START\\b.txt", "C:\\START\\.c", "C:\\START\\Sub\\d.txt",
-                           "C:\\START\\Sub\\Tief\\e.txt", "C:\\START\\.versteckt\\innen\\f.txt"})
+  for (const char* file :
+       {"C:\\START\\a.txt", "C:\\START\\b.txt", "C:\\START\\.c", "C:\\START\\Sub\\d.txt",
+        "C:\\START\\Sub\\Tief\\e.txt", "C:\\START\\.versteckt\\innen\\f.txt"})
     ASSERT_TRUE(fs::WriteFileAtomic(file, "x"));
   ASSERT_TRUE(fs::FileSetReadOnly("C:\\START\\b.txt", true));
   ASSERT_TRUE(fs::FileSetReadOnly("C:\\START\\Sub\\Tief\\e.txt", true));
@@ -193,7 +206,8 @@ TEST(FromSystem, DownloadsFromTheUserDirectories) {
   const QString config = drives.Root("C") + "/config";
   const QString downloads = drives.Root("C") + "/Heim/Herunterladen";
   QDir().mkpath(downloads);
-  TTempDrives::WriteNative(config + "/user-dirs.dirs", ("XDG_DOWNLOAD_DIR=\"" + downloads + "\"\n").toUtf8());
+  TTempDrives::WriteNative(config + "/user-dirs.dirs",
+                           ("XDG_DOWNLOAD_DIR=\"" + downloads + "\"\n").toUtf8());
   const QByteArray old = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", config.toUtf8());
   TFolderFromSystem folder;

@@ -1,7 +1,10 @@
 // The printer and tray catalogue against a private print scheduler.
 
-#include "app/uReportAll_lm.h"
+#include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "app/uReportAll_lm.h"
 #include "env/uLumo_Common.h"
 #include "platform/report/uPrinters.h"
 #include "platform/sys/uSysMessage.h"
@@ -9,19 +12,18 @@
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/support/uTempDrives.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+inline void PrintTo(const QString& aText, std::ostream* aStream) {
+  *aStream << '"' << aText.toStdString() << '"';
+}
 
 namespace {
 
-const QString uAuto = QString::fromUtf8("Automatisch auswählen");
-const QString uNoPrinter = "Achtung: kein Drucker gefunden!";
+const QString cAuto = QString::fromUtf8("Automatisch auswählen");
+const QString cNoPrinter = "Achtung: kein Drucker gefunden!";
 
 TEST(ReportAllFindStringIndex, ExactBeforeContainedAsciiCaseOnly) {
-  const QStringList list = {"\\\\server\\Buero-Drucker-Alt", "buero-drucker", "Fach 1", QString::fromUtf8("Größe")};
+  const QStringList list = {"\\\\server\\Buero-Drucker-Alt", "buero-drucker", "Fach 1",
+                            QString::fromUtf8("Größe")};
   struct TCase {
     QString Name;
     int Expected;
@@ -63,17 +65,21 @@ TEST(ReportAllState, CreationAndInitNewReport) {
 }
 
 class ReportAllPrinters : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"), "[AUSGABE]\r\nAuftragsPrinter=\r\n");
+    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
+                             "[AUSGABE]\r\nAuftragsPrinter=\r\n");
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     sys::SetSystemMessageHook([this](const QString& aText) { fMessages << aText; });
     QString error;
     ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({uAuto, "Fach 1", "Fach 2"}), error))
+    ASSERT_TRUE(
+        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
         << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error)) << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error)) << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
+        << error.toStdString();
     ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
     report::Printers().Refresh();
   }
@@ -99,9 +105,9 @@ TEST_F(ReportAllPrinters, PrinternameFollowsWhatTookEffect) {
   };
   const TCase cases[] = {
       {"Buero-Drucker", "Buero-Drucker"},
-      {"ohne", "Ohne-Faecher"},         // part of a name
-      {"Gibt-es-nicht", "Etiketten"},   // unknown: the default printer
-      {"", "Etiketten"},                // empty: the current printer stays
+      {"ohne", "Ohne-Faecher"},        // part of a name
+      {"Gibt-es-nicht", "Etiketten"},  // unknown: the default printer
+      {"", "Etiketten"},               // empty: the current printer stays
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Written);
@@ -145,7 +151,8 @@ TEST_F(ReportAllPrinters, LoadPaperBinAllSelectsTheWantedOrADefaultTray) {
   const TCase cases[] = {
       {"Buero-Drucker", "Fach 2", true, 2, "Fach 2"},
       {"Buero-Drucker", "fach 1", true, 1, "fach 1"},
-      {"Buero-Drucker", "Fach 9", true, 0, "Fach 9"},  // unlisted: the default tray, the wanted name kept
+      {"Buero-Drucker", "Fach 9", true, 0,
+       "Fach 9"},  // unlisted: the default tray, the wanted name kept
       {"Buero-Drucker", "", true, 0, ""},
       {"Etiketten", "Fach 1", false, -1, "<unchanged>"},  // no default names
       {"Etiketten", "unten", true, 1, "unten"},
@@ -176,7 +183,7 @@ TEST_F(ReportAllPrinters, WithoutSchedulerNoPrinterAndTheMessage) {
   EXPECT_EQ(all.Printername(), "");
   EXPECT_TRUE(fMessages.isEmpty()) << "the message belongs to AfterPrinterChangedPrepare";
   EXPECT_FALSE(all.AfterPrinterChangedPrepare(combo));
-  EXPECT_EQ(fMessages, QStringList({uNoPrinter}));
+  EXPECT_EQ(fMessages, QStringList({cNoPrinter}));
   vcl::TComboBox trays(nullptr);
   EXPECT_FALSE(all.LoadPaperBinAll(trays, "Buero-Drucker", "Fach 1"));
   EXPECT_EQ(trays.count(), 0);

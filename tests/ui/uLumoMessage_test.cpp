@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -50,7 +51,10 @@ protected:
     return result;
   }
 
-  void Key(int aKey) { QTest::keyClick(fDlg, Qt::Key(aKey)); }
+  // Keys go where the focus is, as the keyboard's do.
+  void Key(int aKey) {
+    QTest::keyClick(fDlg->focusWidget() ? fDlg->focusWidget() : fDlg, Qt::Key(aKey));
+  }
 
   QStringList VisibleButtons() const {
     QStringList names;
@@ -224,6 +228,27 @@ TEST_F(MessageTest, StoppHoldsTheWindowAndF1ThenActsByButtonSet) {
   EXPECT_EQ(r, mrNo);
 }
 
+// Coming back to the window runs the set-up again: Stopp is undone and the delay restarts.
+TEST_F(MessageTest, ReactivationRunsTheSetUpAgain) {
+  bool stoppEnabledAgain = false;
+  bool labelAgain = false;
+  const int r = Run([&] { return fDlg->ShowMiliSecNoOK(10000, "x"); },
+                    [&] {
+                      fDlg->bbStopp->click();
+                      QEvent off(QEvent::WindowDeactivate);
+                      QCoreApplication::sendEvent(fDlg, &off);
+                      QEvent on(QEvent::WindowActivate);
+                      QCoreApplication::sendEvent(fDlg, &on);
+                      stoppEnabledAgain = fDlg->bbStopp->Enabled();
+                      labelAgain = fDlg->lbAutomatik->Visible();
+                      fDlg->TimerAutoClose->Fire();  // fStoppen stays: no closing
+                      QTimer::singleShot(20, fDlg, [&] { fDlg->bbNO->click(); });
+                    });
+  EXPECT_TRUE(stoppEnabledAgain);
+  EXPECT_TRUE(labelAgain);
+  EXPECT_EQ(r, mrNo);
+}
+
 TEST_F(MessageTest, TheLastPressBeforeTheCloseTimerWins) {
   int r = Run([&] { return fDlg->ShowNoOK("x"); },
               [&] {
@@ -266,8 +291,7 @@ TEST_F(MessageTest, FunctionKeysEscAndLettersPressVisibleButtonsOnly) {
           return fDlg->ShowOK("x");
         },
         [&] {
-          for (int k : c.keys) QTest::keyClick(fDlg->focusWidget() ? fDlg->focusWidget() : fDlg,
-                                               Qt::Key(k));
+          for (int k : c.keys) Key(k);
         });
     EXPECT_EQ(r, c.result);
   }
@@ -284,6 +308,21 @@ TEST_F(MessageTest, AShowWhileOpenReturnsNoAtOnceAndReplacesTheText) {
   EXPECT_EQ(outer, mrOk);
   EXPECT_EQ(fDlg->InternerShowText(), "zweite");
   EXPECT_EQ(fDlg->InternerShowButton(), 10);
+}
+
+TEST_F(MessageTest, MouseOverAButtonGivesTheHandCursor) {
+  TCursor before = crHandPoint, after = crDefault;
+  Run([&] { return fDlg->ShowOK("x"); },
+      [&] {
+        before = fDlg->bbOK->Cursor();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(fDlg->bbOK, &enter);
+        after = fDlg->bbOK->Cursor();
+        fDlg->bbOK->click();
+      });
+  EXPECT_EQ(before, crDefault);
+  EXPECT_EQ(after, crHandPoint);
+  EXPECT_EQ(fDlg->bbOK->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(MessageTest, CursorIsTheArrowAfterAMessage) {

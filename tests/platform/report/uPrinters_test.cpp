@@ -1,36 +1,38 @@
 // Printers, trays and print jobs against a private print scheduler. These
 // tests fail when the scheduler cannot be started: printing is not optional.
 
-#include "tests/platform/report/uReportFixture.h"
-#include "tests/platform/report/uPrivateCups.h"
-
 #include "platform/report/uPrinters.h"
-#include "tests/support/uTempDrives.h"
 
 #include <cups/cups.h>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "tests/platform/report/uPrivateCups.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uTempDrives.h"
+
 using namespace report;
 using namespace reporttest;
 
 namespace {
 
-const QString uAuto = QString::fromUtf8("Automatisch auswählen");
+const QString cAuto = QString::fromUtf8("Automatisch auswählen");
 
 class Printing : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     QString error;
     ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({uAuto, "Fach 1", "Fach 2"}), error))
+    ASSERT_TRUE(
+        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
         << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error)) << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error)) << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
+        << error.toStdString();
     ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
     Printers().Refresh();
   }
@@ -73,7 +75,7 @@ TEST_F(Printing, TraysAreTheDriversTextsInTheirOrder) {
     QStringList Names;
   };
   const TCase cases[] = {
-      {"Buero-Drucker", {uAuto, "Fach 1", "Fach 2"}},
+      {"Buero-Drucker", {cAuto, "Fach 1", "Fach 2"}},
       {"Etiketten", {"Oben", "Unten"}},
       {"Ohne-Faecher", {}},
       {"Gibt-es-nicht", {}},
@@ -94,7 +96,7 @@ TEST_F(Printing, CurrentPrinterAndTrayNumbers) {
   ASSERT_EQ(printers.Count(), 3);
   printers.SetCurrentIndex(0);
   EXPECT_EQ(printers.CurrentName(), "Buero-Drucker");
-  EXPECT_EQ(printers.CurrentTrayNames(), QStringList({uAuto, "Fach 1", "Fach 2"}));
+  EXPECT_EQ(printers.CurrentTrayNames(), QStringList({cAuto, "Fach 1", "Fach 2"}));
   EXPECT_EQ(printers.TrayNumber("fach 2"), 2);
   EXPECT_EQ(printers.TrayNumber("Fach 3"), -1);
   printers.SetCurrentIndex(2);
@@ -112,11 +114,8 @@ TEST_F(Printing, JobReachesThePrinterWithTheTrayAndOneCopy) {
     QString Slot;  // the option the job carries, "" for none
   };
   const TCase cases[] = {
-      {"Buero-Drucker", 2, "Slot3"},
-      {"Buero-Drucker", 0, "Slot1"},
-      {"Buero-Drucker", -1, ""},
-      {"Buero-Drucker", 9, ""},
-      {"Ohne-Faecher", 0, ""},
+      {"Buero-Drucker", 2, "Slot3"}, {"Buero-Drucker", 0, "Slot1"}, {"Buero-Drucker", -1, ""},
+      {"Buero-Drucker", 9, ""},      {"Ohne-Faecher", 0, ""},
   };
   const TPreparedPage page = Bill();
   for (const TCase& c : cases) {
@@ -138,6 +137,30 @@ TEST_F(Printing, JobReachesThePrinterWithTheTrayAndOneCopy) {
     EXPECT_TRUE(text.Out.contains("Zahlteil"));
     QFile::remove(fCups.Output(c.Printer));
   }
+}
+
+TEST_F(Printing, ReportGoesToItsPrinterAndTray) {
+  TReport r;
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+  EXPECT_EQ(PrintReport(r, "Zahlschein"), 0) << "nothing prepared";
+  r.FindPage("Page1")->Bin = 1;
+  r.SetPrinterName("Buero-Drucker");
+  ASSERT_TRUE(r.PrepareReport());
+  QString error;
+  int job = PrintReport(r, "Zahlschein", &error);
+  ASSERT_GT(job, 0) << error.toStdString();
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_EQ(Attribute(fCups.JobAttributes(job), "InputSlot"), "Slot2");
+  EXPECT_TRUE(QFile::exists(fCups.Output("Buero-Drucker")));
+  // Without a printer of its own: the current one (the default here), no tray.
+  r.SetPrinterName("");
+  r.FindPage("Page1")->Bin = -1;
+  ASSERT_TRUE(r.PrepareReport());
+  job = PrintReport(r, "Zahlschein", &error);
+  ASSERT_GT(job, 0) << error.toStdString();
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_EQ(Attribute(fCups.JobAttributes(job), "job-printer-uri").section('/', -1), "Etiketten");
+  EXPECT_EQ(Attribute(fCups.JobAttributes(job), "InputSlot"), "");
 }
 
 TEST_F(Printing, UnknownPrinterOrFileIsRefused) {

@@ -1,14 +1,13 @@
 #include "tests/platform/report/uPrivateCups.h"
 
+#include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-
-#include <cups/cups.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,20 +48,23 @@ bool TPrivateCups::Start(QString& aError) {
   chmod((root + "/out").toUtf8().constData(), 0777);
   fSocket = root + "/cups.sock";
   const QByteArray files = "ServerRoot " + root.toUtf8() + "\nRequestRoot " + root.toUtf8() +
-                           "/spool\nStateDir " + root.toUtf8() + "/state\nCacheDir " + root.toUtf8() +
-                           "/cache\nTempDir " + root.toUtf8() + "/tmp\nErrorLog " + root.toUtf8() +
-                           "/log/error_log\nAccessLog " + root.toUtf8() + "/log/access_log\nPageLog " +
-                           root.toUtf8() + "/log/page_log\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
-  const QByteArray conf = "Listen " + fSocket.toUtf8() +
-                          "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+                           "/spool\nStateDir " + root.toUtf8() + "/state\nCacheDir " +
+                           root.toUtf8() + "/cache\nTempDir " + root.toUtf8() + "/tmp\nErrorLog " +
+                           root.toUtf8() + "/log/error_log\nAccessLog " + root.toUtf8() +
+                           "/log/access_log\nPageLog " + root.toUtf8() +
+                           "/log/page_log\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
+  const QByteArray conf =
+      "Listen " + fSocket.toUtf8() +
+      "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   if (!WriteText(root + "/cups-files.conf", files) || !WriteText(root + "/cupsd.conf", conf)) {
     aError = "cannot write the configuration";
     return false;
   }
   fProcess.setProcessChannelMode(QProcess::MergedChannels);
-  fProcess.start("/usr/sbin/cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
+  fProcess.start("/usr/sbin/cupsd",
+                 {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
   if (!fProcess.waitForStarted(5000)) {
     aError = "cupsd does not start: " + fProcess.errorString();
     return false;
@@ -112,7 +114,9 @@ bool TPrivateCups::Lpadmin(const QStringList& aArgs, QString& aError) {
   return true;
 }
 
-QString TPrivateCups::Output(const QString& aQueue) const { return fDir.path() + "/out/" + aQueue + ".pdf"; }
+QString TPrivateCups::Output(const QString& aQueue) const {
+  return fDir.path() + "/out/" + aQueue + ".pdf";
+}
 
 bool TPrivateCups::AddQueue(const QString& aName, const QByteArray& aPpd, QString& aError) {
   QStringList args = {"-p", aName, "-E", "-v", "file://" + Output(aName)};
@@ -124,12 +128,15 @@ bool TPrivateCups::AddQueue(const QString& aName, const QByteArray& aPpd, QStrin
     }
     args << "-P" << ppd;
   } else {
-    args << "-m" << "raw";
+    args << "-m"
+         << "raw";
   }
   return Lpadmin(args, aError);
 }
 
-bool TPrivateCups::SetDefault(const QString& aName, QString& aError) { return Lpadmin({"-d", aName}, aError); }
+bool TPrivateCups::SetDefault(const QString& aName, QString& aError) {
+  return Lpadmin({"-d", aName}, aError);
+}
 
 bool TPrivateCups::WaitForJobs() {
   const QDeadlineTimer deadline(15000);
@@ -172,26 +179,32 @@ QStringList TPrivateCups::JobAttributes(int aJob) {
 
 QByteArray TPrivateCups::Ppd(const QStringList& aTrayTexts) {
   QByteArray ppd =
-      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: German\n"
+      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: "
+      "German\n"
       "*LanguageEncoding: ISOLatin1\n*PCFileName: \"LUMOTEST.PPD\"\n*Manufacturer: \"Lumo Test\"\n"
       "*Product: \"(Lumo Test)\"\n*ModelName: \"Lumo Test\"\n*ShortNickName: \"Lumo Test\"\n"
-      "*NickName: \"Lumo Test\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
-      "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+      "*NickName: \"Lumo Test\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: "
+      "\"3\"\n*ColorDevice: False\n"
+      "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: "
+      "Plus90\n"
       "*TTRasterizer: Type42\n"
       // PDF goes to the device as it is: a job needs at least one filter
       // to reach a file device, and this one copies plain data unchanged.
       "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 gziptoany\"\n"
       "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
       "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-      "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+      "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup "
+      "*PageRegion\n*DefaultPageRegion: A4\n"
       "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
       "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
       "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
   if (!aTrayTexts.isEmpty()) {
-    ppd += "*OpenUI *InputSlot/Papierzufuhr: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
-           "*DefaultInputSlot: Slot1\n";
+    ppd +=
+        "*OpenUI *InputSlot/Papierzufuhr: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
+        "*DefaultInputSlot: Slot1\n";
     for (qsizetype i = 0; i < aTrayTexts.size(); ++i)
-      ppd += "*InputSlot Slot" + QByteArray::number(i + 1) + "/" + aTrayTexts[i].toLatin1() + ": \"\"\n";
+      ppd += "*InputSlot Slot" + QByteArray::number(i + 1) + "/" + aTrayTexts[i].toLatin1() +
+             ": \"\"\n";
     ppd += "*CloseUI: *InputSlot\n";
   }
   return ppd;

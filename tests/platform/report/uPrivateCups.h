@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 class TPrivateCups {
-public:
+ public:
   TPrivateCups();
   ~TPrivateCups();
   TPrivateCups(const TPrivateCups&) = delete;
@@ -36,7 +36,7 @@ public:
   // Driver descriptions for the tests: the given tray texts (Latin-1 here).
   static QByteArray Ppd(const QStringList& aTrayTexts);
 
-private:
+ private:
   bool Lpadmin(const QStringList& aArgs, QString& aError);
   QTemporaryDir fDir;
   QProcess fProcess;

@@ -2,20 +2,21 @@
 // Shared pieces of the report tests: the bill template, a filled bill record,
 // a sample payload, and running the poppler and zxing tools with a time-out.
 
-#include "platform/report/uReport.h"
-#include "platform/table/uClientDataSet.h"
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <gtest/gtest.h>
-
 #include <ostream>
 
-inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+#include "platform/report/uReport.h"
+#include "platform/table/uClientDataSet.h"
+
+inline void PrintTo(const QString& aText, std::ostream* aStream) {
+  *aStream << '"' << aText.toStdString() << '"';
+}
 
 namespace reporttest {
 
@@ -28,7 +29,8 @@ inline QByteArray TemplateBytes() {
 
 // A payload of the Swiss QR-bill kind: fixed lines, one element each.
 inline QByteArray SamplePayload() {
-  return "SPC\n0200\n1\nCH4431999123000889012\nS\nMuster Treuhand AG\nBahnhofstrasse\n7\n8001\nZürich\nCH\n"
+  return "SPC\n0200\n1\nCH4431999123000889012\nS\nMuster Treuhand "
+         "AG\nBahnhofstrasse\n7\n8001\nZürich\nCH\n"
          "\n\n\n\n\n\n\n1949.75\nCHF\nS\nPia Rutschmann\nMarktgasse\n28\n9400\nRorschach\nCH\nQRR\n"
          "210000000003139471430009017\nRechnung 2026-0815\nEPD";
 }
@@ -49,13 +51,15 @@ struct TBillValues {
 
 // One posted record with the fields the template shows, standing on it.
 inline void MakeBill(table::TClientDataSet& aTable, const TBillValues& aValues = TBillValues()) {
-  const QStringList names = {"AbsenderName", "AbsenderZeile2", "AbsenderZeile3", "DruckNr", "RechnungsDatum",
-                             "TotalBetrag", "KundenName", "KundenStrasse", "KundenPlzOrtschaft", "EmpfaengerIBAN",
-                             "ReferenzNr"};
-  const QStringList values = {aValues.AbsenderName, aValues.AbsenderZeile2, aValues.AbsenderZeile3,
-                              aValues.DruckNr, aValues.RechnungsDatum, aValues.TotalBetrag,
-                              aValues.KundenName, aValues.KundenStrasse, aValues.KundenPlzOrtschaft,
-                              aValues.EmpfaengerIBAN, aValues.ReferenzNr};
+  const QStringList names = {"AbsenderName",   "AbsenderZeile2", "AbsenderZeile3",
+                             "DruckNr",        "RechnungsDatum", "TotalBetrag",
+                             "KundenName",     "KundenStrasse",  "KundenPlzOrtschaft",
+                             "EmpfaengerIBAN", "ReferenzNr"};
+  const QStringList values = {
+      aValues.AbsenderName,   aValues.AbsenderZeile2, aValues.AbsenderZeile3,
+      aValues.DruckNr,        aValues.RechnungsDatum, aValues.TotalBetrag,
+      aValues.KundenName,     aValues.KundenStrasse,  aValues.KundenPlzOrtschaft,
+      aValues.EmpfaengerIBAN, aValues.ReferenzNr};
   for (const QString& name : names) aTable.AddFieldDef(name, table::ftString, 100);
   aTable.CreateDataSet();
   aTable.Append();

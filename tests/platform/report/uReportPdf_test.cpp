@@ -1,11 +1,6 @@
 // Output of a prepared bill page: the PDF file as poppler reads it, the QR
 // code as a scanner reads it, and where things lie on the sheet.
 
-#include "tests/platform/report/uReportFixture.h"
-
-#include "platform/fs/uFs.h"
-#include "tests/support/uTempDrives.h"
-
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,13 +8,17 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "platform/fs/uFs.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uTempDrives.h"
+
 using namespace report;
 using namespace reporttest;
 
 namespace {
 
-const double uDpi = 150;
-double MmToPx(double aMm) { return aMm * uDpi / 25.4; }
+const double cDpi = 150;
+double MmToPx(double aMm) { return aMm * cDpi / 25.4; }
 
 TPdfOptions BillOptions() {
   TPdfOptions options;
@@ -31,7 +30,7 @@ TPdfOptions BillOptions() {
 }
 
 class ReportPdf : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(fReport.LoadFromBytes(TemplateBytes()));
     MakeBill(fBill);
@@ -42,7 +41,8 @@ protected:
 
   // Amount shown or the corner marks; reference captions shown or not.
   void Prepare(bool aWithAmount, bool aWithReference) {
-    for (const char* name : {"TotalBetrag1", "TotalBetrag2"}) fReport.FindObject(name)->Visible = aWithAmount;
+    for (const char* name : {"TotalBetrag1", "TotalBetrag2"})
+      fReport.FindObject(name)->Visible = aWithAmount;
     for (const char* name : {"LeerBetragRahmen1", "LeerBetragRahmen2"})
       fReport.FindObject(name)->Visible = !aWithAmount;
     for (const char* name : {"SubTitelReferenz1", "SubTitelReferenz2"})
@@ -53,7 +53,8 @@ protected:
   // Exports to C:\OUT\bill.pdf; the native path.
   QString Export() {
     QString error;
-    EXPECT_TRUE(ExportPdf(fReport.Prepared(), "C:\\OUT\\bill.pdf", BillOptions(), &error)) << error.toStdString();
+    EXPECT_TRUE(ExportPdf(fReport.Prepared(), "C:\\OUT\\bill.pdf", BillOptions(), &error))
+        << error.toStdString();
     return fs::ToNativePath("C:\\OUT\\bill.pdf");
   }
 
@@ -79,7 +80,8 @@ TEST_F(ReportPdf, DocumentInformationVersionAndPage) {
   EXPECT_EQ(InfoValue(info.Out, "Subject"), "QR-Rechnung");
   EXPECT_EQ(InfoValue(info.Out, "PDF version"), "1.7");
   EXPECT_EQ(InfoValue(info.Out, "Pages"), "1");
-  EXPECT_TRUE(InfoValue(info.Out, "Page size").contains("(A4)")) << InfoValue(info.Out, "Page size").toStdString();
+  EXPECT_TRUE(InfoValue(info.Out, "Page size").contains("(A4)"))
+      << InfoValue(info.Out, "Page size").toStdString();
   EXPECT_TRUE(InfoValue(info.Out, "CreationDate").startsWith("2026-12-17T10:00:00"));
 }
 
@@ -107,15 +109,17 @@ TEST_F(ReportPdf, VisibleTextsArePrintedAndHiddenOnesAreNot) {
   };
   const TCase cases[] = {{true, true, 3}, {false, false, 1}, {false, true, 1}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "amount " << c.WithAmount << ", reference " << c.WithReference);
+    SCOPED_TRACE(testing::Message()
+                 << "amount " << c.WithAmount << ", reference " << c.WithReference);
     Prepare(c.WithAmount, c.WithReference);
     const TToolResult text = RunTool("pdftotext", {"-layout", Export(), "-"});
     ASSERT_TRUE(text.Ran);
     const QString page = QString::fromUtf8(text.Out);
-    for (const char* shown : {"Empfangsschein", "Zahlteil", "Konto / Zahlbar an", "Annahmestelle", "Währung",
-                              "Zusätzliche Informationen", "Rechnungsdaten für QR-Code", "Muster Treuhand AG",
-                              "8001 Zürich", "Pia Rutschmann", "Marktgasse 28", "9400 Rorschach", "2026-0815",
-                              "17.12.2026", "CH44 3199 9123 0008 8901 2", "21 00000 00003 13947 14300 09017"})
+    for (const char* shown :
+         {"Empfangsschein", "Zahlteil", "Konto / Zahlbar an", "Annahmestelle", "Währung",
+          "Zusätzliche Informationen", "Rechnungsdaten für QR-Code", "Muster Treuhand AG",
+          "8001 Zürich", "Pia Rutschmann", "Marktgasse 28", "9400 Rorschach", "2026-0815",
+          "17.12.2026", "CH44 3199 9123 0008 8901 2", "21 00000 00003 13947 14300 09017"})
       EXPECT_TRUE(page.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_EQ(page.count("CHF"), 3);
     EXPECT_EQ(page.count("1'949.75"), c.AmountCount);
@@ -125,7 +129,8 @@ TEST_F(ReportPdf, VisibleTextsArePrintedAndHiddenOnesAreNot) {
 
 TEST_F(ReportPdf, QrCodeGivesBackThePayloadByteForByte) {
   Prepare(false, true);
-  const TToolResult scan = RunTool("ZXingReader", {"-bytes", "-format", "QRCode", Rendered(Export())});
+  const TToolResult scan =
+      RunTool("ZXingReader", {"-bytes", "-format", "QRCode", Rendered(Export())});
   ASSERT_TRUE(scan.Ran) << scan.Err.toStdString();
   EXPECT_EQ(scan.Out, SamplePayload());
 }
@@ -173,7 +178,8 @@ TEST_F(ReportPdf, TextPositionsFollowTheLayout) {
   ASSERT_TRUE(bbox.Ran);
   const QString html = QString::fromUtf8(bbox.Out);
   auto wordBox = [&](const QString& aWord, double& aX, double& aY) {
-    const QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(aWord) + "</word>");
+    const QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>" +
+                                QRegularExpression::escape(aWord) + "</word>");
     const QRegularExpressionMatch m = re.match(html);
     if (!m.hasMatch()) return false;
     aX = m.captured(1).toDouble() * 25.4 / 72;
@@ -186,17 +192,17 @@ TEST_F(ReportPdf, TextPositionsFollowTheLayout) {
     double TopMm;   // object's top from the sheet's top
   };
   const TCase cases[] = {
-      {"Empfangsschein", 5.5, 192 + 18.78 / uUnitsPerMm},
-      {"Zahlteil", 67, 192 + 18.78 / uUnitsPerMm},
-      {"Annahmestelle", -1, 192 + 311.05 / uUnitsPerMm},
-      {"Rechnungsdaten", 5.5 + 380.72 / uUnitsPerMm, 15 + 19.12 / uUnitsPerMm},
+      {"Empfangsschein", 5.5, 192 + 18.78 / cUnitsPerMm},
+      {"Zahlteil", 67, 192 + 18.78 / cUnitsPerMm},
+      {"Annahmestelle", -1, 192 + 311.05 / cUnitsPerMm},
+      {"Rechnungsdaten", 5.5 + 380.72 / cUnitsPerMm, 15 + 19.12 / cUnitsPerMm},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Word);
     double x = 0, y = 0;
     ASSERT_TRUE(wordBox(c.Word, x, y));
     if (c.LeftMm >= 0) {
-      EXPECT_NEAR(x, c.LeftMm + 2 / uUnitsPerMm, 0.5);
+      EXPECT_NEAR(x, c.LeftMm + 2 / cUnitsPerMm, 0.5);
     }
     EXPECT_NEAR(y, c.TopMm, 1.0);
   }
@@ -205,14 +211,14 @@ TEST_F(ReportPdf, TextPositionsFollowTheLayout) {
   ASSERT_TRUE(wordBox("Annahmestelle", x, y));
   const QRegularExpression re("xMax=\"([0-9.]+)\"[^>]*>Annahmestelle<");
   const double xMax = re.match(html).captured(1).toDouble() * 25.4 / 72;
-  EXPECT_NEAR(xMax, 5.5 + (132.28 + 64.25 - 2) / uUnitsPerMm, 0.5);
+  EXPECT_NEAR(xMax, 5.5 + (132.28 + 64.25 - 2) / cUnitsPerMm, 0.5);
 }
 
 TEST_F(ReportPdf, WrappedTextIsCutByWholeLinesAndNoWrapTextRunsOn) {
   TReportObject* wrapped = fReport.FindObject("KundenStrasse2");  // 10 pt, one line high
   wrapped->Text = "Erste Zeile passt hinein " + QString("Zweite ").repeated(12) + "Unsichtbar";
   TReportObject* runs = fReport.FindObject("AbsenderZeile1");  // no word wrap, 90 mm wide
-  runs->Left = 0;  // room on the sheet to run on
+  runs->Left = 0;                                              // room on the sheet to run on
   runs->Text = "Laeuft ueber den rechten Rand hinaus und noch viel weiter bis ans Ende";
   Prepare(true, true);
   const TToolResult text = RunTool("pdftotext", {"-raw", Export(), "-"});
@@ -248,7 +254,7 @@ TEST_F(ReportPdf, ExistingFileIsReplacedAndFailuresLeaveItAlone) {
 
 TEST_F(ReportPdf, PngRenderingShowsTheSamePage) {
   Prepare(false, false);
-  ASSERT_TRUE(ExportPng(fReport.Prepared(), "C:\\OUT\\bill.png", uDpi));
+  ASSERT_TRUE(ExportPng(fReport.Prepared(), "C:\\OUT\\bill.png", cDpi));
   const QString png = fs::ToNativePath("C:\\OUT\\bill.png");
   QImage image(png);
   ASSERT_FALSE(image.isNull());
@@ -271,8 +277,9 @@ TEST(ReportViewer, OpensTheFileWithTheSystemsViewer) {
   TTempDrives drives;
   const QString bin = drives.Scratch() + "/bin";
   const QString record = drives.Scratch() + "/opened.txt";
-  TTempDrives::WriteNative(bin + "/xdg-open", ("#!/bin/sh\nprintf '%s' \"$1\" > " + record + ".part && mv " +
-                                               record + ".part " + record + "\n").toUtf8());
+  TTempDrives::WriteNative(bin + "/xdg-open", ("#!/bin/sh\nprintf '%s' \"$1\" > " + record +
+                                               ".part && mv " + record + ".part " + record + "\n")
+                                                  .toUtf8());
   QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", bin.toUtf8() + ":" + oldPath);
@@ -308,7 +315,7 @@ TEST(ReportPicture, PlacementScalingAndWhiteTransparency) {
   struct TCase {
     const char* What;
     bool Stretched, Center, TransparentWhite;
-    QRect Block;         // where the black block lands
+    QRect Block;  // where the black block lands
     bool LineShowsThrough;
   };
   // Box: left 100, top 100, 80 x 40 on a sheet without margins.
@@ -344,7 +351,8 @@ TEST(ReportPicture, PlacementScalingAndWhiteTransparency) {
     ASSERT_TRUE(ExportPngToBytes(page, 96, png));
     const QImage image = QImage::fromData(png);
     ASSERT_EQ(image.size(), QSize(300, 300));
-    auto dark = [&](int aX, int aY) { return qGray(image.pixel(aX, aY)) < 100; };
+    // Edge pixels of a stretched picture are blended: half dark counts.
+    auto dark = [&](int aX, int aY) { return qGray(image.pixel(aX, aY)) < 128; };
     // Inside the block dark, just outside it light (unless on the line).
     const QRect b = c.Block;
     EXPECT_TRUE(dark(b.left(), b.top())) << qGray(image.pixel(b.left(), b.top()));

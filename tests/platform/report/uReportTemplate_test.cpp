@@ -1,13 +1,12 @@
 // Templates: loading, saving, refusing damaged files, finding objects, and
 // preparing a page from a template and a bound table.
 
-#include "tests/platform/report/uReportFixture.h"
-
-#include "platform/fs/uFs.h"
-#include "tests/support/uTempDrives.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include "platform/fs/uFs.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uTempDrives.h"
 
 using namespace report;
 using namespace reporttest;
@@ -100,7 +99,8 @@ TEST(ReportTemplate, BillTemplateSurvivesFileRoundTrip) {
   ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
   ASSERT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\ReportZahlschein.fr3", TemplateBytes()));
   TReport first;
-  ASSERT_TRUE(first.LoadFromFile("C:\\roriduz\\reportzahlschein.fr3")) << first.LastError().toStdString();
+  ASSERT_TRUE(first.LoadFromFile("C:\\roriduz\\reportzahlschein.fr3"))
+      << first.LastError().toStdString();
   ASSERT_TRUE(first.SaveToFile("C:\\RORIDUZ\\Kopie.fr3"));
   TReport second;
   ASSERT_TRUE(second.LoadFromFile("C:\\RORIDUZ\\Kopie.fr3"));
@@ -111,17 +111,27 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
   TReport r;
   ASSERT_TRUE(r.LoadFromBytes(TemplateBytes())) << r.LastError().toStdString();
   ASSERT_NE(r.FindPage("Page1"), nullptr);
-  for (const char* band : {"PageHeader1", "MasterData1", "PageFooter1"}) EXPECT_NE(r.FindBand(band), nullptr) << band;
+  for (const char* band : {"PageHeader1", "MasterData1", "PageFooter1"})
+    EXPECT_NE(r.FindBand(band), nullptr) << band;
   struct TCase {
     const char* Name;
     TObjectKind Kind;
   };
   const TCase cases[] = {
-      {"Memo13", okText},         {"AbsenderZeile3", okText},        {"WerbeBild", okPicture},
-      {"Line1", okLine},          {"Barcode2D1", okQrCode},          {"PictureSchweizerKreuz", okPicture},
-      {"LeerBetragRahmen1", okPicture}, {"LeerBetragRahmen2", okPicture}, {"SubTitelReferenz1", okText},
-      {"SubTitelReferenz2", okText},    {"TotalBetrag1", okText},         {"TotalBetrag2", okText},
-      {"SubTitelAnnahmestelle", okText}, {"KundenPlzOrt2", okText},
+      {"Memo13", okText},
+      {"AbsenderZeile3", okText},
+      {"WerbeBild", okPicture},
+      {"Line1", okLine},
+      {"Barcode2D1", okQrCode},
+      {"PictureSchweizerKreuz", okPicture},
+      {"LeerBetragRahmen1", okPicture},
+      {"LeerBetragRahmen2", okPicture},
+      {"SubTitelReferenz1", okText},
+      {"SubTitelReferenz2", okText},
+      {"TotalBetrag1", okText},
+      {"TotalBetrag2", okText},
+      {"SubTitelAnnahmestelle", okText},
+      {"KundenPlzOrt2", okText},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -176,6 +186,50 @@ TEST(ReportTemplate, DamagedOrForeignTemplatesAreNotLoaded) {
   }
 }
 
+// Damage at random places: every outcome is a clean yes or no, and what
+// loads can be prepared and exported.
+TEST(ReportTemplate, RandomlyDamagedTemplatesNeverCrash) {
+  const QByteArray good = TemplateBytes();
+  ASSERT_FALSE(good.isEmpty());
+  quint32 seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFFFF;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 300; ++round) {
+    QByteArray data = good;
+    const int changes = 1 + int(next() % 4);
+    for (int i = 0; i < changes; ++i) {
+      const int at = int(next() % quint32(data.size()));
+      switch (next() % 3) {
+        case 0:
+          data[at] = char(next() & 0xFF);
+          break;
+        case 1:
+          data.remove(at, 1 + int(next() % 40));
+          break;
+        case 2:
+          data.insert(at, "\"-1e999,[{");
+          break;
+      }
+    }
+    SCOPED_TRACE(round);
+    TReport r;
+    if (!r.LoadFromBytes(data)) {
+      EXPECT_FALSE(r.LastError().isEmpty());
+      continue;
+    }
+    ++loaded;
+    ASSERT_TRUE(r.PrepareReport());
+    QByteArray pdf;
+    ExportPdfToBytes(r.Prepared(), TPdfOptions(), pdf);
+  }
+  // Some changes hit only texts and still load; most do not.
+  EXPECT_GT(loaded, 0);
+  EXPECT_LT(loaded, 300);
+}
+
 TEST(ReportTemplate, MissingFileIsNotLoaded) {
   TTempDrives drives;
   TReport r;
@@ -207,8 +261,12 @@ TEST(ReportPrepare, FieldsOfTheBoundTableFillTheTexts) {
     QString Text;
   };
   const TCase cases[] = {
-      {"Memo13", "Muster Treuhand AG"}, {"KundenPlzOrt2", "9400 Rorschach"}, {"QRIban1", "CH44 3199 9123 0008 8901 2"},
-      {"TotalBetrag2", "1'949.75"},     {"Memo10", "Rechnungs-Nummer:"},     {"SubTitelZusatzInfo2", "Zusätzliche Informationen"},
+      {"Memo13", "Muster Treuhand AG"},
+      {"KundenPlzOrt2", "9400 Rorschach"},
+      {"QRIban1", "CH44 3199 9123 0008 8901 2"},
+      {"TotalBetrag2", "1'949.75"},
+      {"Memo10", "Rechnungs-Nummer:"},
+      {"SubTitelZusatzInfo2", "Zusätzliche Informationen"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Object);
@@ -231,7 +289,8 @@ TEST(ReportPrepare, PlaceholdersWithoutDataFollowTheirRules) {
       {"quoted field", "[Zahlschein.\"KundenName\"]", true, "Pia Rutschmann"},
       {"unquoted field, other case", "A [zahlschein.KundenName] B", true, "A Pia Rutschmann B"},
       {"unknown field", "x[Zahlschein.\"Fehlt\"]y", true, "xy"},
-      {"unbound set stays as written", "[Zahlschein.\"KundenName\"]", false, "[Zahlschein.\"KundenName\"]"},
+      {"unbound set stays as written", "[Zahlschein.\"KundenName\"]", false,
+       "[Zahlschein.\"KundenName\"]"},
       {"brackets without a dot", "[Hinweis] ok", true, "[Hinweis] ok"},
       {"unclosed bracket", "offen [Zahlschein.", true, "offen [Zahlschein."},
   };
@@ -275,24 +334,24 @@ TEST(ReportPrepare, BandsAndObjectsLandOnTheSheet) {
   r.FindObject("Barcode2D1")->Height = 217.32;
   ASSERT_TRUE(r.PrepareReport());
   const TPreparedPage& page = r.Prepared();
-  EXPECT_NEAR(page.Width, 210 * uUnitsPerMm, 1e-9);
-  EXPECT_NEAR(page.Height, 297 * uUnitsPerMm, 1e-9);
+  EXPECT_NEAR(page.Width, 210 * cUnitsPerMm, 1e-9);
+  EXPECT_NEAR(page.Height, 297 * cUnitsPerMm, 1e-9);
   const TPreparedItem* qr = ItemOf(page, "Barcode2D1");
   ASSERT_NE(qr, nullptr);
   // Footer top 192 mm from the sheet's top, QR 17 mm below it, 67 mm from the left edge.
-  EXPECT_NEAR(qr->Top / uUnitsPerMm, 192 + 17, 0.01);
-  EXPECT_NEAR(qr->Left / uUnitsPerMm, 67, 0.05);
-  EXPECT_NEAR(qr->Width / uUnitsPerMm, 46, 0.01);
+  EXPECT_NEAR(qr->Top / cUnitsPerMm, 192 + 17, 0.01);
+  EXPECT_NEAR(qr->Left / cUnitsPerMm, 67, 0.05);
+  EXPECT_NEAR(qr->Width / cUnitsPerMm, 46, 0.01);
   EXPECT_DOUBLE_EQ(qr->Height, 217.32);
   const TPreparedItem* cut = ItemOf(page, "PageFooter1");
   ASSERT_NE(cut, nullptr);
-  EXPECT_NEAR((page.Height - cut->Top) / uUnitsPerMm, 105, 0.01);
-  EXPECT_NEAR(cut->Width / uUnitsPerMm, 199, 0.01);
+  EXPECT_NEAR((page.Height - cut->Top) / cUnitsPerMm, 105, 0.01);
+  EXPECT_NEAR(cut->Width / cUnitsPerMm, 199, 0.01);
   const TPreparedItem* line1 = ItemOf(page, "Line1");
   ASSERT_NE(line1, nullptr);
-  EXPECT_NEAR(line1->Left / uUnitsPerMm, 62, 0.01);
-  EXPECT_NEAR(line1->Height / uUnitsPerMm, 100, 0.01);
-  EXPECT_NEAR(ItemOf(page, "Memo13")->Top / uUnitsPerMm, 10 + 5 + 43.90 / uUnitsPerMm, 0.01);
+  EXPECT_NEAR(line1->Left / cUnitsPerMm, 62, 0.01);
+  EXPECT_NEAR(line1->Height / cUnitsPerMm, 100, 0.01);
+  EXPECT_NEAR(ItemOf(page, "Memo13")->Top / cUnitsPerMm, 10 + 5 + 43.90 / cUnitsPerMm, 0.01);
   EXPECT_EQ(ItemOf(page, "Memo6"), nullptr) << "a hidden object is drawn";
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclForms.h"
 
@@ -198,6 +201,98 @@ TEST(GridAndPagesTest, CellsAndSheets) {
   EXPECT_EQ(pages->ActivePageIndex(), 1);
   EXPECT_EQ(pages->Pages(0), s1);
   EXPECT_EQ(pages->tabText(1), "Zwei");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditTest, SelectionIsClampedToTheText) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetText("Muster");
+  struct Case {
+    int start, length, selStart, selLength;
+  } cases[] = {{1, 3, 1, 3}, {4, 99, 4, 2}, {255, 0, 6, 0}, {-3, 2, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1,%2").arg(c.start).arg(c.length).toStdString());
+    edit->SetSelection(c.start, c.length);
+    EXPECT_EQ(edit->SelStart(), c.selStart);
+    EXPECT_EQ(edit->SelLength(), c.selLength);
+  }
+}
+
+TEST(ControlTest, ColourIsTheWindowColourUntilSet) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  const QColor window = edit->Color();
+  EXPECT_EQ(window, edit->palette().color(QPalette::Base));
+  edit->SetColor(QColor(228, 255, 179));
+  EXPECT_EQ(edit->Color(), QColor(228, 255, 179));
+  edit->SetParentColor(true);
+  EXPECT_EQ(edit->Color(), window);
+}
+
+TEST(FormTest, SelectNextFollowsTheTabOrder) {
+  TForm form(nullptr);
+  auto* a = new TEdit(&form);
+  auto* b = new TEdit(&form);
+  auto* c = new TEdit(&form);
+  c->SetTabOrder(0);
+  a->SetTabOrder(1);
+  b->SetTabOrder(2);
+  form.ShowWindow();
+  QApplication::setActiveWindow(&form);
+  c->SetFocus();
+  form.SelectNext(true);
+  EXPECT_EQ(form.ActiveControl(), a);
+  form.SelectNext(true);
+  EXPECT_EQ(form.ActiveControl(), b);
+  form.SelectNext(false);
+  EXPECT_EQ(form.ActiveControl(), a);
+  form.Close();
+}
+
+TEST(ControlTest, ClicksOnPanelsAndLabelsReachTheirHandlers) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(0, 0, 50, 50);
+  auto* label = new TLabel(&form);
+  label->SetCaption("Test");
+  int clicks = 0;
+  panel->OnClick = [&](TComponent*) { ++clicks; };
+  label->OnClick = [&](TComponent*) { clicks += 10; };
+  form.ShowWindow();
+  QTest::mouseClick(panel, Qt::LeftButton);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_EQ(clicks, 11);
+  form.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RadioAndUpDownTest, OneItemChosenAndThePositionShown) {
+  TForm form(nullptr);
+  auto* group = new TRadioGroup(&form);
+  group->SetItems({"Papier", "PDF", "beides"});
+  EXPECT_EQ(group->ItemIndex(), -1);
+  group->SetItemIndex(2);
+  group->SetItemIndex(1);
+  EXPECT_EQ(group->ItemIndex(), 1);
+  group->SetItemIndex(-1);
+  EXPECT_EQ(group->ItemIndex(), -1);
+
+  auto* edit = new TEdit(&form);
+  auto* upDown = new TUpDown(&form);
+  upDown->SetMax(10);
+  upDown->SetAssociate(edit);
+  upDown->SetPosition(4);
+  EXPECT_EQ(edit->Text(), "4");
+  upDown->SetPosition(99);
+  EXPECT_EQ(upDown->Position(), 10);
+  EXPECT_EQ(edit->Text(), "10");
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ TEST(FormTest, KeyPreviewSeesKeysFirstAndConsumes) {
   edit->setFocus();
   QTest::keyClicks(edit, "axb");
   EXPECT_EQ(edit->Text(), "ab");
-  EXPECT_EQ(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
+  // F2 is of no use to the edit and travels on to the window: still seen once.
+  QTest::keyClick(edit, Qt::Key_F2);
+  EXPECT_EQ(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B, Qt::Key_F2}));
   form.Close();
 }
 

@@ -1,0 +1,324 @@
+#include "app/uDMReportZahlschein.h"
+
+#include <QStringList>
+
+#include "app/uReferenceNumber_lm.h"
+#include "app/uSwissQRPayload.h"
+#include "data/uCdsUtil.h"
+#include "env/uIniFileUtils.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/fs/uFs.h"
+#include "platform/profile/uProfile.h"
+#include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
+#include "text/uCheckString.h"
+#include "text/uDatum.h"
+#include "ui/uLumoMessage.h"
+
+TDMReportZahlschein* DMReportZahlschein = nullptr;
+
+namespace {
+
+const QString cUnitName = "uDMReportZahlschein";
+const int cStatusCreate = -31;
+const int cStatusRead = -150;
+const int cMeldungMS = 10000;
+
+// A step that could not be done; caught inside the operation.
+struct EStepFailed {};
+
+struct TFeld {
+  const char* fName;
+  int fSize;
+};
+
+// The bill record: sixteen texts; a longer value is cut to the size when stored.
+const TFeld cFelder[] = {
+    {"EmpfaengerIBAN", 45},   {"EmpfaengerName", 45}, {"EmpfaengerZeile2", 45},
+    {"EmpfaengerZeile3", 45}, {"KundenNummer", 20},   {"KundenName", 45},
+    {"KundenZusatz", 45},     {"KundenStrasse", 45},  {"KundenPlzOrtschaft", 45},
+    {"AbsenderName", 45},     {"AbsenderZeile2", 45}, {"AbsenderZeile3", 45},
+    {"RechnungsDatum", 15},   {"DruckNr", 20},        {"TotalBetrag", 45},
+    {"ReferenzNr", 45},
+};
+
+// Windows-1252 for 0x80..0x9F; the rest of the code page is Latin-1. A character
+// the code page lacks becomes "?", as the system's own conversion does.
+const char16_t cAnsi80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char AnsiChar(QChar aChar) {
+  const char16_t u = aChar.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
+  for (int i = 0; i < 32; ++i)
+    if (cAnsi80[i] != 0 && cAnsi80[i] == u) return char(0x80 + i);
+  return '?';
+}
+
+QByteArray AnsiBytes(const QString& aText) {
+  QByteArray Bytes;
+  Bytes.reserve(aText.size());
+  for (QChar c : aText) Bytes.append(AnsiChar(c));
+  return Bytes;
+}
+
+TCdsUtil& CdsUtil() {
+  if (!gInitAll || !gInitAll->CdsUtil) throw EStepFailed();
+  return *gInitAll->CdsUtil;
+}
+
+}  // namespace
+
+// --- creation and end -----------------------------------------------------------------
+
+TDMReportZahlschein::TDMReportZahlschein(vcl::TComponent* aOwner)
+    : vcl::TComponent(aOwner), fOutputZahlschein("cdsOutputZahlschein") {
+  SetName("DMReportZahlschein");
+  DataModuleCreate();
+}
+
+TDMReportZahlschein::~TDMReportZahlschein() { DataModuleDestroy(); }
+
+void TDMReportZahlschein::DataModuleCreate() {
+  try {
+    fSectionTitelZahlschein = "ZAHLSCHEIN";
+    fZahlscheinConfigName = "Zahlschein.ini";
+    fPathFileNameZahlschein = gLumo->DirTemporaer() + gLumo->X() + fZahlscheinConfigName;
+    // A developer machine gets the provisional test file; a real one is never replaced.
+    if (!fs::FileExists(fPathFileNameZahlschein) && gLumo->IsDevelopeur()) {
+      const QString Prov = gLumo->DirProv() + gLumo->X() + fZahlscheinConfigName;
+      if (fs::FileExists(Prov)) fs::CopyFile(Prov, fPathFileNameZahlschein, true);
+    }
+  } catch (...) {
+    if (gLumo) gLumo->SetAppStatus(cStatusCreate);
+  }
+}
+
+bool TDMReportZahlschein::DataModuleDestroy() {
+  try {
+    if (fPathFileNameZahlschein.isEmpty() || !fs::FileExists(fPathFileNameZahlschein)) return true;
+    return fs::DeleteFile(fPathFileNameZahlschein);
+  } catch (...) {
+    return false;
+  }
+}
+
+QString TDMReportZahlschein::DruckNr() const {
+  const QString Standard = "123456789";
+  try {
+    if (!gInitAll || !gInitAll->IniFileUtils) return Standard;
+    return Filter(gInitAll->IniFileUtils->LoadFromIni(
+        fPathFileNameZahlschein, fSectionTitelZahlschein, "DruckNr", Standard));
+  } catch (...) {
+    return Standard;
+  }
+}
+
+// --- the bill record ---------------------------------------------------------------
+
+bool TDMReportZahlschein::CreateOutputZahlschein() {
+  try {
+    fOutputZahlschein.Close();
+    fOutputZahlschein.FieldDefs().clear();
+    for (const TFeld& f : cFelder) fOutputZahlschein.AddFieldDef(f.fName, table::ftString, f.fSize);
+    fOutputZahlschein.CreateDataSet();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TDMReportZahlschein::CloseOutputZahlschein() {
+  try {
+    fOutputZahlschein.Close();
+  } catch (...) {
+  }
+}
+
+bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
+  if (!fs::FileExists(fPathFileNameZahlschein)) {
+    ShowMiliSec(cMeldungMS,
+                "Sorry, Zahlschein-Datei: #\"" + fPathFileNameZahlschein + "\" #nicht gefunden.");
+    return false;
+  }
+  bool StepsOK = false;
+  try {
+    StepsOK = ReadZahlscheinSteps(aMitBetrag);
+  } catch (...) {
+    StepsOK = false;
+  }
+  if (!StepsOK && gLumo) {
+    gLumo->WriteError(cUnitName, cStatusRead, 0, Name() + " / ReadZahlschein");
+    gLumo->SetAppStatus(cStatusRead);
+  }
+  // The record is posted also after a failure, as far as it got.
+  bool EinRecord = false;
+  try {
+    TCdsUtil& Util = CdsUtil();
+    if (Util.CheckEditInsert(&fOutputZahlschein)) Util.RecordSpeichern(&fOutputZahlschein);
+    EinRecord = fOutputZahlschein.Active() && fOutputZahlschein.RecordCount() == 1;
+  } catch (...) {
+    EinRecord = false;
+  }
+  return StepsOK && EinRecord;
+}
+
+bool TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
+  fOutputZahlschein.EmptyDataSet();
+  if (!CdsUtil().RecordNeu(&fOutputZahlschein)) return false;
+
+  fBankSwitch = ReadFlag("BankSwitch", true);
+  fMitReferenz = ReadFlag("MitReferenz", false);
+  fBildAufEsSwitch = ReadFlag("BildAufEsSwitch", false);
+
+  for (const char* Key : {"AbsenderName", "AbsenderZeile2", "AbsenderZeile3"})
+    Store(Key, Filter(ReadText(Key, "")));
+
+  // The IBAN is often written in groups; the QR code wants it without blanks.
+  Store("EmpfaengerIBAN",
+        Filter(ReadText(fMitReferenz ? "QRIBAN" : "IBAN", "").remove(QChar(' '))));
+
+  Store("KundenNummer", Filter(ReadText("KundenNummer", "0")));
+  Store("KundenName", Filter(ReadText("KundenName", "MusterKundenName")));
+  Store("KundenZusatz", Filter(ReadText("KundenZusatz", "")));
+  Store("KundenStrasse", Filter(ReadText("KundenStrasse", "MusterKundenStrasse")));
+  Store("KundenPlzOrtschaft", Filter(ReadText("KundenPlzOrtschaft", "8888 Musterhausen")));
+
+  fDruckNr = Filter(ReadText("DruckNr", "MusterDruckNr"));
+  if (fMitReferenz) {
+    const QString KundenNummer = Filter(ReadText("KundenNummer", "0"));
+    Store("ReferenzNr", TReferenceNumber::ReferenceNumberNormal(fDruckNr, KundenNummer));
+  }
+  Store("DruckNr", fDruckNr);
+
+  if (!gInitAll || !gInitAll->Datum) return false;
+  fRechnungsDatumLumoOriginal =
+      Filter(ReadText("RechnungsDatum", gInitAll->Datum->DateInLumoDatum(rtl::Date())));
+  Store("RechnungsDatum", fRechnungsDatumLumoOriginal);
+
+  // "0.00" or nothing means the payer fills the amount in; any other text stays
+  // as the calling program wrote it.
+  if (aMitBetrag) {
+    Store("TotalBetrag", Filter(ReadText("TotalBetrag", "")));
+    const QString Betrag = fOutputZahlschein.FieldByName("TotalBetrag")->AsString();
+    if (Betrag == "0.00" || Betrag.isEmpty()) {
+      Store("TotalBetrag", "");
+      aMitBetrag = false;
+    }
+  } else {
+    Store("TotalBetrag", "");
+  }
+  return true;
+}
+
+// A key present with an empty value gives the empty text, not the default.
+QString TDMReportZahlschein::ReadText(const QString& aKey, const QString& aDefault) const {
+  return profile::ReadString(fPathFileNameZahlschein, fSectionTitelZahlschein, aKey, aDefault);
+}
+
+// Any integer other than 0 is on; a value that is no integer gives the default.
+bool TDMReportZahlschein::ReadFlag(const QString& aKey, bool aDefault) const {
+  const QString Value = ReadText(aKey, QString());
+  int Zahl = 0;
+  if (!rtl::TryStrToInt(Value, Zahl)) return aDefault;
+  return Zahl != 0;
+}
+
+QString TDMReportZahlschein::Filter(const QString& aValue) const {
+  if (!gInitAll || !gInitAll->CheckString) throw EStepFailed();
+  return gInitAll->CheckString->FilterToUFT8(aValue);
+}
+
+void TDMReportZahlschein::Store(const QString& aFieldName, const QString& aValue) {
+  fOutputZahlschein.FieldByName(aFieldName)->SetAsString(aValue);
+}
+
+// --- the QR code -------------------------------------------------------------------------
+
+QString TDMReportZahlschein::QRCodeValidierenFilename(bool aBankSwitch, bool aMitReferenz) {
+  return QString("C:\\prov\\QRCode") + (aBankSwitch ? "_Bank1" : "_Bank0") +
+         (aMitReferenz ? "_mit_Ref" : "_ohne_Ref") + "_Validieren.txt";
+}
+
+bool TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
+  fQRCodeText.clear();
+  QString Grund;
+  try {
+    auto Feld = [this](const char* aName) {
+      return fOutputZahlschein.FieldByName(aName)->AsString();
+    };
+    TSwissQRBillDaten Daten;
+    Daten.fEmpfaengerIBAN = Feld("EmpfaengerIBAN");
+    Daten.fAbsenderName = Feld("AbsenderName");
+    Daten.fAbsenderZeile2 = Feld("AbsenderZeile2");
+    Daten.fAbsenderZeile3 = Feld("AbsenderZeile3");
+    Daten.fKundenName = Feld("KundenName");
+    Daten.fKundenStrasse = Feld("KundenStrasse");
+    Daten.fKundenPlzOrtschaft = Feld("KundenPlzOrtschaft");
+    Daten.fTotalBetrag = Feld("TotalBetrag");
+    Daten.fReferenzNr = Feld("ReferenzNr");
+    Daten.fDruckNr = Feld("DruckNr");
+    Daten.fRechnungsDatum = Feld("RechnungsDatum");
+    Daten.fMitReferenz = fMitReferenz;
+    Daten.fMitBetrag = aMitBetrag;
+
+    const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
+    // A bill the bank would refuse must not leave the house looking fine.
+    const QList<TSwissQRFehler> Fehler = TSwissQRPayload::Pruefen(Zeilen);
+    if (!Fehler.isEmpty()) {
+      Grund = Fehler.first().fGrund;
+      throw EStepFailed();
+    }
+    const QString Text = TSwissQRPayload::Text(Zeilen);
+    const bool HatQRObjekt = OnSetQRObjektText && OnSetQRObjektText(Text);
+    if (gLumo && gLumo->IsDevelopeur()) {
+      WriteQRCodeValidieren(Zeilen);
+      if (!HatQRObjekt) throw EStepFailed();
+      ShowOK("Entwickler: #" + Text);
+    }
+    // The report's visibilities for this preparation are set here by the report side.
+    fQRCodeText = Text;
+    return true;
+  } catch (...) {
+    ShowMiliSec(cMeldungMS, TSwissQRPayload::FehlerMeldung(Grund));
+    return false;
+  }
+}
+
+void TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
+  // The directory is not made: a machine without it is no developer machine for this.
+  const QString Datei = QRCodeValidierenFilename(fBankSwitch, fMitReferenz);
+  if (!fs::WriteFileAtomic(Datei, AnsiBytes(TSwissQRPayload::Text(aZeilen)))) throw EStepFailed();
+}
+
+// --- messages ------------------------------------------------------------------------------
+
+void TDMReportZahlschein::ShowMiliSec(int aMS, const QString& aAnzeige) const {
+  try {
+    if (OnShowMiliSec) {
+      OnShowMiliSec(aMS, aAnzeige);
+    } else if (gInitAllVcl && gInitAllVcl->LumoMessage) {
+      gInitAllVcl->LumoMessage->ShowMiliSec(aMS, aAnzeige);
+    } else {
+      sys::ShowSystemMessage(QString(aAnzeige).replace('#', "\r\n"));
+    }
+  } catch (...) {
+  }
+}
+
+void TDMReportZahlschein::ShowOK(const QString& aAnzeige) const {
+  try {
+    if (OnShowOK) {
+      OnShowOK(aAnzeige);
+    } else if (gInitAllVcl && gInitAllVcl->LumoMessage) {
+      gInitAllVcl->LumoMessage->ShowOK(aAnzeige);
+    } else {
+      sys::ShowSystemMessage(QString(aAnzeige).replace('#', "\r\n"));
+    }
+  } catch (...) {
+  }
+}
