@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/uDMReportZahlschein.h"
+#include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
@@ -29,7 +30,8 @@ void CreateInstances() {
   gLumo = new TLumo("Zahlschein", fs::ExeSuitePath());
   gInitAll = new TInitAll();
   gInitAllVcl = new TInitAllVcl();
-  // The printer catalogue joins here as it is built.
+  // Created whatever the status; the registries look at the status themselves.
+  ReportAll = new TReportAll(nullptr);
   if (gLumo->AppStatus() < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
@@ -69,6 +71,7 @@ int Run(int argc, char** argv) {
 
   RunTeardown({
       {"DMReportZahlschein", [] { FreeGuarded(DMReportZahlschein); }},
+      {"ReportAll", [] { FreeGuarded(ReportAll); }},
       {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
       {"gInitAll", [] { FreeGuarded(gInitAll); }},
       {"gLumo", [] { FreeGuarded(gLumo); }},

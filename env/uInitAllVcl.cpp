@@ -1,5 +1,6 @@
 #include "env/uInitAllVcl.h"
 
+#include "env/uFromSystem.h"
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/widgets/uVclForms.h"
@@ -30,6 +31,7 @@ TInitAllVcl::TInitAllVcl() {
 }
 
 TInitAllVcl::~TInitAllVcl() {
+  FreeGuarded(FromSystem);
   FreeGuarded(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
   try {
@@ -39,4 +41,7 @@ TInitAllVcl::~TInitAllVcl() {
   LumoMessage = nullptr;
 }
 
-void TInitAllVcl::CreateMembers() { LumoMessage = new TfmLumoMessage(nullptr); }
+void TInitAllVcl::CreateMembers() {
+  LumoMessage = new TfmLumoMessage(nullptr);
+  FromSystem = new TFromSystem();
+}

@@ -3,6 +3,7 @@
 // sets the application's hint timing, creates gLumoVcl and, while the status
 // allows, the visual members; members arrive here as their units are built.
 
+class TFromSystem;
 class TfmLumoMessage;
 
 class TInitAllVcl {
@@ -14,6 +15,8 @@ public:
 
   // The message window (no owner); released last, by the event loop.
   TfmLumoMessage* LumoMessage = nullptr;
+  // System facts and folders; null when not created.
+  TFromSystem* FromSystem = nullptr;
 
 private:
   void CreateMembers();

@@ -10,6 +10,8 @@ DRIVE="$PWD/build/demo-drive/C"
 rm -rf "$DRIVE"
 mkdir -p "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO"
 cp demo/Zahlschein.ini "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"
+# The report template lives in the program directory.
+cp app/ReportZahlschein.fr3 "$DRIVE/RORIDUZ/ReportZahlschein.fr3"
 
 export LUMO_DRIVES="C=$DRIVE"
 export LUMO_EXE='C:\RORIDUZ\ZAHLSCHEIN.EXE'
