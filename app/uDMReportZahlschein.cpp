@@ -3,14 +3,17 @@
 #include <QStringList>
 
 #include "app/uReferenceNumber_lm.h"
+#include "app/uReportAll_lm.h"
 #include "app/uSwissQRPayload.h"
 #include "data/uCdsUtil.h"
+#include "env/uFromSystem.h"
 #include "env/uIniFileUtils.h"
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "text/uCheckString.h"
@@ -25,6 +28,9 @@ const QString cUnitName = "uDMReportZahlschein";
 const int cStatusCreate = -31;
 const int cStatusRead = -150;
 const int cMeldungMS = 10000;
+const QString cTemplateName = "ReportZahlschein.fr3";
+const QString cDataSetName = "Zahlschein";
+const QString cWerbeBildName = "BildAufEs.bmp";
 
 // A step that could not be done; caught inside the operation.
 struct EStepFailed {};
@@ -78,6 +84,11 @@ TCdsUtil& CdsUtil() {
 TDMReportZahlschein::TDMReportZahlschein(vcl::TComponent* aOwner)
     : vcl::TComponent(aOwner), fOutputZahlschein("cdsOutputZahlschein") {
   SetName("DMReportZahlschein");
+  fReport.SetDataSet(cDataSetName, &fOutputZahlschein);
+  fPdfExport.Title = "Zahlschein";
+  fPdfExport.Author = "Lumosoft";
+  fPdfExport.Subject = "QR-Rechnung";
+  OnSetQRObjektText = [this](const QString& aText) { return SetQRObjektText(aText); };
   DataModuleCreate();
 }
 
@@ -280,7 +291,7 @@ bool TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
       if (!HatQRObjekt) throw EStepFailed();
       ShowOK("Entwickler: #" + Text);
     }
-    // The report's visibilities for this preparation are set here by the report side.
+    SetVisibilities(aMitBetrag);
     fQRCodeText = Text;
     return true;
   } catch (...) {
@@ -293,6 +304,163 @@ void TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) cons
   // The directory is not made: a machine without it is no developer machine for this.
   const QString Datei = QRCodeValidierenFilename(fBankSwitch, fMitReferenz);
   if (!fs::WriteFileAtomic(Datei, AnsiBytes(TSwissQRPayload::Text(aZeilen)))) throw EStepFailed();
+}
+
+// --- the report ------------------------------------------------------------------------
+
+bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
+  bool Result = false;
+  try {
+    CreateOutputZahlschein();
+    // A failed preparation must not leave the previous bill ready for output.
+    fReport.ClearPrepared();
+    const bool Geladen = fReport.LoadFromFile(gLumo->DirProgram() + gLumo->X() + cTemplateName);
+    AdjustBarcodeZoom();
+    if (Geladen && ReadZahlschein(aMitBetrag) && SetQRCode(aMitBetrag)) {
+      DoPaperBin();
+      Result = fReport.PrepareReport();
+    }
+  } catch (...) {
+    Result = false;
+  }
+  // The page holds its texts now; the record is not needed any more.
+  CloseOutputZahlschein();
+  return Result;
+}
+
+bool TDMReportZahlschein::SetQRObjektText(const QString& aText) {
+  report::TReportObject* QR = fReport.FindObject("Barcode2D1");
+  if (!QR || QR->Kind != report::okQrCode) return false;
+  QR->Text = aText;
+  return true;
+}
+
+// On an enlarged screen the QR object is made taller by the screen's factor; the
+// symbol itself follows the object's width and keeps its size.
+void TDMReportZahlschein::AdjustBarcodeZoom() {
+  try {
+    if (!gInitAllVcl || !gInitAllVcl->FromSystem) return;
+    const double Faktor = gInitAllVcl->FromSystem->ZoomFaktorBildschirm();
+    if (!(Faktor > 1.0)) return;
+    report::TReportObject* QR = fReport.FindObject("Barcode2D1");
+    if (QR && QR->Kind == report::okQrCode) QR->Height = QR->Height * Faktor;
+  } catch (...) {
+  }
+}
+
+void TDMReportZahlschein::SetVisible(const char* aName, bool aVisible) {
+  if (report::TReportObject* Objekt = fReport.FindObject(aName)) Objekt->Visible = aVisible;
+}
+
+// Without an amount the payer writes it into the corner-marked frames.
+void TDMReportZahlschein::SetVisibilities(bool aMitBetrag) {
+  SetVisible("SubTitelReferenz1", fMitReferenz);
+  SetVisible("SubTitelReferenz2", fMitReferenz);
+  SetVisible("TotalBetrag1", aMitBetrag);
+  SetVisible("TotalBetrag2", aMitBetrag);
+  SetVisible("LeerBetragRahmen1", !aMitBetrag);
+  SetVisible("LeerBetragRahmen2", !aMitBetrag);
+  SetWerbeBild();
+}
+
+// A missing advertising picture is said but does not stop the bill: the
+// template's own picture stays.
+void TDMReportZahlschein::SetWerbeBild() {
+  report::TReportObject* Bild = fReport.FindObject("WerbeBild");
+  if (!Bild) return;
+  Bild->Visible = fBildAufEsSwitch;
+  if (!fBildAufEsSwitch) {
+    Bild->PictureFile.clear();
+    Bild->PictureData.clear();
+    return;
+  }
+  const QString Datei = gLumo->DirDataMitDbNr() + gLumo->X() + cWerbeBildName;
+  if (fs::FileExists(Datei))
+    Bild->PictureFile = Datei;
+  else
+    ShowMiliSec(cMeldungMS, "Sorry, Werbebild #\"" + Datei + "\" #nicht gefunden.");
+}
+
+int TDMReportZahlschein::TrayNumberOrFirst(const QString& aTrayName) const {
+  report::TPrinters& Printers = report::Printers();
+  const int Nummer = Printers.TrayNumber(aTrayName);
+  if (Nummer >= 0) return Nummer;
+  return Printers.CurrentTrays().empty() ? -1 : 0;
+}
+
+void TDMReportZahlschein::DoPaperBin() {
+  try {
+    report::TReportPage* Page = fReport.FindPage("Page1");
+    if (!Page) return;
+    Page->Bin = -1;
+    Page->BinOtherPages = -1;
+    if (!ReportAll) return;
+    const QString First = ReportAll->PaperBinFirstPage();
+    if (First.isEmpty()) return;
+    const QString Drucker = ReportAll->Printername();
+    fReport.SetPrinterName(Drucker);
+    // The report's printer is the facility's current one: its trays count.
+    report::TPrinters& Printers = report::Printers();
+    if (Printers.CurrentName() != Drucker) {
+      const int Index = int(Printers.Names().indexOf(Drucker));
+      if (Index >= 0) Printers.SetCurrentIndex(Index);
+    }
+    Page->Bin = TrayNumberOrFirst(First);
+    const QString Other = ReportAll->PaperBinOtherPages();
+    if (Other.isEmpty()) return;
+    int Nummer = TrayNumberOrFirst(Other);
+    if (Nummer < 0) Nummer = TrayNumberOrFirst(First);
+    Page->BinOtherPages = Nummer;
+  } catch (...) {
+  }
+}
+
+bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aFileName,
+                                      bool aOpenIt) {
+  try {
+    const QString Pfad = aDirName + gLumo->X() + aFileName;
+    const bool Entwickler = gLumo->IsDevelopeur() || gLumo->IsDebugAll();
+    if (!aDirName.isEmpty()) fs::ForceDirectories(aDirName);
+    if (Entwickler) {
+      if (aDirName.isEmpty() || !fs::DirectoryExists(aDirName))
+        ShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"" +
+               aDirName + "\"");
+      if (aFileName.isEmpty() ||
+          fs::ExtractFileExt(aFileName).compare(".pdf", Qt::CaseInsensitive) != 0)
+        ShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aFileName: \"" +
+               aFileName + "\"");
+      ShowOK(QString("Entwickler/Debug --> Informationen:#Nächster Schritt, "
+                     "Ausgabe QR-Rechnung als PDF, Dateiname:#") +
+             Pfad + "#" +
+             (aOpenIt ? QString("Das PDF wird danach sofort geöffnet.")
+                      : QString("Das PDF wird im Hintergrund generiert und nicht geöffnet.")));
+    }
+    // The calling program is told of the PDF: it must really be there.
+    const bool Geschrieben = fReport.IsPrepared() && !aDirName.isEmpty() && !aFileName.isEmpty() &&
+                             report::ExportPdf(fReport.Prepared(), Pfad, fPdfExport) &&
+                             fs::FileExists(Pfad);
+    if (Geschrieben && aOpenIt) {
+      if (OnOpenPdf)
+        OnOpenPdf(Pfad);
+      else
+        report::OpenWithViewer(Pfad);
+    }
+    if (Entwickler)
+      ShowOK("Nach Ausgabe QR-Rechnung als PDF, Dateiname:#" + Pfad + "#" +
+             (fs::FileExists(Pfad) ? QString("Das PDF existiert, es geht weiter.")
+                                   : QString("Das neu erstellte PDF kann nicht gefunden werden.")));
+    return Geschrieben;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TDMReportZahlschein::DoReportPrint() {
+  try {
+    return report::PrintReport(fReport, "Zahlschein") > 0;
+  } catch (...) {
+    return false;
+  }
 }
 
 // --- messages ------------------------------------------------------------------------------

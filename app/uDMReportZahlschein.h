@@ -2,13 +2,16 @@
 // TDMReportZahlschein, the bill report module (DMReportZahlschein): it locates
 // the hand-over file "Zahlschein.ini" that the calling program writes into the
 // suite's temporary directory, reads it into the one-record bill record, builds
-// the Swiss QR code's content from that record, and deletes the file when the
-// module goes. Nothing here throws across the interface.
+// the Swiss QR code's content from that record, fills the bill report from the
+// template "ReportZahlschein.fr3" of the program directory, writes the prepared
+// page as PDF or prints it, and deletes the hand-over file when the module goes.
+// Nothing here throws across the interface.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "platform/report/uReport.h"
 #include "platform/table/uTable.h"
 #include "platform/widgets/uVclBase.h"
 
@@ -61,15 +64,39 @@ class TDMReportZahlschein : public vcl::TComponent {
   // object; on a developer machine also writes it to "C:\prov\QRCode…_Validieren.txt"
   // and shows it. A content that a Swiss bank would refuse is not handed out: the
   // failure message then names the reason. Any failure is shown for 10 000 ms and
-  // gives false; the status stays.
+  // gives false; the status stays. On success it sets the report's visibilities
+  // for this bill (reference captions, amount or empty-amount frames, picture).
   bool SetQRCode(bool aMitBetrag);
   // The content of the last successful SetQRCode.
   QString QRCodeText() const { return fQRCodeText; }
   // The developer's validation file for the given switches.
   static QString QRCodeValidierenFilename(bool aBankSwitch, bool aMitReferenz);
 
+  // --- the report -------------------------------------------------------------------
+  // Loads the template, reads the hand-over file, builds the QR code, sets the
+  // visibilities and the trays and prepares the page. True when the page can be
+  // output; a failed preparation leaves no page behind. The bill record is
+  // closed afterwards; the prepared page keeps its content.
+  bool PrepareAusgabeDirekt(bool aMitBetrag);
+  // Writes the prepared page as PDF to aDirName + X + aFileName (the directory
+  // is made, a file of that name replaced) and opens it when aOpenIt. True only
+  // when the file was written. Developer machines are told about each step.
+  bool DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
+  // Prints the prepared page, one copy, on the report's printer and tray.
+  bool DoReportPrint();
+  // Turns the catalogue's tray names into tray numbers of its printer on the
+  // page "Page1"; a name the printer does not list takes its first tray.
+  void DoPaperBin();
+
+  report::TReport& frxReportZahlschein() { return fReport; }
+  // The PDF's document information (title, author, subject, creation date).
+  report::TPdfOptions& frxPDFExport1() { return fPdfExport; }
+  // Opens a written PDF; unset: the system's viewer.
+  std::function<bool(const QString& aSuitePath)> OnOpenPdf;
+
   // The report's QR object: sets the text of "Barcode2D1" and tells whether the
-  // loaded template has such a QR object. Unset: there is none.
+  // loaded template has such a QR object. Set to the loaded template's object
+  // at creation; unset: there is none.
   std::function<bool(const QString& aText)> OnSetQRObjektText;
   // Where the module's messages go; unset: the message window.
   std::function<void(int aMS, const QString& aAnzeige)> OnShowMiliSec;
@@ -85,6 +112,12 @@ class TDMReportZahlschein : public vcl::TComponent {
   void WriteQRCodeValidieren(const QStringList& aZeilen) const;
   void ShowMiliSec(int aMS, const QString& aAnzeige) const;
   void ShowOK(const QString& aAnzeige) const;
+  bool SetQRObjektText(const QString& aText);
+  void AdjustBarcodeZoom();
+  void SetVisibilities(bool aMitBetrag);
+  void SetVisible(const char* aName, bool aVisible);
+  void SetWerbeBild();
+  int TrayNumberOrFirst(const QString& aTrayName) const;
 
   QString fPathFileNameZahlschein;
   QString fSectionTitelZahlschein;
@@ -96,6 +129,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   bool fBankSwitch = true;
   bool fBildAufEsSwitch = false;
   table::TClientDataSet fOutputZahlschein;
+  report::TReport fReport;
+  report::TPdfOptions fPdfExport;
 };
 
 extern TDMReportZahlschein* DMReportZahlschein;

@@ -4,6 +4,7 @@
 #include "platform/profile/uProfile.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
+#include "platform/widgets/uVclForms.h"
 
 TLumo* gLumo = nullptr;
 
@@ -480,6 +481,14 @@ void TLumo::WriteError(const QString& aFormKurzname, int aErrorNr, double aLaufz
   }
 }
 
+void TLumo::WriteErrorByCreateInit(const vcl::TForm* aForm) {
+  if (aForm) WriteError(UnitNameOfForm(aForm), fAppStatus, 0, aForm->Name() + " / CreateInit");
+}
+
+void TLumo::WriteErrorByActivateInit(const vcl::TForm* aForm) {
+  if (aForm) WriteError(UnitNameOfForm(aForm), fAppStatus, 0, aForm->Name() + " / ActivateInit");
+}
+
 QString TLumo::FehlerText(int aErrorNr) const {
   if (aErrorNr == 0) return QString();
   try {
@@ -531,4 +540,11 @@ double TLumo::ReadIniReal(const QString& aFile, const QString& aSection, const Q
 bool TLumo::WriteIniString(const QString& aFile, const QString& aSection, const QString& aKey,
                            const QString& aValue) {
   return profile::WriteString(aFile, aSection, aKey, aValue);
+}
+
+QString UnitNameOfForm(const vcl::TForm* aForm) {
+  if (!aForm) return QString();
+  if (const auto* Named = dynamic_cast<const TUnitNamed*>(aForm)) return Named->UnitName();
+  const QString Name = aForm->Name();
+  return Name.size() > 2 && Name.startsWith(QStringLiteral("fm")) ? Name.mid(2) : Name;
 }

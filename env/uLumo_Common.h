@@ -9,6 +9,23 @@
 
 #include "platform/rtl/uRtl.h"
 
+namespace vcl {
+class TForm;
+}  // namespace vcl
+
+// A window that names the unit of its class itself. Windows without it follow
+// the suite's naming: component name "fm" + unit name (fmMainKovaZahlschein
+// lives in MainKovaZahlschein).
+class TUnitNamed {
+public:
+  virtual ~TUnitNamed() = default;
+  virtual QString UnitName() const = 0;
+};
+
+// The unit name of a window's class: its own when it is TUnitNamed, else its
+// component name without a leading "fm"; empty for null.
+QString UnitNameOfForm(const vcl::TForm* aForm);
+
 // A lazily created directory on a drive that does not exist.
 class EDirectoryNotFound : public std::runtime_error {
 public:
@@ -194,6 +211,10 @@ public:
   // The error log: one line per failure in ERRORLOG.INI; never shows, never raises.
   void WriteError(const QString& aFormKurzname, int aErrorNr, double aLaufzeit,
                   const QString& aErrorText);
+  // WriteError for a window whose set-up step failed: unit name, the current
+  // status, no run time, "<name> / CreateInit" (or ActivateInit). Null writes nothing.
+  void WriteErrorByCreateInit(const vcl::TForm* aForm);
+  void WriteErrorByActivateInit(const vcl::TForm* aForm);
   QString FehlerText(int aErrorNr) const;
   int TestExceptionStart() const;
 

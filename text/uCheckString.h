@@ -8,6 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace vcl {
+class TComponent;
+class TForm;
+}  // namespace vcl
+
 class TCheckString {
 public:
   // The bill-text filter: only ASCII letters, digits, the blank and ' ( ) + , - . / : ?
@@ -101,6 +106,14 @@ public:
                                        QStringList& aTeile) const;
   // One pass: an empty entry takes the next entry's value, which becomes empty.
   void LeerzeilenInArrayStringLoeschen(QStringList& aZeilen) const;
+
+  // Index among aForm's owned components of the first single-line edit named
+  // aFieldname (ASCII case ignored); -1 when there is none or aForm is null.
+  int SearchEditFieldNr(const vcl::TForm* aForm, const QString& aFieldname) const;
+  // The field a tick box stands for: its name without a leading "cb" or "chb"
+  // (either case), else without every "checkbox"; "Error_CheckboxName" for a
+  // sender that is no tick box.
+  QString FieldnameFromCheckboxName(const vcl::TComponent* aSender) const;
 
   // IBAN check digits by ISO 7064 MOD 97-10; blanks are ignored, a leading "IBAN"
   // and lower case are accepted.

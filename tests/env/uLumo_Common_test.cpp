@@ -9,6 +9,7 @@
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "platform/widgets/uVclForms.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -362,6 +363,58 @@ TEST_F(LumoTest, WriteErrorKeepsATextWithLineBreaksOnOneLine) {
   lumo.WriteError("F", 7, 0, "erste\r\nzweite");
   EXPECT_EQ(profile::ReadString(lumo.ErrorLogIniFilename(), "2025-03", "05_14:07:09_123", ""),
             ", F, 7, 00:00_000, erste  zweite");
+}
+
+TEST_F(LumoTest, WriteErrorByInitWritesUnitStatusAndFormStep) {
+  TLumo lumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  vcl::TForm form(nullptr);
+  form.SetName("fmMainKovaZahlschein");
+  lumo.SetAppStatus(-10);
+  lumo.WriteErrorByCreateInit(&form);
+  EXPECT_EQ(profile::ReadString(lumo.ErrorLogIniFilename(), "2025-03", "05_14:07:09_123", ""),
+            ", MainKovaZahlschein, -10, 00:00_000, fmMainKovaZahlschein / CreateInit");
+
+  rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 10, 0); });
+  lumo.SetAppStatus(-110);
+  lumo.WriteErrorByActivateInit(&form);
+  EXPECT_EQ(profile::ReadString(lumo.ErrorLogIniFilename(), "2025-03", "05_14:07:10_000", ""),
+            ", MainKovaZahlschein, -110, 00:00_000, fmMainKovaZahlschein / ActivateInit");
+}
+
+TEST_F(LumoTest, UnitNameOfAFormComesFromItselfOrItsComponentName) {
+  struct TNamedForm : vcl::TForm, TUnitNamed {
+    TNamedForm() : vcl::TForm(nullptr) {}
+    QString UnitName() const override { return "uKundenStamm"; }
+  };
+  TNamedForm named;
+  named.SetName("fmKunden");
+  EXPECT_EQ(UnitNameOfForm(&named), "uKundenStamm");
+
+  struct {
+    const char* Name;
+    const char* Unit;
+  } const cases[] = {
+      {"fmMainKovaZahlschein", "MainKovaZahlschein"},
+      {"FormOhnePraefix", "FormOhnePraefix"},
+      {"FMGross", "FMGross"},  // the prefix is lower-case by convention
+      {"fm", "fm"},            // nothing after the prefix: the name stays
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    vcl::TForm form(nullptr);
+    form.SetName(c.Name);
+    EXPECT_EQ(UnitNameOfForm(&form), c.Unit);
+  }
+  EXPECT_EQ(UnitNameOfForm(nullptr), "");
+}
+
+TEST_F(LumoTest, WriteErrorByInitWithoutAFormWritesNothing) {
+  TLumo lumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  lumo.SetAppStatus(-10);
+  lumo.WriteErrorByCreateInit(nullptr);
+  lumo.WriteErrorByActivateInit(nullptr);
+  EXPECT_FALSE(profile::SectionExists(lumo.ErrorLogIniFilename(), "2025-03"));
 }
 
 TEST_F(LumoTest, FirstWriteErrorOfARunPrunesOldMonths) {

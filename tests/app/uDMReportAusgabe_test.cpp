@@ -1,0 +1,680 @@
+// The bill report module's output side: from the hand-over file to a prepared
+// page, a PDF on disk and a print job on a private print scheduler.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "app/uDMReportZahlschein.h"
+#include "app/uReportAll_lm.h"
+#include "env/uFromSystem.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/fs/uFs.h"
+#include "platform/report/uPrinters.h"
+#include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
+#include "platform/widgets/uVclControls.h"
+#include "tests/platform/report/uPrivateCups.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uTempDrives.h"
+
+using reporttest::InfoValue;
+using reporttest::RunTool;
+using reporttest::TToolResult;
+
+namespace {
+
+const char* cHandover = "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini";
+const QString cPdfDir = "C:\\RORIDUZ\\PDF\\Einzahlungsscheine";
+const QString cAuto = QString::fromUtf8("Automatisch auswählen");
+
+// A bill as the calling program writes it (UTF-8, an umlaut that the filter
+// turns into "ue"); each case adds its switches in front.
+const QByteArray cBill =
+    "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile2=Bahnhofstrasse 7\r\n"
+    "AbsenderZeile3=8001 Z\xC3\xBCrich\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n"
+    "QRIBAN=CH44 3199 9123 0008 8901 2\r\nKundenNummer=123\r\n"
+    "KundenName=Pia Rutschmann\r\nKundenStrasse=Marktgasse 28\r\n"
+    "KundenPlzOrtschaft=9400 Rorschach\r\nDruckNr=4711\r\nRechnungsDatum=17.12.2026\r\n";
+const QString cReferenz = "00 00000 00000 01230 00000 47116";
+
+double MmToPx(double aMm) { return aMm / 25.4 * 150; }
+
+// Dark pixels in a box given in millimetres from the sheet's top left.
+int DarkPixels(const QImage& aPage, double aLeftMm, double aTopMm, double aRightMm,
+               double aBottomMm) {
+  int count = 0;
+  for (int y = int(MmToPx(aTopMm)); y < int(MmToPx(aBottomMm)); ++y)
+    for (int x = int(MmToPx(aLeftMm)); x < int(MmToPx(aRightMm)); ++x)
+      if (qGray(aPage.pixel(x, y)) < 128) ++count;
+  return count;
+}
+
+// The registries as the main block makes them, on fresh drives, with the
+// template installed in the program directory; messages are caught.
+class DMReportAusgabeTest : public ::testing::Test {
+ public:  // the cases' set-up steps reach in
+  void Start(const QByteArray& aTemplate = reporttest::TemplateBytes()) {
+    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
+    if (!aTemplate.isNull())
+      TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"), aTemplate);
+    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+    gInitAll = new TInitAll(QStringList());
+    gInitAllVcl = new TInitAllVcl();
+    ReportAll = new TReportAll(nullptr);
+    rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); });
+    fDM = new TDMReportZahlschein();
+    fDM->OnShowMiliSec = [this](int aMS, const QString& aText) {
+      fMiliSec.push_back({aMS, aText});
+    };
+    fDM->OnShowOK = [this](const QString& aText) { fOK << aText; };
+    fDM->OnOpenPdf = [this](const QString& aPath) {
+      fOpened << aPath;
+      return true;
+    };
+  }
+
+  void TearDown() override {
+    FreeGuarded(fDM);
+    FreeGuarded(ReportAll);
+    FreeGuarded(gInitAllVcl);
+    FreeGuarded(gInitAll);
+    FreeGuarded(gLumo);
+    rtl::SetClock({});
+    sys::SetSystemMessageHook({});
+  }
+
+  void WriteHandover(const QByteArray& aBody) {
+    TTempDrives::WriteNative(fDrives.Native("C", cHandover), "[ZAHLSCHEIN]\r\n" + aBody);
+  }
+
+  // The page rendered by poppler at 150 dpi.
+  QImage Rendered(const QString& aNativePdf) {
+    const QString base = fDrives.Scratch() + "/page";
+    QFile::remove(base + ".png");
+    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aNativePdf, base}).Ran);
+    return QImage(base + ".png");
+  }
+
+  QByteArray DecodedQr(const QString& aNativePdf) {
+    Rendered(aNativePdf);
+    const TToolResult scan =
+        RunTool("ZXingReader", {"-bytes", "-format", "QRCode", fDrives.Scratch() + "/page.png"});
+    EXPECT_TRUE(scan.Ran) << scan.Err.toStdString();
+    return scan.Out;
+  }
+
+  const report::TPreparedItem* PreparedItem(const QString& aName) {
+    for (const report::TPreparedItem& item : fDM->frxReportZahlschein().Prepared().Items)
+      if (item.Name == aName) return &item;
+    return nullptr;
+  }
+
+  TTempDrives fDrives;
+  TDMReportZahlschein* fDM = nullptr;
+  std::vector<std::pair<int, QString>> fMiliSec;
+  QStringList fOK;
+  QStringList fOpened;
+  QStringList fSystem;
+};
+
+// --- from the hand-over file to the PDF -----------------------------------------------
+
+TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
+  struct TCase {
+    const char* fName;
+    QByteArray fSchalter;
+    bool fMitBetrag;  // the amount box
+    bool fZeigtBetrag, fZeigtReferenz;
+  };
+  const std::vector<TCase> cases = {
+      {"amount and reference", "MitReferenz=1\r\nTotalBetrag=1949.75\r\n", true, true, true},
+      {"no amount, no reference", "TotalBetrag=0.00\r\n", true, false, false},
+      {"amount in the file, box unticked", "TotalBetrag=1949.75\r\n", false, false, false},
+      {"reference without amount", "MitReferenz=1\r\n", true, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    WriteHandover(c.fSchalter + cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(c.fMitBetrag));
+    EXPECT_FALSE(fDM->cdsOutputZahlschein()->Active()) << "the record is closed afterwards";
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "QR-Rechnung_4711.pdf", false));
+    EXPECT_TRUE(fOpened.isEmpty());
+    EXPECT_TRUE(fMiliSec.empty());
+    EXPECT_TRUE(fOK.isEmpty()) << "no developer messages on a user's machine";
+    const QString pdf = fs::ToNativePath(cPdfDir + "\\QR-Rechnung_4711.pdf");
+
+    const TToolResult info = RunTool("pdfinfo", {pdf});
+    ASSERT_TRUE(info.Ran) << info.Err.toStdString();
+    EXPECT_EQ(InfoValue(info.Out, "Title"), "Zahlschein");
+    EXPECT_EQ(InfoValue(info.Out, "Author"), "Lumosoft");
+    EXPECT_EQ(InfoValue(info.Out, "PDF version"), "1.7");
+    EXPECT_EQ(InfoValue(info.Out, "Pages"), "1");
+    EXPECT_TRUE(InfoValue(info.Out, "Page size").contains("(A4)"));
+
+    const TToolResult text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.Ran);
+    const QString page = QString::fromUtf8(text.Out);
+    for (const char* shown :
+         {"Empfangsschein", "Zahlteil", "Konto / Zahlbar an", "Annahmestelle", "Zahlbar durch",
+          "Zusätzliche Informationen", "Rechnungsdaten für QR-Code",
+          "Rechnungs-Nummer:", "vom:", "Muster Treuhand AG", "Bahnhofstrasse 7", "8001 Zuerich",
+          "Pia Rutschmann", "Marktgasse 28", "9400 Rorschach", "4711", "17.12.2026"})
+      EXPECT_TRUE(page.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(page.count(QString::fromUtf8("Währung")), 2);
+    EXPECT_EQ(page.count("Betrag"), 2);
+    EXPECT_EQ(page.count("CHF"), 3);
+    EXPECT_EQ(page.count(c.fZeigtReferenz ? "CH4431999123000889012" : "CH9300762011623852957"), 2);
+    // The amount shows in the invoice block and on both parts, or nowhere.
+    EXPECT_EQ(page.count("1949.75"), c.fZeigtBetrag ? 3 : 0);
+    EXPECT_EQ(page.count("Referenz"), c.fZeigtReferenz ? 2 : 0);
+    EXPECT_EQ(page.count(cReferenz), c.fZeigtReferenz ? 2 : 0);
+
+    // The corner marks of both empty-amount frames, by their lower right corners.
+    const QImage image = Rendered(pdf);
+    ASSERT_FALSE(image.isNull());
+    const int ecken =
+        DarkPixels(image, 56.5, 270.5, 58.9, 272.9) + DarkPixels(image, 112.0, 274.9, 114.3, 277.1);
+    if (c.fZeigtBetrag)
+      EXPECT_EQ(ecken, 0);
+    else
+      EXPECT_GT(ecken, 20);
+
+    EXPECT_EQ(DecodedQr(pdf), fDM->QRCodeText().toUtf8());
+    EXPECT_TRUE(fDM->QRCodeText().startsWith("SPC\r\n0200\r\n1\r\n"));
+    TearDown();
+    fOpened.clear();
+  }
+}
+
+TEST_F(DMReportAusgabeTest, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBottom) {
+  Start();
+  WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+  const QImage page = Rendered(fs::ToNativePath(cPdfDir + "\\bill.pdf"));
+  ASSERT_FALSE(page.isNull());
+  ASSERT_NEAR(page.height(), MmToPx(297), 1);
+  // The dark extent around the QR code (the Swiss cross lies inside it); the
+  // finder patterns make it the symbol's full size.
+  int minX = page.width(), maxX = -1, minY = page.height(), maxY = -1;
+  for (int y = int(MmToPx(205)); y < int(MmToPx(259)); ++y)
+    for (int x = int(MmToPx(64)); x < int(MmToPx(116)); ++x)
+      if (qGray(page.pixel(x, y)) < 128) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  EXPECT_NEAR(maxX - minX + 1, MmToPx(46), 2);
+  EXPECT_NEAR(maxY - minY + 1, MmToPx(46), 2);
+  EXPECT_NEAR(minX, MmToPx(67), 2);
+  EXPECT_NEAR(minY, MmToPx(192 + 17), 2) << "17 mm below the cut line";
+  // The cut line: the darkest row between the data band and the receipt title.
+  int bestRow = -1, bestCount = 0;
+  for (int y = int(MmToPx(185)); y < int(MmToPx(196)); ++y) {
+    int count = 0;
+    for (int x = 0; x < page.width(); ++x) count += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    if (count > bestCount) {
+      bestCount = count;
+      bestRow = y;
+    }
+  }
+  EXPECT_NEAR(page.height() - bestRow, MmToPx(105), 1.5);
+  EXPECT_GT(bestCount, int(MmToPx(199) / 5)) << "across the printable width";
+  EXPECT_LT(bestCount, int(MmToPx(199) * 0.8)) << "dotted, not solid";
+}
+
+TEST_F(DMReportAusgabeTest, PreparingTwiceFromTheSameFileGivesTheSamePage) {
+  Start();
+  WriteHandover("MitReferenz=1\r\nTotalBetrag=12.50\r\n" + cBill);
+  auto Seite = [this] {
+    QStringList items;
+    for (const report::TPreparedItem& item : fDM->frxReportZahlschein().Prepared().Items)
+      items << QString("%1|%2|%3|%4|%5|%6")
+                   .arg(item.Name, item.Text)
+                   .arg(item.Left)
+                   .arg(item.Top)
+                   .arg(item.Height)
+                   .arg(item.PictureData.size());
+    return items;
+  };
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  const QStringList erste = Seite();
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_EQ(Seite(), erste);
+  EXPECT_GT(erste.size(), 50);
+}
+
+// --- failures of the preparation -------------------------------------------------------
+
+QByteArray TemplateWithout(const QStringList& aNames, const QString& aPageName = "Page1") {
+  QJsonObject root = QJsonDocument::fromJson(reporttest::TemplateBytes()).object();
+  QJsonArray pages = root["Pages"].toArray();
+  QJsonObject page = pages[0].toObject();
+  page["Name"] = aPageName;
+  QJsonArray bands = page["Bands"].toArray();
+  for (int b = 0; b < bands.size(); ++b) {
+    QJsonObject band = bands[b].toObject();
+    QJsonArray objects;
+    for (const QJsonValue& o : band["Objects"].toArray())
+      if (!aNames.contains(o.toObject()["Name"].toString())) objects.append(o);
+    band["Objects"] = objects;
+    bands[b] = band;
+  }
+  page["Bands"] = bands;
+  pages[0] = page;
+  root["Pages"] = pages;
+  return QJsonDocument(root).toJson();
+}
+
+TEST_F(DMReportAusgabeTest, AMissingOrDamagedTemplatePreparesNothingAndSaysNothing) {
+  struct TCase {
+    const char* fName;
+    QByteArray fTemplate;  // null: no file
+  };
+  const std::vector<TCase> cases = {
+      {"missing", QByteArray()},
+      {"damaged", reporttest::TemplateBytes().left(500)},
+      {"foreign", "{\"Format\": \"Other\", \"Pages\": []}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start(c.fTemplate);
+    WriteHandover(cBill);
+    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
+    EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
+    EXPECT_FALSE(fDM->cdsOutputZahlschein()->Active());
+    EXPECT_TRUE(fMiliSec.empty());
+    EXPECT_TRUE(fOK.isEmpty());
+    EXPECT_EQ(gLumo->AppStatus(), 0);
+    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true));
+    EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
+    EXPECT_TRUE(fOpened.isEmpty());
+    EXPECT_FALSE(fDM->DoReportPrint());
+    TearDown();
+  }
+}
+
+TEST_F(DMReportAusgabeTest, AFailedPreparationLeavesNoEarlierBillForOutput) {
+  struct TCase {
+    const char* fName;
+    std::function<void(DMReportAusgabeTest&)> fStoerung;
+    size_t fMeldungen;  // messages of the failing step
+  };
+  const std::vector<TCase> cases = {
+      {"template gone",
+       [](DMReportAusgabeTest& t) {
+         QFile::remove(t.fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"));
+       },
+       0},
+      {"hand-over file gone",
+       [](DMReportAusgabeTest& t) { QFile::remove(t.fDrives.Native("C", cHandover)); }, 1},
+      {"a payload the bank would refuse",
+       [](DMReportAusgabeTest& t) {
+         t.WriteHandover("IBAN=CH12 3456 7890 1234 5678 9\r\n" + cBill);
+       },
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    WriteHandover(cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    c.fStoerung(*this);
+    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
+    EXPECT_EQ(fMiliSec.size(), c.fMeldungen);
+    EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
+    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
+    TearDown();
+    fMiliSec.clear();
+  }
+}
+
+TEST_F(DMReportAusgabeTest, ObjectsTheTemplateLacksAreSkipped) {
+  Start(TemplateWithout({"SubTitelReferenz1", "TotalBetrag2", "LeerBetragRahmen1", "WerbeBild"}));
+  WriteHandover("BildAufEsSwitch=1\r\nTotalBetrag=0.00\r\n" + cBill);
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_TRUE(fMiliSec.empty()) << "no picture object, no picture rule";
+  EXPECT_EQ(PreparedItem("SubTitelReferenz2"), nullptr);
+  EXPECT_EQ(PreparedItem("TotalBetrag1"), nullptr);
+  EXPECT_NE(PreparedItem("LeerBetragRahmen2"), nullptr);
+  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+}
+
+// --- screen zoom --------------------------------------------------------------------------
+
+TEST_F(DMReportAusgabeTest, AdjustBarcodeZoomMakesTheQRObjectTallerOnAnEnlargedScreen) {
+  struct TCase {
+    double fDpi;
+    bool fMitHandover;  // the zoom is applied whether the bill is read or not
+    double fHoehe;
+  };
+  const std::vector<TCase> cases = {
+      {120, true, 217.325}, {120, false, 217.325}, {96, true, 173.86}, {86.4, true, 173.86}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fDpi << " dpi, hand-over file " << c.fMitHandover);
+    Start();
+    TSystemFacts facts = TSystemFacts::FromSystem();
+    facts.LogicalDpi = [&c] { return c.fDpi; };
+    delete gInitAllVcl->FromSystem;
+    gInitAllVcl->FromSystem = new TFromSystem(facts);
+    if (c.fMitHandover) WriteHandover("TotalBetrag=5.00\r\n" + cBill);
+    EXPECT_EQ(fDM->PrepareAusgabeDirekt(true), c.fMitHandover);
+    const report::TReportObject* qr = fDM->frxReportZahlschein().FindObject("Barcode2D1");
+    ASSERT_NE(qr, nullptr);
+    EXPECT_NEAR(qr->Height, c.fHoehe, 0.01);
+    EXPECT_NEAR(qr->Width, 173.86, 0.01);
+    if (c.fMitHandover) {
+      ASSERT_NE(PreparedItem("Barcode2D1"), nullptr);
+      EXPECT_NEAR(PreparedItem("Barcode2D1")->Height, c.fHoehe, 0.01);
+      // The symbol follows the width: the bill still scans.
+      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+      EXPECT_EQ(DecodedQr(fs::ToNativePath(cPdfDir + "\\bill.pdf")), fDM->QRCodeText().toUtf8());
+    }
+    TearDown();
+  }
+}
+
+// --- the advertising picture -----------------------------------------------------------
+
+TEST_F(DMReportAusgabeTest, AdvertisingPictureFollowsItsSwitchAndAMissingFileIsSaid) {
+  // A red block, 200 × 100 pixels, as the suite keeps its pictures (BMP).
+  QImage bild(200, 100, QImage::Format_RGB32);
+  bild.fill(QColor(220, 0, 0));
+  struct TCase {
+    const char* fName;
+    QByteArray fSchalter;
+    bool fDatei;
+    bool fSichtbar;
+    bool fMeldung;
+  };
+  const std::vector<TCase> cases = {
+      {"switch on, file there", "BildAufEsSwitch=1\r\n", true, true, false},
+      {"switch on, file missing", "BildAufEsSwitch=1\r\n", false, true, true},
+      {"switch off", "BildAufEsSwitch=0\r\n", true, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    const QString datei = gLumo->DirDataMitDbNr() + gLumo->X() + "BildAufEs.bmp";
+    QFile::remove(fs::ToNativePath(datei));
+    if (c.fDatei) {
+      QDir().mkpath(QFileInfo(fs::ToNativePath(datei)).path());
+      ASSERT_TRUE(bild.save(fs::ToNativePath(datei), "BMP"));
+    }
+    WriteHandover(c.fSchalter + cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true)) << "the bill goes out in every case";
+    if (c.fMeldung) {
+      ASSERT_EQ(fMiliSec.size(), 1u);
+      EXPECT_EQ(fMiliSec[0].first, 10000);
+      EXPECT_EQ(fMiliSec[0].second, "Sorry, Werbebild #\"" + datei + "\" #nicht gefunden.");
+    } else {
+      EXPECT_TRUE(fMiliSec.empty());
+    }
+    EXPECT_EQ(PreparedItem("WerbeBild") != nullptr, c.fSichtbar);
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    // Red pixels in the middle of the page only when the picture is printed.
+    const QImage page = Rendered(fs::ToNativePath(cPdfDir + "\\bill.pdf"));
+    int rot = 0;
+    for (int y = int(MmToPx(84)); y < int(MmToPx(176)); y += 2)
+      for (int x = int(MmToPx(15)); x < int(MmToPx(195)); x += 2) {
+        const QRgb p = page.pixel(x, y);
+        if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) ++rot;
+      }
+    EXPECT_EQ(rot > 1000, c.fSichtbar && c.fDatei) << rot;
+    TearDown();
+    fMiliSec.clear();
+  }
+}
+
+// --- the PDF file ------------------------------------------------------------------------
+
+TEST_F(DMReportAusgabeTest, DoReportPdfMakesTheDirectoryReplacesTheFileAndOpensWhenAsked) {
+  Start();
+  WriteHandover(cBill);
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  const QString dir = "C:\\RORIDUZ\\PDF\\Neu\\Tiefer";
+  const QString pdf = fs::ToNativePath(dir + "\\bill.pdf");
+  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", false));
+  EXPECT_TRUE(fOpened.isEmpty());
+  // An older file of the same name goes without a question.
+  TTempDrives::WriteNative(pdf, "alt");
+  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", true));
+  EXPECT_TRUE(TTempDrives::ReadNative(pdf).startsWith("%PDF-1.7"));
+  EXPECT_EQ(fOpened, QStringList({dir + "\\bill.pdf"}));
+  EXPECT_TRUE(fOK.isEmpty());
+}
+
+TEST_F(DMReportAusgabeTest, DoReportPdfIsFalseWhenThePdfWasNotWritten) {
+  struct TCase {
+    const char* fName;
+    QString fDir, fFile;
+    std::function<void(DMReportAusgabeTest&)> fVorher;
+  };
+  const std::vector<TCase> cases = {
+      {"drive not mapped", "Q:\\PDF", "bill.pdf", {}},
+      {"no directory", "", "bill.pdf", {}},
+      {"no file name", cPdfDir, "", {}},
+      {"a directory has the file's name", cPdfDir, "bill.pdf",
+       [](DMReportAusgabeTest&) { QDir().mkpath(fs::ToNativePath(cPdfDir + "\\bill.pdf")); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    WriteHandover(cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    if (c.fVorher) c.fVorher(*this);
+    EXPECT_FALSE(fDM->DoReportPdf(c.fDir, c.fFile, true));
+    EXPECT_TRUE(fOpened.isEmpty());
+    EXPECT_TRUE(fOK.isEmpty());
+    EXPECT_TRUE(fMiliSec.empty());
+    TearDown();
+  }
+}
+
+TEST_F(DMReportAusgabeTest, DeveloperMessagesAroundThePdf) {
+  struct TCase {
+    const char* fName;
+    QString fDir, fFile;
+    bool fOpen;
+    bool fErgebnis;
+    QStringList fMeldungen;
+  };
+  const QString ok = "Nach Ausgabe QR-Rechnung als PDF, Dateiname:#";
+  const QString info = QString::fromUtf8(
+      "Entwickler/Debug --> Informationen:#Nächster Schritt, Ausgabe QR-Rechnung als PDF, "
+      "Dateiname:#");
+  const QString sofort = QString::fromUtf8("Das PDF wird danach sofort geöffnet.");
+  const QString hinten =
+      QString::fromUtf8("Das PDF wird im Hintergrund generiert und nicht geöffnet.");
+  const std::vector<TCase> cases = {
+      {"written and opened",
+       cPdfDir,
+       "Bill.PDF",
+       true,
+       true,
+       {info + cPdfDir + "\\Bill.PDF#" + sofort,
+        ok + cPdfDir + "\\Bill.PDF#Das PDF existiert, es geht weiter."}},
+      {"not a .pdf name",
+       cPdfDir,
+       "bill.txt",
+       false,
+       true,
+       {"Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aFileName: \"bill.txt\"",
+        info + cPdfDir + "\\bill.txt#" + hinten,
+        ok + cPdfDir + "\\bill.txt#Das PDF existiert, es geht weiter."}},
+      {"directory cannot be made",
+       "Q:\\PDF",
+       "bill.pdf",
+       false,
+       false,
+       {"Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"Q:\\PDF\"",
+        info + "Q:\\PDF\\bill.pdf#" + hinten,
+        ok + "Q:\\PDF\\bill.pdf#Das neu erstellte PDF kann nicht gefunden werden."}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    gLumo->SetIsDebugAll(true);
+    WriteHandover(cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    fOK.clear();
+    EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, c.fOpen), c.fErgebnis);
+    EXPECT_EQ(fOK, c.fMeldungen);
+    EXPECT_EQ(fOpened.size(), c.fOpen && c.fErgebnis ? 1 : 0);
+    TearDown();
+    fOK.clear();
+    fOpened.clear();
+  }
+}
+
+// --- trays and printing on the private scheduler ---------------------------------------------
+
+class DMReportDruckTest : public DMReportAusgabeTest {
+ protected:
+  void SetUp() override {
+    QString error;
+    ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
+    ASSERT_TRUE(
+        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
+        << error.toStdString();
+    ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
+    report::Printers().Refresh();
+  }
+  void TearDown() override {
+    DMReportAusgabeTest::TearDown();
+    fCups.Stop();
+    report::Printers().Refresh();
+  }
+
+  static QString Attribute(const QStringList& aAttributes, const QString& aName) {
+    for (const QString& line : aAttributes)
+      if (line.startsWith(aName + "=")) return line.mid(aName.size() + 1);
+    return QString();
+  }
+
+  TPrivateCups fCups;
+};
+
+TEST_F(DMReportDruckTest, DoPaperBinTurnsTrayNamesIntoNumbersOfTheChosenPrinter) {
+  struct TCase {
+    const char* fDrucker;
+    QString fErster, fWeitere;
+    int fBin, fBinOtherPages;
+  };
+  const std::vector<TCase> cases = {
+      {"Buero-Drucker", "Fach 2", "", 2, -1},      {"Buero-Drucker", "fach 1", "", 1, -1},
+      {"Buero-Drucker", "Fach 9", "", 0, -1},  // not listed: the first tray
+      {"Buero-Drucker", "Fach 1", "Fach 2", 1, 2}, {"Buero-Drucker", "Fach 1", "Fach 9", 1, 0},
+      {"Buero-Drucker", "", "Fach 2", -1, -1},  // no first-page tray: none at all
+      {"Etiketten", "Unten", "", 1, -1},           {"Ohne-Faecher", "Fach 1", "Fach 1", -1, -1},
+  };
+  Start();
+  report::TReportPage* page = nullptr;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fDrucker << " / " << c.fErster.toStdString() << " / "
+                                    << c.fWeitere.toStdString());
+    ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(reporttest::TemplateBytes()));
+    fDM->frxReportZahlschein().SetPrinterName("");
+    page = fDM->frxReportZahlschein().FindPage("Page1");
+    page->Bin = 7;
+    page->BinOtherPages = 7;
+    ReportAll->SetPrintername(c.fDrucker);
+    report::Printers().SetCurrentIndex(-1);  // another printer current meanwhile
+    ReportAll->SetPaperBinFirstPage(c.fErster);
+    ReportAll->SetPaperBinOtherPages(c.fWeitere);
+    fDM->DoPaperBin();
+    EXPECT_EQ(page->Bin, c.fBin);
+    EXPECT_EQ(page->BinOtherPages, c.fBinOtherPages);
+    EXPECT_EQ(fDM->frxReportZahlschein().PrinterName(),
+              c.fErster.isEmpty() ? QString() : QString(c.fDrucker));
+  }
+  // A template without the page "Page1" is left alone.
+  ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(TemplateWithout({}, "Seite1")));
+  fDM->frxReportZahlschein().FindPage("Seite1")->Bin = 7;
+  fDM->DoPaperBin();
+  EXPECT_EQ(fDM->frxReportZahlschein().FindPage("Seite1")->Bin, 7);
+}
+
+TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName) {
+  struct TCase {
+    const char* fName;
+    const char* fDrucker;
+    QString fGewuenscht;  // the tray the data settings file asks for
+    QString fSlot;        // what the job carries
+  };
+  const std::vector<TCase> cases = {
+      {"wanted tray listed", "Buero-Drucker", "Fach 2", "Slot3"},
+      {"wanted tray not listed: the first", "Buero-Drucker", "Fach 9", "Slot1"},
+      {"printer without default names: no tray", "Etiketten", "Fach 1", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);
+    // As the main window does: tray list filled, its shown text taken as the
+    // first-page tray before the output.
+    vcl::TComboBox faecher(nullptr);
+    ReportAll->LoadPaperBinAll(faecher, c.fDrucker, c.fGewuenscht);
+    ReportAll->InitNewReport();
+    ReportAll->SetPaperBinFirstPage(faecher.Text());
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->DoReportPrint());
+    ASSERT_TRUE(fCups.WaitForJobs());
+    // The newest job of the printer.
+    const TToolResult jobs =
+        RunTool("lpstat", {"-W", "completed", "-o", QString::fromLatin1(c.fDrucker)});
+    ASSERT_TRUE(jobs.Ran) << jobs.Err.toStdString();
+    int job = 0;
+    for (const QString& zeile : QString::fromUtf8(jobs.Out).split('\n', Qt::SkipEmptyParts))
+      job = std::max(job, zeile.section(' ', 0, 0).section('-', -1).toInt());
+    ASSERT_GT(job, 0) << jobs.Out.toStdString();
+    const QStringList attribute = fCups.JobAttributes(job);
+    EXPECT_EQ(Attribute(attribute, "job-printer-uri").section('/', -1), c.fDrucker);
+    EXPECT_EQ(Attribute(attribute, "InputSlot"), c.fSlot);
+    EXPECT_EQ(Attribute(attribute, "copies"), "1");
+    // The device got the bill itself.
+    const QString ausgabe = fCups.Output(c.fDrucker);
+    const TToolResult text = RunTool("pdftotext", {"-layout", ausgabe, "-"});
+    ASSERT_TRUE(text.Ran);
+    EXPECT_TRUE(text.Out.contains("Pia Rutschmann"));
+    EXPECT_EQ(DecodedQr(ausgabe), fDM->QRCodeText().toUtf8());
+    QFile::remove(ausgabe);
+    DMReportAusgabeTest::TearDown();  // the scheduler stays for the next case
+  }
+}
+
+TEST_F(DMReportDruckTest, WithoutTheSchedulerPrintingFailsQuietlyAndThePdfStillWorks) {
+  Start();
+  WriteHandover(cBill);
+  fCups.Stop();
+  report::Printers().Refresh();
+  ReportAll->SetPaperBinFirstPage("Fach 1");
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_EQ(fDM->frxReportZahlschein().Prepared().Bin, -1);
+  EXPECT_FALSE(fDM->DoReportPrint());
+  EXPECT_TRUE(fMiliSec.empty());
+  EXPECT_TRUE(fOK.isEmpty());
+  EXPECT_TRUE(fSystem.isEmpty());
+  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+}
+
+}  // namespace
