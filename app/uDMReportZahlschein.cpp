@@ -315,6 +315,9 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
     // A failed preparation must not leave the previous bill ready for output.
     fReport.ClearPrepared();
     const bool Geladen = fReport.LoadFromFile(gLumo->DirProgram() + gLumo->X() + cTemplateName);
+    // The template names no printer: the current one, unless a tray asks for the
+    // catalogue's; an earlier bill's printer must not linger.
+    if (Geladen) fReport.SetPrinterName(QString());
     AdjustBarcodeZoom();
     if (Geladen && ReadZahlschein(aMitBetrag) && SetQRCode(aMitBetrag)) {
       DoPaperBin();

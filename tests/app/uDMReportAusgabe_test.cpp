@@ -662,6 +662,23 @@ TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName
   }
 }
 
+TEST_F(DMReportDruckTest, ALaterBillWithoutTrayGoesToThePrinterChosenThen) {
+  Start();
+  WriteHandover(cBill);
+  ReportAll->SetPrintername("Buero-Drucker");
+  ReportAll->SetPaperBinFirstPage("Fach 1");
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_EQ(fDM->frxReportZahlschein().PrinterName(), "Buero-Drucker");
+  // The user picks a printer without trays: no tray name reaches the report.
+  ReportAll->InitNewReport();
+  ReportAll->SetPrintername("Ohne-Faecher");
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->DoReportPrint());
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_TRUE(QFileInfo::exists(fCups.Output("Ohne-Faecher")));
+  EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
+}
+
 TEST_F(DMReportDruckTest, WithoutTheSchedulerPrintingFailsQuietlyAndThePdfStillWorks) {
   Start();
   WriteHandover(cBill);
