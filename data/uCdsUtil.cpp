@@ -18,6 +18,21 @@ namespace {
 
 const QString cUnitName = QStringLiteral("uCdsUtil");
 
+// A cursor's order, noted before a temporary index and put back afterwards.
+struct TSavedOrder {
+  QString Fields;
+  QString Name;
+  void Restore(TClientDataSet* aCds) const {
+    try {
+      if (!Name.isEmpty())
+        aCds->SetIndexName(Name);
+      else
+        aCds->SetIndexFieldNames(Fields);
+    } catch (...) {
+    }
+  }
+};
+
 QString X() { return gLumo ? gLumo->X() : QStringLiteral("\\"); }
 
 bool IsDevelopeur() { return gLumo && gLumo->IsDevelopeur(); }
@@ -439,8 +454,7 @@ bool TCdsUtil::ListFiles(const QString& StartDir, const QString& FileFilter,
 
 int TCdsUtil::NextFeststellen(TCds* aCds, const QString& aFieldname) {
   if (!CheckGeoeffnet(aCds)) return 0;
-  const QString oldFields = aCds->IndexFieldNames();
-  const QString oldName = aCds->IndexName();
+  const TSavedOrder saved{aCds->IndexFieldNames(), aCds->IndexName()};
   bool changed = false;
   try {
     changed = MakeIndex(aCds, aFieldname);
@@ -458,13 +472,7 @@ int TCdsUtil::NextFeststellen(TCds* aCds, const QString& aFieldname) {
   } catch (...) {
     result = 0;
   }
-  try {
-    if (changed && !oldName.isEmpty())
-      aCds->SetIndexName(oldName);
-    else if (changed)
-      aCds->SetIndexFieldNames(oldFields);
-  } catch (...) {
-  }
+  if (changed) saved.Restore(aCds);
   return result;
 }
 
@@ -834,8 +842,7 @@ bool TCdsUtil::SaveStatusAnzahlBeforeClose(const QString& aPathData, TCds* aCds)
 // The note holds the date of the last record in the order of the date field.
 bool TCdsUtil::SaveStatusDatumBeforeClose(TCds* aCds, const QString& aDatumFieldName) {
   if (!CheckSuchend(aCds) || aCds->FileName().isEmpty()) return false;
-  const QString oldFields = aCds->IndexFieldNames();
-  const QString oldName = aCds->IndexName();
+  const TSavedOrder saved{aCds->IndexFieldNames(), aCds->IndexName()};
   bool changed = false;
   bool result = false;
   try {
@@ -850,12 +857,6 @@ bool TCdsUtil::SaveStatusDatumBeforeClose(TCds* aCds, const QString& aDatumField
   } catch (...) {
     result = false;
   }
-  try {
-    if (changed && !oldName.isEmpty())
-      aCds->SetIndexName(oldName);
-    else if (changed)
-      aCds->SetIndexFieldNames(oldFields);
-  } catch (...) {
-  }
+  if (changed) saved.Restore(aCds);
   return result;
 }

@@ -10,17 +10,6 @@
 
 namespace table {
 
-namespace {
-
-[[noreturn]] void Raise(const QString& aMessage) { throw ETableError(aMessage.toStdString()); }
-
-const TValue& NullValue() {
-  static const TValue null;
-  return null;
-}
-
-}  // namespace
-
 TClientDataSet::TClientDataSet(const QString& aName) : fName(aName) {}
 
 TClientDataSet::~TClientDataSet() {
@@ -57,7 +46,7 @@ void TClientDataSet::AddIndex(const QString& aName, const QString& aFields, int 
     TIndexKey key;
     QString error;
     if (!BuildIndexKey(fStore->FieldDefs, aFields, aOptions, aDescFields, aCaseInsFields, key, error)) {
-      Raise(error);
+      RaiseTableError(error);
     }
     fStore->IndexDefs.append(def);
     for (TClientDataSet* cursor : fStore->Cursors) cursor->fIndexDefs = fStore->IndexDefs;
@@ -67,18 +56,18 @@ void TClientDataSet::AddIndex(const QString& aName, const QString& aFields, int 
 }
 
 void TClientDataSet::CreateDataSet() {
-  if (Active()) Raise("Cannot perform this operation on an open dataset");
-  if (fFieldDefs.isEmpty()) Raise("No field definitions");
+  if (Active()) RaiseTableError("Cannot perform this operation on an open dataset");
+  if (fFieldDefs.isEmpty()) RaiseTableError("No field definitions");
   auto store = std::make_shared<TTableStore>();
   for (const TFieldDef& def : fFieldDefs) {
     if (def.DataType <= ftUnknown || def.DataType > ftAutoInc) {
-      Raise(QString("Field '%1' is of an unknown type").arg(def.Name));
+      RaiseTableError(QString("Field '%1' is of an unknown type").arg(def.Name));
     }
-    if (def.Name.trimmed().isEmpty()) Raise("Field without a name");
-    if (store->FieldIndex(def.Name) >= 0) Raise(QString("Duplicate field name '%1'").arg(def.Name));
+    if (def.Name.trimmed().isEmpty()) RaiseTableError("Field without a name");
+    if (store->FieldIndex(def.Name) >= 0) RaiseTableError(QString("Duplicate field name '%1'").arg(def.Name));
     if ((def.DataType == ftString && def.Size <= 0) || def.Size < 0 ||
         (def.DataType == ftBCD && def.Size > 4)) {
-      Raise(QString("Invalid size of field '%1'").arg(def.Name));
+      RaiseTableError(QString("Invalid size of field '%1'").arg(def.Name));
     }
     store->FieldDefs.append(def);
   }
@@ -87,7 +76,7 @@ void TClientDataSet::CreateDataSet() {
     QString error;
     if (!BuildIndexKey(store->FieldDefs, def.Fields, def.Options, def.DescFields,
                        def.CaseInsFields, key, error)) {
-      Raise(QString("Index '%1': %2").arg(def.Name, error));
+      RaiseTableError(QString("Index '%1': %2").arg(def.Name, error));
     }
   }
   store->IndexDefs = fIndexDefs;
@@ -95,18 +84,18 @@ void TClientDataSet::CreateDataSet() {
   QString error;
   if (fIndexName.isEmpty() &&
       !BuildIndexKey(store->FieldDefs, fIndexFieldNames, 0, QString(), QString(), key, error)) {
-    Raise(error);
+    RaiseTableError(error);
   }
   bool named = fIndexName.isEmpty();
   for (const TIndexDef& def : fIndexDefs) named = named || SameFieldName(def.Name, fIndexName);
-  if (!named) Raise(QString("Index '%1' not found").arg(fIndexName));
+  if (!named) RaiseTableError(QString("Index '%1' not found").arg(fIndexName));
   Adopt(store);
 }
 
 // --- fields -------------------------------------------------------------------------------
 
 TField* TClientDataSet::Fields(int aIndex) const {
-  if (aIndex < 0 || aIndex >= FieldCount()) Raise(QString("List index out of bounds (%1)").arg(aIndex));
+  if (aIndex < 0 || aIndex >= FieldCount()) RaiseTableError(QString("List index out of bounds (%1)").arg(aIndex));
   return fFields[size_t(aIndex)].get();
 }
 
@@ -119,7 +108,7 @@ TField* TClientDataSet::FindField(const QString& aName) const {
 
 TField* TClientDataSet::FieldByName(const QString& aName) const {
   TField* field = FindField(aName);
-  if (!field) Raise(QString("Field '%1' not found").arg(aName));
+  if (!field) RaiseTableError(QString("Field '%1' not found").arg(aName));
   return field;
 }
 
@@ -173,10 +162,10 @@ const TValue& TClientDataSet::CurrentValue(int aSlot) const {
 }
 
 void TClientDataSet::SetFieldValue(TField* aField, TValue aValue) {
-  if (fState != dsEdit && fState != dsInsert) Raise("Dataset not in edit or insert mode");
-  if (aField->ReadOnly()) Raise(QString("Field '%1' cannot be modified").arg(aField->DisplayName()));
+  if (fState != dsEdit && fState != dsInsert) RaiseTableError("Dataset not in edit or insert mode");
+  if (aField->ReadOnly()) RaiseTableError(QString("Field '%1' cannot be modified").arg(aField->DisplayName()));
   QString error;
-  if (!NormaliseValue(aField->Def(), aValue, error)) Raise(error);
+  if (!NormaliseValue(aField->Def(), aValue, error)) RaiseTableError(error);
   fBuffer[size_t(aField->fSlot)] = std::move(aValue);
   fModified = true;
   Notify(deFieldChange);
@@ -185,11 +174,11 @@ void TClientDataSet::SetFieldValue(TField* aField, TValue aValue) {
 // --- state machine ------------------------------------------------------------------------
 
 void TClientDataSet::CheckActive() const {
-  if (!Active()) Raise("Cannot perform this operation on a closed dataset");
+  if (!Active()) RaiseTableError("Cannot perform this operation on a closed dataset");
 }
 
 void TClientDataSet::CheckCanModify() const {
-  if (fReadOnly) Raise("Cannot modify a read-only dataset");
+  if (fReadOnly) RaiseTableError("Cannot modify a read-only dataset");
 }
 
 // Leaves edit and insert the way navigation does: changes are posted, an
@@ -264,7 +253,7 @@ void TClientDataSet::CheckConstraints(const std::vector<TValue>& aValues, const 
   for (const auto& field : fFields) {
     if (field->Required() && field->DataType() != ftAutoInc &&
         IsNullValue(aValues[size_t(field->fSlot)])) {
-      Raise(QString("Field '%1' must have a value").arg(field->DisplayName()));
+      RaiseTableError(QString("Field '%1' must have a value").arg(field->DisplayName()));
     }
   }
   for (const TIndexDef& def : fStore->IndexDefs) {
@@ -279,14 +268,14 @@ void TClientDataSet::CheckConstraints(const std::vector<TValue>& aValues, const 
     for (const TKeyPart& part : key) keyValues.push_back(aValues[size_t(part.Slot)]);
     for (const auto& record : fStore->Records) {
       if (record.get() != aSelf && CompareKeyValues(key, record.get(), keyValues) == 0) {
-        Raise(QString("Key violation (index '%1')").arg(def.Name));
+        RaiseTableError(QString("Key violation (index '%1')").arg(def.Name));
       }
     }
   }
 }
 
 void TClientDataSet::Post() {
-  if (fState != dsEdit && fState != dsInsert) Raise("Dataset not in edit or insert mode");
+  if (fState != dsEdit && fState != dsInsert) RaiseTableError("Dataset not in edit or insert mode");
   if (BeforePost) BeforePost(*this);
   SyncView();
   if (fState == dsInsert) PostInsert();
@@ -321,7 +310,7 @@ void TClientDataSet::PostInsert() {
 
 void TClientDataSet::PostEdit() {
   TRecord* record = fStore->Find(fEditId);
-  if (!record) Raise("Record not found");
+  if (!record) RaiseTableError("Record not found");
   CheckConstraints(fBuffer, record);
   const int at = fCur >= 0 && fView[size_t(fCur)] == record ? fCur : FindInView(fKey, fView, record);
   if (at >= 0) fView.erase(fView.begin() + at);
@@ -356,7 +345,7 @@ void TClientDataSet::Delete() {
   const TRecord* target = nullptr;
   if (fState == dsEdit) target = fStore->Find(fEditId);
   else if (fCur >= 0) target = fView[size_t(fCur)];
-  if (!target) Raise("Cannot perform this operation on an empty dataset");
+  if (!target) RaiseTableError("Cannot perform this operation on an empty dataset");
   if (BeforeDelete) BeforeDelete(*this);
   const int at = FindInView(fKey, fView, target);
   if (at >= 0) fView.erase(fView.begin() + at);

@@ -8,17 +8,6 @@
 
 namespace table {
 
-namespace {
-
-[[noreturn]] void Raise(const QString& aMessage) { throw ETableError(aMessage.toStdString()); }
-
-const TValue& NullValue() {
-  static const TValue null;
-  return null;
-}
-
-}  // namespace
-
 // --- the view -------------------------------------------------------------------------------
 
 bool TClientDataSet::Shows(const TRecord* aRecord) const {
@@ -181,7 +170,7 @@ void TClientDataSet::GotoBookmark(const TBookmark& aBookmark) {
   SyncView();
   const TRecord* record = aBookmark.IsNull() ? nullptr : fStore->Find(aBookmark.Id);
   const int at = record ? FindInView(fKey, fView, record) : -1;
-  if (at < 0) Raise("Record not found");
+  if (at < 0) RaiseTableError("Record not found");
   fBof = fEof = false;
   ScrollTo(at);
 }
@@ -222,7 +211,7 @@ void TClientDataSet::SetIndexFieldNames(const QString& aFieldNames) {
   CheckBrowseMode();
   TIndexKey key;
   QString error;
-  if (!BuildIndexKey(fStore->FieldDefs, aFieldNames, 0, QString(), QString(), key, error)) Raise(error);
+  if (!BuildIndexKey(fStore->FieldDefs, aFieldNames, 0, QString(), QString(), key, error)) RaiseTableError(error);
   ApplyOrder(key, aFieldNames, QString());
 }
 
@@ -240,11 +229,11 @@ void TClientDataSet::SetIndexName(const QString& aName) {
     for (const TIndexDef& def : fStore->IndexDefs) {
       if (SameFieldName(def.Name, aName)) found = &def;
     }
-    if (!found) Raise(QString("Index '%1' not found").arg(aName));
+    if (!found) RaiseTableError(QString("Index '%1' not found").arg(aName));
     QString error;
     if (!BuildIndexKey(fStore->FieldDefs, found->Fields, found->Options, found->DescFields,
                        found->CaseInsFields, key, error)) {
-      Raise(error);
+      RaiseTableError(error);
     }
   }
   ApplyOrder(key, QString(), aName);
@@ -254,16 +243,16 @@ void TClientDataSet::SetIndexName(const QString& aName) {
 
 std::vector<TValue> TClientDataSet::KeyValues(const QVariantList& aValues,
                                               const std::vector<TKeyPart>& aKey) const {
-  if (aKey.empty()) Raise("No index currently active");
+  if (aKey.empty()) RaiseTableError("No index currently active");
   if (aValues.isEmpty() || size_t(aValues.size()) > aKey.size()) {
-    Raise(QString("%1 key values for an index of %2 fields").arg(aValues.size()).arg(aKey.size()));
+    RaiseTableError(QString("%1 key values for an index of %2 fields").arg(aValues.size()).arg(aKey.size()));
   }
   std::vector<TValue> values;
   for (qsizetype i = 0; i < aValues.size(); ++i) {
     const TFieldDef& def = fStore->FieldDefs[aKey[size_t(i)].Slot];
     TValue value;
     QString error;
-    if (!ValueFromVariant(def, aValues[i], value, error)) Raise(error);
+    if (!ValueFromVariant(def, aValues[i], value, error)) RaiseTableError(error);
     values.push_back(std::move(value));
   }
   return values;
@@ -296,7 +285,7 @@ bool TClientDataSet::Locate(const QString& aFieldNames, const QVariantList& aVal
   SyncView();
   const QStringList names = SplitFieldNames(aFieldNames);
   if (names.isEmpty() || names.size() != aValues.size()) {
-    Raise(QString("%1 values for %2 fields").arg(aValues.size()).arg(names.size()));
+    RaiseTableError(QString("%1 values for %2 fields").arg(aValues.size()).arg(names.size()));
   }
   std::vector<int> slots;
   std::vector<TValue> values;
@@ -304,7 +293,7 @@ bool TClientDataSet::Locate(const QString& aFieldNames, const QVariantList& aVal
     const TField* field = FieldByName(names[i]);
     TValue value;
     QString error;
-    if (!ValueFromVariant(field->Def(), aValues[i], value, error)) Raise(error);
+    if (!ValueFromVariant(field->Def(), aValues[i], value, error)) RaiseTableError(error);
     slots.push_back(field->fSlot);
     values.push_back(std::move(value));
   }
@@ -373,7 +362,7 @@ bool TClientDataSet::SetFiltered(bool aFiltered) {
 // --- clones ------------------------------------------------------------------------------------------
 
 void TClientDataSet::CloneCursor(TClientDataSet& aSource, bool aReset, bool aKeepSettings) {
-  if (&aSource == this) Raise("A table cannot be cloned onto itself");
+  if (&aSource == this) RaiseTableError("A table cannot be cloned onto itself");
   aSource.CheckActive();
   ResetEditBuffer();
   Detach();

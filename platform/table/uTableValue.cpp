@@ -367,4 +367,11 @@ int CompareValues(const TValue& a, const TValue& b, bool aCaseInsensitive) {
   return Sign(a.index(), b.index());
 }
 
+const TValue& NullValue() {
+  static const TValue null;
+  return null;
+}
+
+void RaiseTableError(const QString& aMessage) { throw ETableError(aMessage.toStdString()); }
+
 }  // namespace table

@@ -51,4 +51,10 @@ int CompareValues(const TValue& a, const TValue& b, bool aCaseInsensitive);
 // A whole number or real as a double (other kinds give 0).
 double ValueAsDouble(const TValue& aValue);
 
+// The shared null value, for getters that return a reference.
+const TValue& NullValue();
+
+// Raises the table's error with a message.
+[[noreturn]] void RaiseTableError(const QString& aMessage);
+
 }  // namespace table

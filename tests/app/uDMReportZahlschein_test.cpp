@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTime>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -591,30 +590,7 @@ TEST_F(DeveloperQRTest, FailsWithoutTheProvDirectoryOrWithoutTheQRObject) {
 
 class HandoverProgramTest : public ::testing::Test {
  protected:
-  struct TResult {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Stderr;
-  };
-
-  TResult Run() {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LUMO_DRIVES", "C=" + fDrives.Root("C"));
-    env.insert("LUMO_EXE", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    env.insert("LUMO_MESSAGES", "stderr");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", fDrives.Scratch());
-    p.setProcessEnvironment(env);
-    p.start(ZAHLSCHEIN_EXE, {});
-    TResult r;
-    r.Finished = p.waitForFinished(30000);
-    if (!r.Finished) p.kill();
-    p.waitForFinished(5000);
-    r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Stderr = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-  }
+  TProgramResult Run() { return RunProgram(ZAHLSCHEIN_EXE, fDrives); }
 
   TTempDrives fDrives;
   const QByteArray fBody = "[ZAHLSCHEIN]\r\nDruckNr=4711\r\nEsSeitenStopp=0\r\n";
@@ -622,7 +598,7 @@ class HandoverProgramTest : public ::testing::Test {
 
 TEST_F(HandoverProgramTest, TheHandoverFileIsDeletedWhenTheProgramEnds) {
   TTempDrives::WriteNative(fDrives.Native("C", cHandover), fBody);
-  const TResult r = Run();
+  const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished);
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus 0")) << r.Stderr.toStdString();
@@ -636,7 +612,7 @@ TEST_F(HandoverProgramTest, AFailedStartUpCheckLeavesTheHandoverFileUntouched) {
   const QString lumoIni = fDrives.Native("C", "RORIDUZ/lumo.ini");
   TTempDrives::WriteNative(lumoIni, "[Directory]\r\nDriveData=c\r\n");
   QFile::setPermissions(lumoIni, QFile::ReadOwner | QFile::ReadGroup);
-  const TResult r = Run();
+  const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished);
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -3")) << r.Stderr.toStdString();

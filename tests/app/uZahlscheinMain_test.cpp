@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include "platform/sys/uSys.h"
+#include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -27,29 +26,8 @@ TEST(TeardownTest, EveryStepRunsEvenWhenOneFails) {
 // Runs the real program the way the suite starts it, on the test's own drives.
 class ProgramRunTest : public ::testing::Test {
 protected:
-  struct TResult {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Stderr;
-  };
-
-  TResult Run(const QString& aExeSuitePath = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LUMO_DRIVES", "C=" + fDrives.Root("C"));
-    env.insert("LUMO_EXE", aExeSuitePath);
-    env.insert("LUMO_MESSAGES", "stderr");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", fDrives.Scratch());
-    p.setProcessEnvironment(env);
-    p.start(ZAHLSCHEIN_EXE, {});
-    TResult r;
-    r.Finished = p.waitForFinished(30000);
-    if (!r.Finished) p.kill();
-    p.waitForFinished(5000);
-    r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Stderr = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+  TProgramResult Run(const QString& aExeSuitePath = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
+    return RunProgram(ZAHLSCHEIN_EXE, fDrives, aExeSuitePath);
   }
 
   void TearDown() override {
@@ -61,7 +39,7 @@ protected:
 };
 
 TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
-  const TResult r = Run();
+  const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished);
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus 0")) << r.Stderr.toStdString();
@@ -72,20 +50,20 @@ TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing)
   // The test process plays the first instance: it holds the program's lock.
   qputenv("XDG_RUNTIME_DIR", fDrives.Scratch().toUtf8());
   ASSERT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
-  const TResult second = Run();
+  const TProgramResult second = Run();
   ASSERT_TRUE(second.Finished);
   EXPECT_EQ(second.ExitCode, 0);
   EXPECT_TRUE(second.Stderr.isEmpty()) << second.Stderr.toStdString();
   EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ")));
 
   sys::ReleaseInstanceLock();
-  const TResult next = Run();
+  const TProgramResult next = Run();
   EXPECT_EQ(next.ExitCode, 0);
   EXPECT_TRUE(QFileInfo(fDrives.Native("C", "RORIDUZ/SYSTEM")).isDir());
 }
 
 TEST_F(ProgramRunTest, ExitCodeIs0AlsoWhenNoDataDriveIsUsable) {
-  const TResult r = Run("Q:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  const TProgramResult r = Run("Q:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(r.Finished);
   EXPECT_EQ(r.ExitCode, 0);
 }
