@@ -15,7 +15,6 @@
 #include "platform/profile/uProfile.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/sys/uSysMessage.h"
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "ui/uLumoMessage.h"
@@ -470,26 +469,20 @@ bool TDMReportZahlschein::DoReportPrint() {
 
 void TDMReportZahlschein::ShowMiliSec(int aMS, const QString& aAnzeige) const {
   try {
-    if (OnShowMiliSec) {
+    if (OnShowMiliSec)
       OnShowMiliSec(aMS, aAnzeige);
-    } else if (gInitAllVcl && gInitAllVcl->LumoMessage) {
-      gInitAllVcl->LumoMessage->ShowMiliSec(aMS, aAnzeige);
-    } else {
-      sys::ShowSystemMessage(QString(aAnzeige).replace('#', "\r\n"));
-    }
+    else
+      LumoShowMiliSec(aMS, aAnzeige);
   } catch (...) {
   }
 }
 
 void TDMReportZahlschein::ShowOK(const QString& aAnzeige) const {
   try {
-    if (OnShowOK) {
+    if (OnShowOK)
       OnShowOK(aAnzeige);
-    } else if (gInitAllVcl && gInitAllVcl->LumoMessage) {
-      gInitAllVcl->LumoMessage->ShowOK(aAnzeige);
-    } else {
-      sys::ShowSystemMessage(QString(aAnzeige).replace('#', "\r\n"));
-    }
+    else
+      LumoShowOK(aAnzeige);
   } catch (...) {
   }
 }

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "env/uIniFileUtils.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/sys/uSysMessage.h"
 #include "platform/table/uTableValue.h"
 #include "ui/uLumoMessage.h"
 
@@ -218,16 +216,10 @@ void TCdsUtil::LogError(const QString& aKurzname, int aErrorNr, const QString& a
 
 void TCdsUtil::DeveloperMessage(const QString& aText) const {
   try {
-    if (OnDeveloperMessage) {
+    if (OnDeveloperMessage)
       OnDeveloperMessage(aText);
-      return;
-    }
-    if (gInitAllVcl && gInitAllVcl->LumoMessage) {
-      gInitAllVcl->LumoMessage->ShowOK(aText);
-      return;
-    }
-    // Before the message window exists.
-    sys::ShowSystemMessage(QString(aText).replace('#', "\r\n"));
+    else
+      LumoShowOK(aText);
   } catch (...) {
   }
 }

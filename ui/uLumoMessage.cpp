@@ -2,10 +2,12 @@
 
 #include <QPainter>
 
+#include "env/uInitAllVcl.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
 
 using namespace vcl;
 
@@ -390,4 +392,29 @@ void TfmLumoMessage::FormClose() {
   TimerAutoClose->SetEnabled(false);
   TimerClose->SetEnabled(false);
   SetModalResult(fModalResult);
+}
+
+namespace {
+TfmLumoMessage* RegistryDialog() { return gInitAllVcl ? gInitAllVcl->LumoMessage : nullptr; }
+QString PlainText(const QString& aAnzeige) { return QString(aAnzeige).replace('#', "\r\n"); }
+}  // namespace
+
+void LumoShowOK(const QString& aAnzeige) {
+  try {
+    if (TfmLumoMessage* dialog = RegistryDialog())
+      dialog->ShowOK(aAnzeige);
+    else
+      sys::ShowSystemMessage(PlainText(aAnzeige));
+  } catch (...) {
+  }
+}
+
+void LumoShowMiliSec(int aMS, const QString& aAnzeige) {
+  try {
+    if (TfmLumoMessage* dialog = RegistryDialog())
+      dialog->ShowMiliSec(aMS, aAnzeige);
+    else
+      sys::ShowSystemMessage(PlainText(aAnzeige));
+  } catch (...) {
+  }
 }

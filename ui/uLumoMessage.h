@@ -77,3 +77,8 @@ private:
       fAUTOOKNO = 17;
   std::optional<int> fNextAnswer;
 };
+
+// The registry's dialog (gInitAllVcl->LumoMessage) shows the text; before that
+// dialog exists, the plain system message box does. Never raises.
+void LumoShowOK(const QString& aAnzeige);
+void LumoShowMiliSec(int aMS, const QString& aAnzeige);

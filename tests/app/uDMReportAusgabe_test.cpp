@@ -37,7 +37,6 @@ namespace {
 
 const char* cHandover = "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini";
 const QString cPdfDir = "C:\\RORIDUZ\\PDF\\Einzahlungsscheine";
-const QString cAuto = QString::fromUtf8("Automatisch auswählen");
 
 // A bill as the calling program writes it (UTF-8, an umlaut that the filter
 // turns into "ue"); each case adds its switches in front.
@@ -548,15 +547,7 @@ class DMReportDruckTest : public DMReportAusgabeTest {
  protected:
   void SetUp() override {
     QString error;
-    ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
-    ASSERT_TRUE(
-        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
+    ASSERT_TRUE(fCups.StartOffice(error)) << error.toStdString();
     report::Printers().Refresh();
   }
   void TearDown() override {

@@ -18,7 +18,6 @@ inline void PrintTo(const QString& aText, std::ostream* aStream) {
 
 namespace {
 
-const QString cAuto = QString::fromUtf8("Automatisch auswählen");
 const QString cNoPrinter = "Achtung: kein Drucker gefunden!";
 
 TEST(ReportAllFindStringIndex, ExactBeforeContainedAsciiCaseOnly) {
@@ -72,15 +71,7 @@ class ReportAllPrinters : public ::testing::Test {
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     sys::SetSystemMessageHook([this](const QString& aText) { fMessages << aText; });
     QString error;
-    ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
-    ASSERT_TRUE(
-        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
+    ASSERT_TRUE(fCups.StartOffice(error)) << error.toStdString();
     report::Printers().Refresh();
   }
   void TearDown() override {

@@ -25,15 +25,7 @@ class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
     QString error;
-    ASSERT_TRUE(fCups.Start(error)) << error.toStdString();
-    ASSERT_TRUE(
-        fCups.AddQueue("Buero-Drucker", TPrivateCups::Ppd({cAuto, "Fach 1", "Fach 2"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Ohne-Faecher", TPrivateCups::Ppd({}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.AddQueue("Etiketten", TPrivateCups::Ppd({"Oben", "Unten"}), error))
-        << error.toStdString();
-    ASSERT_TRUE(fCups.SetDefault("Etiketten", error)) << error.toStdString();
+    ASSERT_TRUE(fCups.StartOffice(error)) << error.toStdString();
     Printers().Refresh();
   }
   void TearDown() override {

@@ -134,6 +134,14 @@ bool TPrivateCups::AddQueue(const QString& aName, const QByteArray& aPpd, QStrin
   return Lpadmin(args, aError);
 }
 
+bool TPrivateCups::StartOffice(QString& aError) {
+  return Start(aError) &&
+         AddQueue("Buero-Drucker",
+                  Ppd({QString::fromUtf8("Automatisch auswählen"), "Fach 1", "Fach 2"}), aError) &&
+         AddQueue("Etiketten", Ppd({"Oben", "Unten"}), aError) &&
+         AddQueue("Ohne-Faecher", Ppd({}), aError) && SetDefault("Etiketten", aError);
+}
+
 bool TPrivateCups::SetDefault(const QString& aName, QString& aError) {
   return Lpadmin({"-d", aName}, aError);
 }

@@ -36,6 +36,11 @@ class TPrivateCups {
   // Driver descriptions for the tests: the given tray texts (Latin-1 here).
   static QByteArray Ppd(const QStringList& aTrayTexts);
 
+  // The office the printing tests share: Start, then "Buero-Drucker" (trays
+  // "Automatisch auswählen", "Fach 1", "Fach 2"), "Etiketten" (Oben, Unten, the
+  // default) and "Ohne-Faecher" (no trays).
+  bool StartOffice(QString& aError);
+
  private:
   bool Lpadmin(const QStringList& aArgs, QString& aError);
   QTemporaryDir fDir;
