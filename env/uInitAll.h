@@ -13,6 +13,7 @@
 class TAutoTest;
 class TCdsUtil;
 class TCheckString;
+class TConfigWerte;
 class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
@@ -20,7 +21,7 @@ class TToene;
 class TZahl;
 
 class TInitAll {
-public:
+ public:
   // Takes the command-line words of the application object.
   TInitAll();
   // Takes the given command-line words (without the program path).
@@ -31,6 +32,7 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TConfigWerte* ConfigWerte = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;
   TCheckString* CheckString = nullptr;
@@ -49,7 +51,7 @@ public:
   // The start-up report for a status: empty unless negative. CR LF line breaks.
   static QString StartReportText(int aStatus);
 
-private:
+ private:
   void Run();
   void SetFormatSettings();
   void ReadCommandLine();
