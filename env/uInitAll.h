@@ -21,7 +21,7 @@ class TToene;
 class TZahl;
 
 class TInitAll {
- public:
+public:
   // Takes the command-line words of the application object.
   TInitAll();
   // Takes the given command-line words (without the program path).
@@ -51,7 +51,7 @@ class TInitAll {
   // The start-up report for a status: empty unless negative. CR LF line breaks.
   static QString StartReportText(int aStatus);
 
- private:
+private:
   void Run();
   void SetFormatSettings();
   void ReadCommandLine();

@@ -14,7 +14,7 @@ class TForm;
 }  // namespace vcl
 
 class TCheckString {
- public:
+public:
   // The bill-text filter: only ASCII letters, digits, the blank and ' ( ) + , - . / : ?
   // remain; umlauts and accents are transliterated, anything else becomes "?".
   // Blanks at both ends go, "//" becomes "/", one "/" at the end and then one at the
@@ -125,7 +125,7 @@ class TCheckString {
   // Outer form of a postal participant number (01-12345-6); no check digit.
   bool PlausiTest_TeilnehmerNr(const QString& aTeilnehmerNr) const;
 
- private:
+private:
   enum TKind {
     kNull,
     kSteuer,

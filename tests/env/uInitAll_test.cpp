@@ -20,7 +20,7 @@ const QString cExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE";
 // The start-up runs on the globals, as the main block creates them; the clock is
 // fixed and the message box is caught.
 class InitAllTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
     sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
