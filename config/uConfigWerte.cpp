@@ -275,7 +275,11 @@ QString Lesen(TDatei aDatei, const QString& aSection, const QString& aKey,
               const QString& aVorgabe) {
   const QString file = Datei(aDatei);
   if (file.isEmpty() && gLumo && gLumo->IsDebugAll()) gLumo->BeepFix();
-  return TIniFileUtils().LoadFromIni(file, aSection, aKey, aVorgabe);
+  // As LoadFromIni, without its upper-case retries: names are compared without
+  // regard to case, so they find nothing new and would triple the reads of a
+  // missing key, which most keys are.
+  const QString v = rtl::Trim(profile::ReadString(file, aSection, aKey, QString()));
+  return v.isEmpty() ? aVorgabe : v;
 }
 
 // Switches and whole numbers: a whole number, 0 is off; anything else the default.
