@@ -526,6 +526,22 @@ bool SetFileAge(const QString& aPath, rtl::TDateTime aAge) {
   return ::utimensat(AT_FDCWD, Enc(native).constData(), times, 0) == 0;
 }
 
+bool IsLink(const QString& aPath) {
+  struct stat st;
+  return LStatOf(ToNativePath(aPath), st) && S_ISLNK(st.st_mode);
+}
+
+bool IsInside(const QString& aPath, const QString& aDir) {
+  const QString path = ToNativePath(aPath);
+  const QString dir = ToNativePath(aDir);
+  if (path.isEmpty() || dir.isEmpty()) return false;
+  const QString realPath = QFileInfo(path).canonicalFilePath();
+  const QString realDir = QFileInfo(dir).canonicalFilePath();
+  if (realPath.isEmpty() || realDir.isEmpty()) return false;
+  if (realPath == realDir) return true;
+  return realPath.startsWith(realDir.endsWith(u'/') ? realDir : realDir + u'/');
+}
+
 int FileGetAttr(const QString& aPath) {
   TResolved r;
   struct stat st;
