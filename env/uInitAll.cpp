@@ -8,6 +8,7 @@
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "env/uMandantDaten.h"
+#include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
@@ -182,6 +183,7 @@ void TInitAll::CreateMembers() {
   try {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
+    Util = new TUtil();
     Zahl = new TZahl(gLumo->DataIniFilename());
     Toene = new TToene();
     CheckString = new TCheckString();
@@ -342,6 +344,7 @@ void TInitAll::FreeMembers() {
   FreeGuarded(CheckString);
   FreeGuarded(Toene);
   FreeGuarded(Zahl);
+  FreeGuarded(Util);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);
 }

@@ -17,6 +17,7 @@ class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
 class TToene;
+class TUtil;
 class TZahl;
 
 class TInitAll {
@@ -31,6 +32,7 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TUtil* Util = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;
   TCheckString* CheckString = nullptr;

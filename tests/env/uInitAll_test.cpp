@@ -56,6 +56,7 @@ TEST_F(InitAllTest, ACleanStartCreatesTheMembersAndNotesTheStart) {
   EXPECT_EQ(rtl::FormatSettings().DecimalSeparator, QChar('.'));
   EXPECT_EQ(rtl::FormatSettings().ShortDateFormat, "dd.mm.yyyy");
   ASSERT_NE(gInitAll->AutoTest, nullptr);
+  ASSERT_NE(gInitAll->Util, nullptr);
   ASSERT_NE(gInitAll->Zahl, nullptr);
   ASSERT_NE(gInitAll->CheckString, nullptr);
   ASSERT_NE(gInitAll->IniFileUtils, nullptr);
@@ -288,6 +289,7 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gLumo->AppStatus(), -9);
   EXPECT_FALSE(gLumo->Testmodus());
   EXPECT_EQ(gInitAll->AutoTest, nullptr);
+  EXPECT_EQ(gInitAll->Util, nullptr);
   EXPECT_EQ(gInitAll->Zahl, nullptr);
   EXPECT_EQ(gInitAll->CheckString, nullptr);
   EXPECT_EQ(gInitAll->IniFileUtils, nullptr);
