@@ -82,7 +82,7 @@ bool TAufruf::ProgrammCallShell(const QString& sStartDataPath, const QString& sP
   const QString native = fs::ToNativePath(program);
   if (!proc::IsExecutable(native)) return false;
   const QStringList arguments = parameter.isEmpty() ? QStringList() : QStringList{parameter};
-  return proc::StartDetached(native, arguments, proc::CurrentDir());
+  return proc::StartDetached(native, arguments);
 }
 
 void TAufruf::SeitenAnsicht(const QString& aPathFilename) {
