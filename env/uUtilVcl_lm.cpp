@@ -10,12 +10,6 @@ QString Sub(const QString& aDir, const QString& aName) {
   return fs::IncludeTrailingPathDelimiter(aDir) + aName;
 }
 
-// A name read from the disk that, joined to a suite path, would name something
-// else: Linux allows "\" inside names, and the suite reads it as a separator.
-bool UsableName(const QString& aName) {
-  return !aName.contains(u'\\') && !aName.contains(u'/') && aName != u"." && aName != u"..";
-}
-
 }  // namespace
 
 bool TUtilVcl::DateiLoeschen(const QString& aFileName) {
@@ -33,7 +27,6 @@ qint64 TUtilVcl::DateienLoeschenAll(const QString& Dir, const QString& FileFilte
   qint64 sum = 0;
   const QStringList names = fs::ListFiles(dir, FileFilter);
   for (const QString& name : names) {
-    if (!UsableName(name)) continue;
     const QString path = dir + name;
     const qint64 size = fs::FileSize(path);
     if (fs::DeleteFile(path)) sum += qMax<qint64>(size, 0);
@@ -57,7 +50,7 @@ bool TUtilVcl::DelDir(const QString& aDir) { return fs::DeleteTree(aDir); }
 void TUtilVcl::ListPaths(const QString& StartDir, QStringList& aList) {
   const QStringList names = fs::ListDirs(StartDir);
   for (const QString& name : names)
-    if (!name.startsWith(u'.') && UsableName(name)) aList.append(Sub(StartDir, name));
+    if (!name.startsWith(u'.')) aList.append(Sub(StartDir, name));
 }
 
 void TUtilVcl::ListPathsAll(const QString& StartDir, QStringList& aList) {
@@ -74,8 +67,7 @@ bool TUtilVcl::ListFiles(const QString& DirSource, const QString& FileFilter, QS
   if (DirSource.isEmpty() || !fs::DirectoryExists(DirSource)) return false;
   const QString filter = FileFilter.isEmpty() ? QStringLiteral("*.*") : FileFilter;
   const QStringList files = fs::ListFiles(DirSource, filter);
-  for (const QString& name : files)
-    if (UsableName(name)) aList.append(Sub(DirSource, name));
+  for (const QString& name : files) aList.append(Sub(DirSource, name));
   // The search also meets the directory's own "." entry and its sub-directories.
   return !files.isEmpty() || fs::MatchesMask(QStringLiteral("."), filter) ||
          !fs::ListDirs(DirSource, filter).isEmpty();
@@ -115,7 +107,7 @@ int TUtilVcl::LadeSubDirListe(const QString& StartDirMitBackslash, const QString
   const QStringList names = fs::ListDirs(StartDirMitBackslash, pattern);
   for (const QString& name : names) {
     if (count >= aListe.size()) break;
-    if (name.startsWith(u'.') || !UsableName(name)) continue;
+    if (name.startsWith(u'.')) continue;
     aListe[count++] = name;
   }
   return count;

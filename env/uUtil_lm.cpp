@@ -10,12 +10,6 @@ namespace {
 
 const QString kX = QStringLiteral("\\");
 
-// A name read from the disk that, joined to a suite path, would name something
-// else: Linux allows "\" inside names, and the suite reads it as a separator.
-bool UsableName(const QString& aName) {
-  return !aName.contains(u'\\') && !aName.contains(u'/') && aName != u"." && aName != u"..";
-}
-
 QString NormalFilter(const QString& aFilter) {
   return (aFilter.isEmpty() || aFilter == u"*.*") ? QStringLiteral("*") : aFilter;
 }
@@ -31,14 +25,16 @@ QString InverseRest(const QString& aInverseFilter) {
   return rest.toLower();
 }
 
-// Files of aDir (and below) inside aRoot; linked directories are not entered.
+// Files of aDir (and below) inside aRoot; linked directories are not entered,
+// linked files pointing outside aRoot are left out.
 void CollectFiles(const QString& aDir, const QString& aRoot, const QString& aMask,
                   const QString& aInverse, bool aWithSubDir, QStringList& aList) {
   const QStringList names = fs::ListFiles(aDir, aMask);
   for (const QString& name : names) {
-    if (!UsableName(name)) continue;
     const QString path = aDir + kX + name;
-    if (!fs::IsInside(path, aRoot)) continue;
+    // Plain entries below plain directories are inside by construction; only a
+    // link can lead elsewhere.
+    if (fs::IsLink(path) && !fs::IsInside(path, aRoot)) continue;
     if (!aInverse.isEmpty() && path.trimmed().toLower().contains(aInverse)) continue;
     aList.append(path);
   }
@@ -46,18 +42,17 @@ void CollectFiles(const QString& aDir, const QString& aRoot, const QString& aMas
   const QStringList dirs = fs::ListDirs(aDir);
   for (const QString& name : dirs) {
     const QString path = aDir + kX + name;
-    if (UsableName(name) && !fs::IsLink(path) && fs::IsInside(path, aRoot))
-      CollectFiles(path, aRoot, aMask, aInverse, true, aList);
+    if (!fs::IsLink(path)) CollectFiles(path, aRoot, aMask, aInverse, true, aList);
   }
 }
 
-void CollectDirs(const QString& aDir, const QString& aRoot, QStringList& aList) {
+void CollectDirs(const QString& aDir, QStringList& aList) {
   const QStringList dirs = fs::ListDirs(aDir);
   for (const QString& name : dirs) {
     const QString path = aDir + kX + name;
-    if (!UsableName(name) || fs::IsLink(path) || !fs::IsInside(path, aRoot)) continue;
+    if (fs::IsLink(path)) continue;
     aList.append(path);
-    CollectDirs(path, aRoot, aList);
+    CollectDirs(path, aList);
   }
 }
 
@@ -191,7 +186,7 @@ bool TUtil::ForceCopyDir(const QString& DirFrom, const QString& DirTo, const QSt
   if (filter == u"*" && InverseRest(inverseFilter).isEmpty() && withSubDir) {
     // The whole tree, empty folders included.
     QStringList dirs;
-    CollectDirs(from, from, dirs);
+    CollectDirs(from, dirs);
     for (const QString& d : dirs) ok = fs::ForceDirectories(to + d.mid(from.size())) && ok;
   }
   for (const QString& file : files) {
@@ -245,7 +240,7 @@ bool TUtil::ListFilesIncludingSubDirs(const QString& StartDirectoryName, const Q
 bool TUtil::ListDirectoryNames(const QString& StartDirectoryName, QStringList& aList) {
   const QString dir = DirectoryNameChecked(StartDirectoryName);
   if (dir.isEmpty() || !fs::DirectoryExists(dir)) return false;
-  CollectDirs(dir, dir, aList);
+  CollectDirs(dir, aList);
   return true;
 }
 

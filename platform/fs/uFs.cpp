@@ -350,6 +350,9 @@ QStringList ListEntries(const QString& aDir, const QString& aMask, bool aDirs) {
   while (const dirent* e = ::readdir(d)) {
     const QString name = QFile::decodeName(e->d_name);
     if (name == u"." || name == u".." || !MatchesMask(name, mask)) continue;
+    // Joined to a suite path, a "\" inside a name reads as a separator, so such
+    // a name would address something else ("..\x" climbs out of the folder).
+    if (name.contains(u'\\')) continue;
     struct stat st;
     if (::fstatat(dirFd, e->d_name, &st, 0) != 0) continue;  // dangling link
     if (aDirs ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) result.append(name);

@@ -87,7 +87,8 @@ bool FileSetReadOnly(const QString& aPath, bool aReadOnly);
 // ("*.ini", "Errorlog*.cds", "?"), compared without regard to case, sorted
 // without regard to case. "." and ".." never appear. Files are regular files
 // (also through a link), hidden names included. An empty mask means "*";
-// a missing directory gives an empty list.
+// a missing directory gives an empty list. Native names holding "\" are left
+// out: no suite path can address them.
 QStringList ListFiles(const QString& aDir, const QString& aMask = "*");
 QStringList ListDirs(const QString& aDir, const QString& aMask = "*");
 // The suite's wildcard match: "*" any run, "?" one character, case-insensitive.

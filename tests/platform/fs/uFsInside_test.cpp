@@ -39,4 +39,16 @@ TEST(FsInside, LinksAndRealPlaces) {
   EXPECT_FALSE(fs::IsInside("", "C:\\A"));
 }
 
+// On Linux "\\" is an ordinary letter in a name; joined to a suite path it
+// would read as a separator, so listings leave such names out.
+TEST(FsInside, ListingsLeaveOutNamesNoSuitePathCanAddress) {
+  TTempDrives drives;
+  const QString c = drives.Root("C");
+  TTempDrives::WriteNative(c + "/A/eigen.txt", "x");
+  TTempDrives::WriteNative(c + "/A/..\\opfer.txt", "x");
+  QDir().mkpath(c + "/A/x\\y");
+  EXPECT_EQ(fs::ListFiles("C:\\A"), QStringList({"eigen.txt"}));
+  EXPECT_TRUE(fs::ListDirs("C:\\A").isEmpty());
+}
+
 }  // namespace
