@@ -22,7 +22,7 @@ QString InverseRest(const QString& aInverseFilter) {
   QString rest = aInverseFilter;
   rest.remove(QStringLiteral("*.*"));
   rest.remove(u'*');
-  return rest.toLower();
+  return rtl::LowerCase(rest);
 }
 
 // Files of aDir (and below) inside aRoot; linked directories are not entered,
@@ -35,7 +35,7 @@ void CollectFiles(const QString& aDir, const QString& aRoot, const QString& aMas
     // Plain entries below plain directories are inside by construction; only a
     // link can lead elsewhere.
     if (fs::IsLink(path) && !fs::IsInside(path, aRoot)) continue;
-    if (!aInverse.isEmpty() && path.trimmed().toLower().contains(aInverse)) continue;
+    if (!aInverse.isEmpty() && rtl::LowerCase(rtl::Trim(path)).contains(aInverse)) continue;
     aList.append(path);
   }
   if (!aWithSubDir) return;
