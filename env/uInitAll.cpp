@@ -9,6 +9,7 @@
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "env/uMandantDaten.h"
+#include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
@@ -183,6 +184,7 @@ void TInitAll::CreateMembers() {
   try {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
+    Util = new TUtil();
     ConfigWerte = new TConfigWerte();
     Zahl = new TZahl(gLumo->DataIniFilename());
     Toene = new TToene();
@@ -345,6 +347,7 @@ void TInitAll::FreeMembers() {
   FreeGuarded(Toene);
   FreeGuarded(Zahl);
   FreeGuarded(ConfigWerte);
+  FreeGuarded(Util);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);
 }

@@ -18,6 +18,7 @@ class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
 class TToene;
+class TUtil;
 class TZahl;
 
 class TInitAll {
@@ -32,6 +33,7 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TUtil* Util = nullptr;
   TConfigWerte* ConfigWerte = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;

@@ -57,6 +57,7 @@ TEST_F(InitAllTest, ACleanStartCreatesTheMembersAndNotesTheStart) {
   EXPECT_EQ(rtl::FormatSettings().DecimalSeparator, QChar('.'));
   EXPECT_EQ(rtl::FormatSettings().ShortDateFormat, "dd.mm.yyyy");
   ASSERT_NE(gInitAll->AutoTest, nullptr);
+  ASSERT_NE(gInitAll->Util, nullptr);
   ASSERT_NE(gInitAll->ConfigWerte, nullptr);
   ASSERT_NE(gInitAll->Zahl, nullptr);
   ASSERT_NE(gInitAll->CheckString, nullptr);
@@ -290,6 +291,7 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gLumo->AppStatus(), -9);
   EXPECT_FALSE(gLumo->Testmodus());
   EXPECT_EQ(gInitAll->AutoTest, nullptr);
+  EXPECT_EQ(gInitAll->Util, nullptr);
   EXPECT_EQ(gInitAll->ConfigWerte, nullptr);
   EXPECT_EQ(gInitAll->Zahl, nullptr);
   EXPECT_EQ(gInitAll->CheckString, nullptr);
