@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TAutoTest;
+class TBilder;
 class TCdsUtil;
 class TCheckString;
 class TDatum;
@@ -18,6 +19,7 @@ class TIniFileUtils;
 class TMandantDaten;
 class TToene;
 class TZahl;
+class TZipEtUnzip2019;
 
 class TInitAll {
 public:
@@ -33,10 +35,12 @@ public:
   TAutoTest* AutoTest = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;
+  TBilder* Bilder = nullptr;
   TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;
   TMandantDaten* Mandant = nullptr;
+  TZipEtUnzip2019* ZipEtUnzip2019 = nullptr;
   TCdsUtil* CdsUtil = nullptr;
 
   // The history drive from the suite settings file; callable again. Status -4 on error.
