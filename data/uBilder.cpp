@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -63,15 +64,27 @@ int TBilder::GrauWert(int aRot, int aGruen, int aBlau) {
   // platform computes it; exact tenths would round a few hundred thousand colours
   // differently.
   const long double g = 0.3L * aRot + 0.6L * aGruen + 0.1L * aBlau;
-  return int(std::nearbyintl(g));
+  return int(std::llrintl(g));
 }
 
 QImage TBilder::Grau(const QImage& aBild) {
+  // The same products as GrauWert, computed once per channel value.
+  static const auto cWeighted = [] {
+    std::array<std::array<long double, 256>, 3> w;
+    for (int v = 0; v < 256; ++v) {
+      w[0][v] = 0.3L * v;
+      w[1][v] = 0.6L * v;
+      w[2][v] = 0.1L * v;
+    }
+    return w;
+  }();
   QImage result = aBild.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < result.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
     for (int x = 0; x < result.width(); ++x) {
-      const int g = GrauWert(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+      const long double sum = cWeighted[0][qRed(line[x])] + cWeighted[1][qGreen(line[x])] +
+                              cWeighted[2][qBlue(line[x])];
+      const int g = int(std::llrintl(sum));
       line[x] = qRgb(g, g, g);
     }
   }

@@ -138,4 +138,25 @@ TEST_F(BilderTest, NothingToCopyOrNowhereToDraw) {
   }
 }
 
+TEST(GrauTest, TheWholePictureAgreesWithTheSingleValue) {
+  // Extended precision decides ties that exact tenths would round the other way.
+  EXPECT_EQ(TBilder::GrauWert(0, 1, 99), 11);   // exactly 10.5
+  EXPECT_EQ(TBilder::GrauWert(0, 2, 173), 19);  // exactly 18.5
+  EXPECT_EQ(TBilder::GrauWert(255, 0, 0), 76);  // 76.5 to the even side
+
+  QImage all(256 * 37, 256, QImage::Format_RGB32);
+  for (int r = 0; r < 256; ++r)
+    for (int g = 0; g < 256; ++g)
+      for (int b = 0, k = 0; b < 256; b += 7, ++k) all.setPixel(r * 37 + k, g, qRgb(r, g, b));
+  const QImage grey = TBilder::Grau(all);
+  int wrong = 0;
+  for (int r = 0; r < 256; ++r)
+    for (int g = 0; g < 256; ++g)
+      for (int b = 0, k = 0; b < 256; b += 7, ++k) {
+        const int v = TBilder::GrauWert(r, g, b);
+        wrong += grey.pixel(r * 37 + k, g) != qRgb(v, v, v);
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
