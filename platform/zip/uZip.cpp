@@ -209,12 +209,37 @@ bool Plan(struct zip* aZip, std::vector<TPlanned>& aPlan, QString& aError) {
   return true;
 }
 
+// The name as it exists in the folder under another letter case, as the file
+// layer resolves names; the name itself when it exists or nothing matches.
+QByteArray ExistingName(int aDirFd, const QString& aName) {
+  const QByteArray exact = Enc(aName);
+  struct stat st;
+  if (::fstatat(aDirFd, exact.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
+  const int listFd = ::dup(aDirFd);
+  DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (d == nullptr) {
+    if (listFd >= 0) ::close(listFd);
+    return exact;
+  }
+  // The copy shares its reading position with aDirFd: start from the top.
+  ::rewinddir(d);
+  QByteArray found = exact;
+  while (const dirent* e = ::readdir(d)) {
+    if (QFile::decodeName(e->d_name).compare(aName, Qt::CaseInsensitive) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
 // Opens the folders below aRoot one by one, creating missing ones; a link or a
 // file in the way fails instead of being followed.
 int OpenDirChain(int aRoot, const QStringList& aParts, qsizetype aCount) {
   int fd = ::dup(aRoot);
   for (qsizetype i = 0; fd >= 0 && i < aCount; ++i) {
-    const QByteArray name = Enc(aParts[i]);
+    const QByteArray name = ExistingName(fd, aParts[i]);
     int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0 && errno == ENOENT &&
         (::mkdirat(fd, name.constData(), 0777) == 0 || errno == EEXIST))
@@ -239,7 +264,7 @@ bool WriteAll(int aFd, const char* aData, zip_int64_t aLength) {
 // The entry's data into a fresh hidden file beside the target name, renamed over
 // it when complete.
 bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, QString& aError) {
-  const QByteArray name = Enc(aEntry.Parts.last());
+  const QByteArray name = ExistingName(aDirFd, aEntry.Parts.last());
   QByteArray temp;
   int fd = -1;
   for (int n = 0; fd < 0 && n < 1000; ++n) {

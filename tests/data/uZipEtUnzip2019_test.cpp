@@ -294,6 +294,14 @@ TEST_F(ZipTest, ADamagedArchiveLeavesNoHalfWrittenFile) {
   EXPECT_EQ(fZip.LastErrorStatusZip(), -9);
 }
 
+TEST_F(ZipTest, UnpackingMeetsExistingNamesWithoutRegardToCase) {
+  Write("ZIEL/DATA1001/KUNDEN.CDS", "alt");
+  MakeArchive("t.zip", {{"data1001/kunden.cds", "neu"}, {"data1001/neu.cds", "n"}});
+  ASSERT_TRUE(fZip.ExecuteUnzip("C:\\t.zip", "C:\\ziel"));
+  EXPECT_EQ(Tree(Native("ZIEL")), (QStringList{"DATA1001/KUNDEN.CDS", "DATA1001/neu.cds"}));
+  EXPECT_EQ(TTempDrives::ReadNative(Native("ZIEL/DATA1001/KUNDEN.CDS")), "neu");
+}
+
 TEST(ZipNamesTest, EntryNamesBecomeComponentsBelowTheTarget) {
   const struct {
     int Line;
