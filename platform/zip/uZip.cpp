@@ -212,7 +212,7 @@ bool Plan(struct zip* aZip, std::vector<TPlanned>& aPlan, QString& aError) {
 // The name as it exists in the folder under another letter case, as the file
 // layer resolves names; the name itself when it exists or nothing matches.
 QByteArray ExistingName(int aDirFd, const QString& aName) {
-  const QByteArray exact = Enc(aName);
+  QByteArray exact = Enc(aName);
   struct stat st;
   if (::fstatat(aDirFd, exact.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
   const int listFd = ::dup(aDirFd);
@@ -279,7 +279,7 @@ bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, QString& 
   }
   bool ok = false;
   if (zip_file_t* f = zip_fopen_index(aZip, aEntry.Index, 0)) {
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(size_t{64} * 1024);
     zip_int64_t n = 0;
     ok = true;
     while (ok && (n = zip_fread(f, buffer.data(), buffer.size())) > 0)
