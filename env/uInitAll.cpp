@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "config/uConfigWerte.h"
+#include "data/uBilder.h"
 #include "data/uCdsUtil.h"
+#include "data/uZipEtUnzip2019_lm.h"
 #include "env/uAutoTest_lm.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -188,10 +190,12 @@ void TInitAll::CreateMembers() {
     ConfigWerte = new TConfigWerte();
     Zahl = new TZahl(gLumo->DataIniFilename());
     Toene = new TToene();
+    Bilder = new TBilder();
     CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
     Mandant = new TMandantDaten();
+    ZipEtUnzip2019 = new TZipEtUnzip2019();
     CdsUtil = new TCdsUtil();
   } catch (...) {
     gLumo->SetAppStatus(-5);
@@ -340,10 +344,12 @@ TInitAll::~TInitAll() {
 
 void TInitAll::FreeMembers() {
   FreeGuarded(CdsUtil);
+  FreeGuarded(ZipEtUnzip2019);
   FreeGuarded(Mandant);
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
   FreeGuarded(CheckString);
+  FreeGuarded(Bilder);
   FreeGuarded(Toene);
   FreeGuarded(Zahl);
   FreeGuarded(ConfigWerte);

@@ -317,7 +317,7 @@ public:
 class TImage : public QLabel, public TControl {
 public:
   explicit TImage(TComponent* aOwner, QWidget* aParent = nullptr);
-  // False when the file cannot be read as a picture; the image is then empty.
+  // False when the file cannot be read as a picture; the image keeps what it held.
   bool LoadFromFile(const QString& aNativePath);
   QPixmap Picture() const { return fPicture; }
   void SetPicture(const QPixmap& aPicture);

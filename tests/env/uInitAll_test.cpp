@@ -64,6 +64,8 @@ TEST_F(InitAllTest, ACleanStartCreatesTheMembersAndNotesTheStart) {
   ASSERT_NE(gInitAll->IniFileUtils, nullptr);
   ASSERT_NE(gInitAll->Datum, nullptr);
   ASSERT_NE(gInitAll->Mandant, nullptr);
+  ASSERT_NE(gInitAll->Bilder, nullptr);
+  ASSERT_NE(gInitAll->ZipEtUnzip2019, nullptr);
   // The timing log was set up on the final data directory.
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "MANDANT", "UID-Nr", ""),
             "CHE-999.999.999");
@@ -298,6 +300,8 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gInitAll->IniFileUtils, nullptr);
   EXPECT_EQ(gInitAll->Datum, nullptr);
   EXPECT_EQ(gInitAll->Mandant, nullptr);
+  EXPECT_EQ(gInitAll->Bilder, nullptr);
+  EXPECT_EQ(gInitAll->ZipEtUnzip2019, nullptr);
   ASSERT_EQ(fMessages.size(), 1);
   EXPECT_EQ(fMessages[0],
             QString("Achtung: \r\n"
