@@ -39,13 +39,13 @@ TComponent* TComponent::FindComponent(const QString& aName) const {
 // --- the event watcher of a control ----------------------------------------------
 
 class TControlFilter : public QObject {
-public:
+ public:
   explicit TControlFilter(TControl* aControl) : fControl(aControl) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     return fControl->HandleEvent(aWatched, int(aEvent->type()), aEvent);
   }
 
-private:
+ private:
   TControl* fControl;
 };
 
@@ -53,7 +53,7 @@ namespace {
 
 // Watches a parent widget for resizes and realigns its children.
 class TAlignFilter : public QObject {
-public:
+ public:
   using QObject::QObject;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest)
@@ -71,6 +71,14 @@ void EnsureAlignFilter(QWidget* aParent) {
   auto* f = new TAlignFilter(aParent);
   f->setObjectName(cAlignFilterName);
   aParent->installEventFilter(f);
+}
+
+// A move that a child control ignored travels on to its parents; only the
+// control under the mouse is told of it.
+bool ControlBetween(QWidget* aParent, QWidget* aChild) {
+  for (QWidget* w = aChild; w && w != aParent; w = w->parentWidget())
+    if (TControl::Of(w)) return true;
+  return false;
 }
 
 Qt::CursorShape ShapeOf(TCursor aCursor) {
@@ -264,8 +272,8 @@ void TControl::ApplyColor() {
     fSelf->setAutoFillBackground(true);
   } else {
     QWidget* parent = fSelf->parentWidget();
-    p.setColor(role, parent ? parent->palette().color(role)
-                            : QApplication::palette(fSelf).color(role));
+    p.setColor(role,
+               parent ? parent->palette().color(role) : QApplication::palette(fSelf).color(role));
     fSelf->setAutoFillBackground(false);
   }
   fSelf->setPalette(p);
@@ -378,13 +386,14 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       if (OnExit) OnExit(this);
       return false;
     case QEvent::MouseMove:
-    case QEvent::Enter:
+    case QEvent::Enter: {
       if (QEvent::Type(aType) == QEvent::Enter && OnMouseEnter) OnMouseEnter(this);
-      if (OnMouseMove) {
-        const QPoint p = fSelf->mapFromGlobal(QCursor::pos());
-        OnMouseMove(this, p.x(), p.y());
-      }
+      const QPoint p = QEvent::Type(aType) == QEvent::MouseMove
+                           ? static_cast<QMouseEvent*>(aEvent)->position().toPoint()
+                           : fSelf->mapFromGlobal(QCursor::pos());
+      if (OnMouseMove && !ControlBetween(fSelf, fSelf->childAt(p))) OnMouseMove(this, p.x(), p.y());
       return false;
+    }
     default:
       return false;
   }
@@ -399,8 +408,10 @@ QWidget* ParentFor(TComponent* aOwner, QWidget* aParent) {
 QString StripAccelerator(const QString& aCaption) {
   QString out;
   for (int i = 0; i < aCaption.size(); ++i) {
-    if (aCaption[i] == '&' && i + 1 < aCaption.size()) ++i;
-    else if (aCaption[i] == '&') continue;
+    if (aCaption[i] == '&' && i + 1 < aCaption.size())
+      ++i;
+    else if (aCaption[i] == '&')
+      continue;
     out += aCaption[i];
   }
   return out;
