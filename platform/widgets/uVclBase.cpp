@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -39,13 +40,13 @@ TComponent* TComponent::FindComponent(const QString& aName) const {
 // --- the event watcher of a control ----------------------------------------------
 
 class TControlFilter : public QObject {
-public:
+ public:
   explicit TControlFilter(TControl* aControl) : fControl(aControl) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     return fControl->HandleEvent(aWatched, int(aEvent->type()), aEvent);
   }
 
-private:
+ private:
   TControl* fControl;
 };
 
@@ -53,7 +54,7 @@ namespace {
 
 // Watches a parent widget for resizes and realigns its children.
 class TAlignFilter : public QObject {
-public:
+ public:
   using QObject::QObject;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest)
@@ -235,10 +236,17 @@ void TControl::SetParentFont(bool aValue) {
   }
 }
 
+// Scrolling controls (memos, lists, grids) paint their face on the viewport
+// and drop-down lists theirs as input fields: both with the base role.
+static QPalette::ColorRole FaceRole(const QWidget* aWidget) {
+  if (qobject_cast<const QAbstractScrollArea*>(aWidget) || qobject_cast<const QComboBox*>(aWidget))
+    return QPalette::Base;
+  return aWidget->backgroundRole();
+}
+
 QColor TControl::Color() const {
   if (!fParentColor && fColor.isValid()) return fColor;
-  if (qobject_cast<QAbstractScrollArea*>(fSelf)) return fSelf->palette().color(QPalette::Base);
-  return fSelf->palette().color(fSelf->backgroundRole());
+  return fSelf->palette().color(FaceRole(fSelf));
 }
 
 void TControl::SetColor(const QColor& aColor) {
@@ -256,16 +264,14 @@ void TControl::SetParentColor(bool aValue) {
 // panel keeps the window colour, as the suite's controls do.
 void TControl::ApplyColor() {
   QPalette p = fSelf->palette();
-  // Scrolling controls (memos, lists, grids) paint their face on the viewport.
-  const QPalette::ColorRole role =
-      qobject_cast<QAbstractScrollArea*>(fSelf) ? QPalette::Base : fSelf->backgroundRole();
+  const QPalette::ColorRole role = FaceRole(fSelf);
   if (!fParentColor && fColor.isValid()) {
     p.setColor(role, fColor);
     fSelf->setAutoFillBackground(true);
   } else {
     QWidget* parent = fSelf->parentWidget();
-    p.setColor(role, parent ? parent->palette().color(role)
-                            : QApplication::palette(fSelf).color(role));
+    p.setColor(role,
+               parent ? parent->palette().color(role) : QApplication::palette(fSelf).color(role));
     fSelf->setAutoFillBackground(false);
   }
   fSelf->setPalette(p);
@@ -399,8 +405,10 @@ QWidget* ParentFor(TComponent* aOwner, QWidget* aParent) {
 QString StripAccelerator(const QString& aCaption) {
   QString out;
   for (int i = 0; i < aCaption.size(); ++i) {
-    if (aCaption[i] == '&' && i + 1 < aCaption.size()) ++i;
-    else if (aCaption[i] == '&') continue;
+    if (aCaption[i] == '&' && i + 1 < aCaption.size())
+      ++i;
+    else if (aCaption[i] == '&')
+      continue;
     out += aCaption[i];
   }
   return out;
