@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -243,10 +244,17 @@ void TControl::SetParentFont(bool aValue) {
   }
 }
 
+// Scrolling controls (memos, lists, grids) paint their face on the viewport
+// and drop-down lists theirs as input fields: both with the base role.
+static QPalette::ColorRole FaceRole(const QWidget* aWidget) {
+  if (qobject_cast<const QAbstractScrollArea*>(aWidget) || qobject_cast<const QComboBox*>(aWidget))
+    return QPalette::Base;
+  return aWidget->backgroundRole();
+}
+
 QColor TControl::Color() const {
   if (!fParentColor && fColor.isValid()) return fColor;
-  if (qobject_cast<QAbstractScrollArea*>(fSelf)) return fSelf->palette().color(QPalette::Base);
-  return fSelf->palette().color(fSelf->backgroundRole());
+  return fSelf->palette().color(FaceRole(fSelf));
 }
 
 void TControl::SetColor(const QColor& aColor) {
@@ -264,9 +272,7 @@ void TControl::SetParentColor(bool aValue) {
 // panel keeps the window colour, as the suite's controls do.
 void TControl::ApplyColor() {
   QPalette p = fSelf->palette();
-  // Scrolling controls (memos, lists, grids) paint their face on the viewport.
-  const QPalette::ColorRole role =
-      qobject_cast<QAbstractScrollArea*>(fSelf) ? QPalette::Base : fSelf->backgroundRole();
+  const QPalette::ColorRole role = FaceRole(fSelf);
   if (!fParentColor && fColor.isValid()) {
     p.setColor(role, fColor);
     fSelf->setAutoFillBackground(true);
