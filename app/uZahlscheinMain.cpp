@@ -43,7 +43,6 @@ void CreateInstances() {
 // The whole run happens in the window's handlers; closing the window ends the loop.
 void RunEventLoop() {
   if (!fmMainKovaZahlschein || !gLumo || gLumo->AppStatus() < 0) return;
-  fmMainKovaZahlschein->ShowWindow();
   vcl::Application()->Run();
 }
 
@@ -66,7 +65,7 @@ int Run(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");
-  QApplication::setApplicationDisplayName("zahlschein");
+  vcl::Application()->SetTitle("zahlschein");
 
   try {
     CreateInstances();

@@ -9,7 +9,7 @@ PACKAGES=(
   libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation
   libgtest-dev libbenchmark-dev
   cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils
-  clang libclang-rt-14-dev util-linux
+  clang libclang-rt-14-dev util-linux time
 )
 
 missing=()
