@@ -155,6 +155,8 @@ void TfmMainKovaZahlschein::CreateComponents() {
   pnlOben->SetAlign(alTop);
   lbGrosstitel =
       label("lbGrosstitel", pnlOben, 12, 16, 391, 22, "QR-Rechnung drucken (ex Einzahlungsschein)");
+  // The title takes the width its font needs, as the design's label did.
+  lbGrosstitel->SetAutoSize(true);
   lbGrosstitel->SetFont(Px("Arial", 19));
   lbGrosstitel->SetFontColor(Qt::black);
   lbGrosstitel->SetHint("Titel, Inhalt von diesem Formular");

@@ -2,6 +2,7 @@
 // the services as the main block makes them, printers of the test's own print
 // scheduler, messages answered through the message dialog's next answer.
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -130,6 +131,48 @@ TEST_F(MainKovaZahlscheinTest, ActivationPreselectsPrinterTrayAndAmountBox) {
     EXPECT_TRUE(fSystem.isEmpty()) << fSystem.join("\n").toStdString();
     FreeAll();
   }
+}
+
+TEST_F(MainKovaZahlscheinTest, TheUsersPickOfPrinterAndTrayGoesToTheCatalogue) {
+  Start(cBill);
+  ASSERT_EQ(fm->cbPrinterListe->Items(),
+            QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
+  EXPECT_EQ(ReportAll->PaperBinFirstPage(), "Fach 2");
+
+  fm->cbPapierschacht->setFocus();
+  QTest::keyClick(fm->cbPapierschacht, Qt::Key_Up);
+  EXPECT_EQ(fm->cbPapierschacht->Text(), "Fach 1");
+  EXPECT_EQ(ReportAll->PaperBinFirstPage(), "Fach 1");
+
+  // Another printer: its own trays; it lists none of the default names and the
+  // data settings keep no tray for it, so none is chosen.
+  fm->cbPrinterListe->setFocus();
+  QTest::keyClick(fm->cbPrinterListe, Qt::Key_Down);
+  EXPECT_EQ(ReportAll->Printername(), "Etiketten");
+  EXPECT_EQ(fm->cbPapierschacht->Items(), QStringList({"Oben", "Unten"}));
+  EXPECT_EQ(fm->cbPapierschacht->ItemIndex(), -1);
+  EXPECT_TRUE(fm->bbPDF->isEnabled());
+}
+
+TEST_F(MainKovaZahlscheinTest, DruckenWritesThePdfAsksForPaperPrintsAndCloses) {
+  Start(cBill);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+  Dialog()->SetNextAnswer(vcl::mrOk);
+  QTest::mouseClick(fm->bbDrucken, Qt::LeftButton);
+  EXPECT_EQ(
+      Dialog()->InternerShowText(),
+      QString::fromUtf8("STOPP\r\nBitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
+  EXPECT_FALSE(HandoverExists()) << "gone right after the print";
+  EXPECT_EQ(Pdfs().size(), 1);
+  EXPECT_EQ(fm->RunResult(), vcl::mrOk);
+  EXPECT_TRUE(fm->pnlAnzeige->Caption().isEmpty());
+  EXPECT_TRUE(Closed());
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_TRUE(fCups.JobAttributes(1).contains("InputSlot=Slot3"));
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(count, jobs);
+  EXPECT_EQ(count, 1);
 }
 
 TEST_F(MainKovaZahlscheinTest, WithoutHandoverFileTheWindowWaitsAndPdfEndsWithTheMessage) {
