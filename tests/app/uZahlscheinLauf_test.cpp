@@ -136,6 +136,8 @@ class ZahlscheinLaufTest : public ::testing::Test {
 };
 
 TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingProgram) {
+  // The base window's trace file: only written where it exists.
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/Lumo.ini"), "[Application]\r\n");
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
@@ -151,6 +153,10 @@ TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingPro
   EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
   EXPECT_EQ(Payload(Pdf("4711")), cPayload);
   EXPECT_EQ(JobCount(), 0) << "a PDF run prints nothing";
+  // The window went while the environment object still existed.
+  EXPECT_EQ(
+      profile::ReadString("C:\\Roriduz\\Lumo.ini", "Application", "LastDestroyedFormName", ""),
+      "fmMainKovaZahlschein");
 }
 
 TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnce) {
