@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
@@ -269,12 +270,20 @@ TEST_F(ZahlscheinLaufTest, AFailingCreationStageShowsNoWindowAndTheHandoverFileG
 }
 
 TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandoverFile) {
+  // A debug machine, so that a created window would say so.
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
-  const TProgramResult r = Run({"E:\\RORIDUZ\\DATA1003"});
+  // The data drive written as a single letter must be written back in full by
+  // the start-up check; a read-only suite settings file makes that fail.
+  const QString lumoIni = fDrives.Native("C", "RORIDUZ/lumo.ini");
+  TTempDrives::WriteNative(lumoIni, "[Directory]\r\nDriveData=c\r\n");
+  QFile::setPermissions(lumoIni, QFile::ReadOwner | QFile::ReadGroup);
+  const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -")) << r.Stderr.toStdString();
-  EXPECT_TRUE(fMeldungen.isEmpty()) << "start-up problems are said by the plain message box";
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -3")) << r.Stderr.toStdString();
+  EXPECT_TRUE(r.Stderr.contains("Achtung: ")) << "said once, by the plain message box";
+  EXPECT_TRUE(fMeldungen.isEmpty()) << fMeldungen.join("\n").toStdString();
   EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 
