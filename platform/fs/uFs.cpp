@@ -472,7 +472,8 @@ namespace {
 QString RealExecutable() {
   QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
   if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
-  if (exe.isEmpty() && QCoreApplication::instance() != nullptr) exe = QCoreApplication::applicationFilePath();
+  if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
+    exe = QCoreApplication::applicationFilePath();
   return exe;
 }
 
@@ -493,12 +494,14 @@ bool ReadInstalledFile(const QString& aName, QByteArray& aData) {
   aData.clear();
   const QFileInfo exeInfo(RealExecutable());
   if (aName.isEmpty() || aName.contains(u'/') || exeInfo.fileName().isEmpty()) return false;
-  const QString path = exeInfo.absolutePath() + QStringLiteral("/../share/") + exeInfo.fileName() +
-                       u'/' + aName;
+  const QString path =
+      exeInfo.absolutePath() + QStringLiteral("/../share/") + exeInfo.fileName() + u'/' + aName;
   QFile file(path);
   if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
   aData = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  if (file.error() == QFileDevice::NoError) return true;
+  aData.clear();
+  return false;
 }
 
 // --- queries -----------------------------------------------------------------------
