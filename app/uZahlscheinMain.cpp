@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/MainKovaZahlschein.h"
 #include "app/uDMReportZahlschein.h"
 #include "app/uProgramInfo.h"
 #include "app/uReportAll_lm.h"
@@ -35,8 +36,15 @@ void CreateInstances() {
   if (gLumo->AppStatus() < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
-  // The main window joins here, without a further check; without a main window
-  // there is no event loop to run.
+  // Without a further check: the window's own creation stages look at the status.
+  fmMainKovaZahlschein = new TfmMainKovaZahlschein();
+  vcl::Application()->MainForm = fmMainKovaZahlschein;
+}
+
+// The whole run happens in the window's handlers; closing the window ends the loop.
+void RunEventLoop() {
+  if (!fmMainKovaZahlschein || !gLumo || gLumo->AppStatus() < 0) return;
+  vcl::Application()->Run();
 }
 
 }  // namespace
@@ -65,10 +73,11 @@ int Run(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");
-  QApplication::setApplicationDisplayName("zahlschein");
+  vcl::Application()->SetTitle("zahlschein");
 
   try {
     CreateInstances();
+    RunEventLoop();
   } catch (const std::exception& e) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
   } catch (...) {
@@ -81,6 +90,8 @@ int Run(int argc, char** argv) {
       {"ReportAll", [] { FreeGuarded(ReportAll); }},
       {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
       {"gInitAll", [] { FreeGuarded(gInitAll); }},
+      // Its destroy handler still needs the environment object.
+      {"fmMainKovaZahlschein", [] { FreeGuarded(fmMainKovaZahlschein); }},
       {"gLumo", [] { FreeGuarded(gLumo); }},
   });
   return 0;

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -39,13 +40,13 @@ TComponent* TComponent::FindComponent(const QString& aName) const {
 // --- the event watcher of a control ----------------------------------------------
 
 class TControlFilter : public QObject {
-public:
+ public:
   explicit TControlFilter(TControl* aControl) : fControl(aControl) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     return fControl->HandleEvent(aWatched, int(aEvent->type()), aEvent);
   }
 
-private:
+ private:
   TControl* fControl;
 };
 
@@ -53,7 +54,7 @@ namespace {
 
 // Watches a parent widget for resizes and realigns its children.
 class TAlignFilter : public QObject {
-public:
+ public:
   using QObject::QObject;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest)
@@ -71,6 +72,14 @@ void EnsureAlignFilter(QWidget* aParent) {
   auto* f = new TAlignFilter(aParent);
   f->setObjectName(cAlignFilterName);
   aParent->installEventFilter(f);
+}
+
+// A move that a child control ignored travels on to its parents; only the
+// control under the mouse is told of it.
+bool ControlBetween(QWidget* aParent, QWidget* aChild) {
+  for (QWidget* w = aChild; w && w != aParent; w = w->parentWidget())
+    if (TControl::Of(w)) return true;
+  return false;
 }
 
 Qt::CursorShape ShapeOf(TCursor aCursor) {
@@ -235,10 +244,17 @@ void TControl::SetParentFont(bool aValue) {
   }
 }
 
+// Scrolling controls (memos, lists, grids) paint their face on the viewport
+// and drop-down lists theirs as input fields: both with the base role.
+static QPalette::ColorRole FaceRole(const QWidget* aWidget) {
+  if (qobject_cast<const QAbstractScrollArea*>(aWidget) || qobject_cast<const QComboBox*>(aWidget))
+    return QPalette::Base;
+  return aWidget->backgroundRole();
+}
+
 QColor TControl::Color() const {
   if (!fParentColor && fColor.isValid()) return fColor;
-  if (qobject_cast<QAbstractScrollArea*>(fSelf)) return fSelf->palette().color(QPalette::Base);
-  return fSelf->palette().color(fSelf->backgroundRole());
+  return fSelf->palette().color(FaceRole(fSelf));
 }
 
 void TControl::SetColor(const QColor& aColor) {
@@ -256,16 +272,14 @@ void TControl::SetParentColor(bool aValue) {
 // panel keeps the window colour, as the suite's controls do.
 void TControl::ApplyColor() {
   QPalette p = fSelf->palette();
-  // Scrolling controls (memos, lists, grids) paint their face on the viewport.
-  const QPalette::ColorRole role =
-      qobject_cast<QAbstractScrollArea*>(fSelf) ? QPalette::Base : fSelf->backgroundRole();
+  const QPalette::ColorRole role = FaceRole(fSelf);
   if (!fParentColor && fColor.isValid()) {
     p.setColor(role, fColor);
     fSelf->setAutoFillBackground(true);
   } else {
     QWidget* parent = fSelf->parentWidget();
-    p.setColor(role, parent ? parent->palette().color(role)
-                            : QApplication::palette(fSelf).color(role));
+    p.setColor(role,
+               parent ? parent->palette().color(role) : QApplication::palette(fSelf).color(role));
     fSelf->setAutoFillBackground(false);
   }
   fSelf->setPalette(p);
@@ -378,13 +392,14 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       if (OnExit) OnExit(this);
       return false;
     case QEvent::MouseMove:
-    case QEvent::Enter:
+    case QEvent::Enter: {
       if (QEvent::Type(aType) == QEvent::Enter && OnMouseEnter) OnMouseEnter(this);
-      if (OnMouseMove) {
-        const QPoint p = fSelf->mapFromGlobal(QCursor::pos());
-        OnMouseMove(this, p.x(), p.y());
-      }
+      const QPoint p = QEvent::Type(aType) == QEvent::MouseMove
+                           ? static_cast<QMouseEvent*>(aEvent)->position().toPoint()
+                           : fSelf->mapFromGlobal(QCursor::pos());
+      if (OnMouseMove && !ControlBetween(fSelf, fSelf->childAt(p))) OnMouseMove(this, p.x(), p.y());
       return false;
+    }
     default:
       return false;
   }
@@ -399,8 +414,10 @@ QWidget* ParentFor(TComponent* aOwner, QWidget* aParent) {
 QString StripAccelerator(const QString& aCaption) {
   QString out;
   for (int i = 0; i < aCaption.size(); ++i) {
-    if (aCaption[i] == '&' && i + 1 < aCaption.size()) ++i;
-    else if (aCaption[i] == '&') continue;
+    if (aCaption[i] == '&' && i + 1 < aCaption.size())
+      ++i;
+    else if (aCaption[i] == '&')
+      continue;
     out += aCaption[i];
   }
   return out;

@@ -21,7 +21,7 @@ using TNotifyEvent = std::function<void(TComponent* aSender)>;
 // A named thing owned by another component. The owner keeps its components in
 // creation order and frees those still alive when it goes.
 class TComponent {
-public:
+ public:
   explicit TComponent(TComponent* aOwner);
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
@@ -36,7 +36,7 @@ public:
   TComponent* FindComponent(const QString& aName) const;
   int Tag = 0;
 
-private:
+ private:
   QString fName;
   TComponent* fOwner = nullptr;
   QList<TComponent*> fComponents;
@@ -55,7 +55,7 @@ enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 
 class TControl : public TComponent {
-public:
+ public:
   TControl(TComponent* aOwner, QWidget* aSelf);
   ~TControl() override;
 
@@ -141,11 +141,11 @@ public:
   // The control part of a widget, null for plain Qt widgets.
   static TControl* Of(QObject* aObject);
 
-protected:
+ protected:
   // Kinds whose background is painted by Qt's palette role other than Window.
   virtual void ApplyColor();
 
-private:
+ private:
   friend class TControlFilter;
   bool HandleEvent(QObject* aWatched, int aType, void* aEvent);
   void WatchParent();

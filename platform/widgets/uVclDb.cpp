@@ -123,14 +123,15 @@ TDBCheckBox::TDBCheckBox(TComponent* aOwner, QWidget* aParent)
         }
         setChecked(on);
       }) {
-  QObject::connect(this, &QCheckBox::clicked, [this](bool aChecked) { Link.WriteBoolean(aChecked); });
+  QObject::connect(this, &QCheckBox::clicked,
+                   [this](bool aChecked) { Link.WriteBoolean(aChecked); });
 }
 
 // --- data grid -------------------------------------------------------------------------------
 
 // Titles and colours of the columns over the table's own model.
 class TDBGrid::TGridModel : public QIdentityProxyModel {
-public:
+ public:
   explicit TGridModel(TDBGrid* aGrid) : QIdentityProxyModel(aGrid), fGrid(aGrid) {}
 
   QVariant data(const QModelIndex& aIndex, int aRole) const override {
@@ -150,9 +151,11 @@ public:
   }
 
   QString FieldNameOf(int aColumn) const {
-    return sourceModel() ? sourceModel()->headerData(aColumn, Qt::Horizontal,
-                                                     table::TTableModel::FieldNameRole).toString()
-                         : QString();
+    return sourceModel()
+               ? sourceModel()
+                     ->headerData(aColumn, Qt::Horizontal, table::TTableModel::FieldNameRole)
+                     .toString()
+               : QString();
   }
 
   const TColumn* ColumnOf(int aColumn) const {
@@ -163,7 +166,7 @@ public:
     return nullptr;
   }
 
-private:
+ private:
   TDBGrid* fGrid;
 };
 
@@ -212,7 +215,7 @@ void TDBGrid::SetOptions(int aOptions) {
   horizontalHeader()->setVisible(aOptions & dgTitles);
   verticalHeader()->setVisible(aOptions & dgIndicator);
   horizontalHeader()->setSectionResizeMode((aOptions & dgColumnResize) ? QHeaderView::Interactive
-                                                                      : QHeaderView::Fixed);
+                                                                       : QHeaderView::Fixed);
   setShowGrid((aOptions & dgColLines) || (aOptions & dgRowLines));
   setTabKeyNavigation(aOptions & dgTabs);
   setSelectionBehavior((aOptions & dgRowSelect) ? SelectRows : SelectItems);

@@ -23,14 +23,14 @@ namespace vcl {
 // Sees the keys of every widget of the application before they arrive and
 // hands those of its window to it.
 class TKeyFilter : public QObject {
-public:
+ public:
   explicit TKeyFilter(TForm* aForm) : fForm(aForm) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() != QEvent::KeyPress) return false;
     return fForm->KeyFromChild(aWatched, aEvent);
   }
 
-private:
+ private:
   TForm* fForm;
 };
 
@@ -129,8 +129,7 @@ void TForm::PlaceOnScreen() {
       fPosition != poMainFormCenter && fPosition != poOwnerFormCenter)
     return;
   QRect area = Screen()->WorkAreaRect();
-  if (fPosition == poMainFormCenter && Application()->MainForm &&
-      Application()->MainForm != this)
+  if (fPosition == poMainFormCenter && Application()->MainForm && Application()->MainForm != this)
     area = Application()->MainForm->frameGeometry();
   if (fPosition == poOwnerFormCenter)
     if (auto* owner = dynamic_cast<TForm*>(Owner())) area = owner->frameGeometry();
@@ -153,6 +152,11 @@ int TForm::ShowModal() {
   fLoop = &loop;
   for (;;) {
     if (fModalResult != mrNone && CloseModal()) break;
+    // Ending the program ends every loop; the window then closes as cancelled.
+    if (Application()->Terminated()) {
+      if (fModalResult == mrNone) fModalResult = mrCancel;
+      break;
+    }
     loop.exec(QEventLoop::DialogExec);
   }
   fLoop = nullptr;
@@ -191,6 +195,8 @@ void TForm::Close() {
   }
   hide();
   if (action == caFree) Release();
+  // The main window closing ends the program.
+  if (Application()->MainForm == this) Application()->Terminate();
 }
 
 void TForm::Release() { deleteLater(); }
@@ -370,7 +376,7 @@ namespace {
 
 // Hands the application's hint timing to Qt's tool tips.
 class THintStyle : public QProxyStyle {
-public:
+ public:
   int styleHint(StyleHint aHint, const QStyleOption* aOption, const QWidget* aWidget,
                 QStyleHintReturn* aReturn) const override {
     if (aHint == SH_ToolTip_WakeUpDelay) return Application()->HintPause;
@@ -380,25 +386,31 @@ public:
 
 }  // namespace
 
-QString TApplication::Title() const { return QGuiApplication::applicationDisplayName(); }
-void TApplication::SetTitle(const QString& aTitle) {
-  QGuiApplication::setApplicationDisplayName(aTitle);
-}
-
 void TApplication::SetHintTiming(int aPause, int aHidePause) {
   HintPause = aPause;
   HintHidePause = aHidePause;
   if (!dynamic_cast<THintStyle*>(QApplication::style())) QApplication::setStyle(new THintStyle);
 }
 
-void TApplication::Run() { QApplication::exec(); }
+void TApplication::Run() {
+  if (!fTerminated) {
+    if (MainForm && !MainForm->isVisible()) MainForm->ShowWindow();
+    QApplication::exec();
+  }
+  fTerminated = false;
+}
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::BringToFront() {
   if (MainForm) MainForm->BringToFront();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+// exit, not quit: quit asks every window first, and a window whose close
+// handler says no would keep the program alive.
+void TApplication::Terminate() {
+  fTerminated = true;
+  QCoreApplication::exit(0);
+}
 
 TScreen* Screen() {
   static TScreen* screen = new TScreen();

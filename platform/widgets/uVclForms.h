@@ -16,12 +16,28 @@ class QEventLoop;
 namespace vcl {
 
 // Standard modal results.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                    mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7
+};
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TBorderStyle { bsSizeable, bsDialog, bsSingle, bsNone };
 
@@ -30,7 +46,7 @@ class TButton;
 // A top-level window. ShowModal runs a nested event loop (timers keep firing)
 // until a modal result is set and the close handler lets it stand.
 class TForm : public QWidget, public TControl {
-public:
+ public:
   explicit TForm(TComponent* aOwner);
   ~TForm() override;
 
@@ -86,12 +102,12 @@ public:
   // kinds call it first in their destructor (the base calls it otherwise).
   void DoDestroy();
 
-protected:
+ protected:
   bool event(QEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void ApplyColor() override;
 
-private:
+ private:
   friend class TKeyFilter;
   bool KeyFromChild(QObject* aWatched, QEvent* aEvent);
   bool PressAccelerator(QChar aLetter);
@@ -111,7 +127,7 @@ private:
 // A timer component: Enabled starts it, an interval change restarts a running one.
 // Enabling a running timer does not restart it.
 class TTimer : public QObject, public TComponent {
-public:
+ public:
   explicit TTimer(TComponent* aOwner);
   bool Enabled() const { return fTimer.isActive(); }
   void SetEnabled(bool aValue);
@@ -123,7 +139,7 @@ public:
   void Fire();
   void SetSpeedup(int aDivisor);
 
-private:
+ private:
   void ApplyInterval();
   QTimer fTimer;
   int fInterval = 1000;
@@ -132,7 +148,7 @@ private:
 
 // The screen object.
 class TScreen {
-public:
+ public:
   TScreen();
   TCursor Cursor() const { return fCursor; }
   void SetCursor(TCursor aCursor);
@@ -146,26 +162,35 @@ public:
   // Called when the focus moves to another control.
   std::function<void()> OnActiveControlChange;
 
-private:
+ private:
   TCursor fCursor = crDefault;
 };
 
-// The application object over QApplication.
+// The application object over QApplication. It owns the main event loop: Run
+// returns once Terminate is called or the main window closes.
 class TApplication {
-public:
+ public:
   TApplication() = default;
-  QString Title() const;
-  void SetTitle(const QString& aTitle);
+  // The program's title (task bar, messages); window titles stay as set.
+  QString Title() const { return fTitle; }
+  void SetTitle(const QString& aTitle) { fTitle = aTitle; }
   TForm* MainForm = nullptr;
   int Tag = 0;
   // Hint timing in milliseconds: shown after rest, hidden after display.
   int HintPause = 500;
   int HintHidePause = 2500;
   void SetHintTiming(int aPause, int aHidePause);
+  // Shows the main window if it is not showing and runs the loop until the end.
   void Run();
   void ProcessMessages();
   void BringToFront();
+  // Ends Run, also when called before it (the loop then never starts).
   void Terminate();
+  bool Terminated() const { return fTerminated; }
+
+ private:
+  QString fTitle;
+  bool fTerminated = false;
 };
 
 // The one screen and application object; created on first use.

@@ -296,3 +296,89 @@ TEST(RadioAndUpDownTest, OneItemChosenAndThePositionShown) {
 }
 
 }  // namespace
+
+namespace {
+
+QColor CentrePixel(QWidget* aWidget) {
+  const QImage image = aWidget->grab().toImage();
+  return image.pixelColor(image.width() / 2 - 8, image.height() / 2);
+}
+
+TEST(ComboBoxTest, PickOnlyByDefaultWithTheWindowColourAndThePaintedColour) {
+  TForm form(nullptr);
+  auto* list = new TComboBox(&form);
+  auto* edit = new TEdit(&form);
+  EXPECT_EQ(list->Style(), csDropDownList);
+  EXPECT_EQ(list->Color(), edit->Color()) << "the window colour, like an edit's";
+  list->SetBounds(0, 0, 160, 24);
+  list->SetItems({"Fach 1", "Fach 2"});  // none chosen: no text over the face
+  const QColor lime(0, 255, 0);
+  for (const TComboStyle style : {csDropDownList, csDropDown}) {
+    SCOPED_TRACE(style == csDropDown ? "editable" : "pick-only");
+    list->SetStyle(style);
+    list->SetColor(lime);
+    EXPECT_EQ(list->Color(), lime);
+    EXPECT_EQ(CentrePixel(list), lime);
+    list->SetParentColor(true);
+    EXPECT_NE(CentrePixel(list), lime);
+  }
+}
+
+TEST(ComboBoxTest, OnChangeOnlyForTheUsersChoice) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  int changes = 0;
+  cb->OnChange = [&](TComponent*) { ++changes; };
+  // What the program does: fill, sort, choose, clear.
+  cb->SetSorted(true);
+  cb->SetItems({"b", "a"});
+  cb->AddItem("c");
+  cb->SetItemIndex(1);
+  cb->SetText("c");
+  cb->ClearItems();
+  cb->SetItems({"Fach 1", "Fach 2", "Fach 3"});
+  cb->SetItemIndex(0);
+  EXPECT_EQ(changes, 0);
+  // The user's: a key on the closed list, then typing into an editable one.
+  form.ShowWindow();
+  cb->setFocus();
+  QTest::keyClick(cb, Qt::Key_Down);
+  EXPECT_EQ(cb->ItemIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  cb->SetStyle(csDropDown);
+  cb->SetText("frei");
+  EXPECT_EQ(changes, 1);
+  QTest::keyClicks(cb->lineEdit(), "x");
+  EXPECT_EQ(changes, 2);
+  form.Close();
+}
+
+TEST(ComboBoxTest, CaretAndSelectionOfTheTypedText) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  cb->SetItems({"Muster"});
+  cb->SetItemIndex(0);
+  cb->SetSelection(255, 0);  // a pick-only list has no caret
+  EXPECT_EQ(cb->SelStart(), 0);
+  EXPECT_EQ(cb->SelLength(), 0);
+  cb->SetStyle(csDropDown);
+  EXPECT_EQ(cb->Text(), "Muster");
+  cb->SetSelection(255, 0);
+  EXPECT_EQ(cb->SelStart(), 6);
+  EXPECT_EQ(cb->SelLength(), 0);
+  cb->SetSelection(1, 3);
+  EXPECT_EQ(cb->SelStart(), 1);
+  EXPECT_EQ(cb->SelLength(), 3);
+}
+
+TEST(ComboBoxTest, PromptInBothStyles) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  cb->SetTextHint("Bitte Drucker vorwählen");
+  cb->SetStyle(csDropDown);
+  ASSERT_NE(cb->lineEdit(), nullptr);
+  EXPECT_EQ(cb->lineEdit()->placeholderText(), "Bitte Drucker vorwählen");
+  EXPECT_EQ(cb->TextHint(), "Bitte Drucker vorwählen");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
+#include "platform/widgets/uVclDb.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/widgets/uVclDb.h"
 #include "platform/widgets/uVclForms.h"
 
 using namespace vcl;
@@ -8,7 +9,7 @@ using namespace vcl;
 namespace {
 
 class DbControlTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     fData.AddFieldDef("Name", table::ftString, 20);
     fData.AddFieldDef("Aktiv", table::ftBoolean);

@@ -1,3 +1,5 @@
+#include "platform/widgets/uVclForms.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,7 +7,6 @@
 #include <QTimer>
 
 #include "platform/widgets/uVclControls.h"
-#include "platform/widgets/uVclForms.h"
 
 using namespace vcl;
 
@@ -96,13 +97,13 @@ TEST(FormTest, EnterLettersAndSpacePressButtons) {
   form.ShowWindow();
 
   no->setFocus();
-  QTest::keyClick(no, Qt::Key_Return);   // the focused button
-  QTest::keyClick(no, Qt::Key_Space);    // the focused button
-  QTest::keyClick(no, Qt::Key_O);        // plain accelerator letter
-  QTest::keyClick(no, Qt::Key_A);        // hidden button: nothing
+  QTest::keyClick(no, Qt::Key_Return);  // the focused button
+  QTest::keyClick(no, Qt::Key_Space);   // the focused button
+  QTest::keyClick(no, Qt::Key_O);       // plain accelerator letter
+  QTest::keyClick(no, Qt::Key_A);       // hidden button: nothing
   edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_Return); // the default button
-  QTest::keyClick(edit, Qt::Key_N);      // an edit takes the letter
+  QTest::keyClick(edit, Qt::Key_Return);  // the default button
+  QTest::keyClick(edit, Qt::Key_N);       // an edit takes the letter
   EXPECT_EQ(pressed, QStringList({"&Nein", "&Nein", "&OK", "&OK"}));
   EXPECT_EQ(edit->Text(), "n");
   form.Close();
@@ -166,6 +167,76 @@ TEST(ApplicationTest, HintTimingReachesTheToolTips) {
   EXPECT_EQ(Application()->HintPause, 250);
   EXPECT_EQ(Application()->HintHidePause, 5000);
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
+}
+
+}  // namespace
+
+namespace {
+
+// The application object owns the loop: the main window closing ends Run, also
+// from within a modal window's loop.
+TEST(ApplicationTest, ClosingTheMainWindowEndsRun) {
+  for (const bool fromModal : {false, true}) {
+    SCOPED_TRACE(fromModal ? "from a modal window" : "plain");
+    TForm main(nullptr);
+    TForm dialog(nullptr);
+    Application()->MainForm = &main;
+    bool safetyFired = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+      safetyFired = true;
+      QCoreApplication::quit();
+    });
+    safety.start(cSafetyMs);
+    int modal = mrNone;
+    QTimer::singleShot(50, &main, [&] {
+      if (!fromModal) {
+        main.Close();
+        return;
+      }
+      QTimer::singleShot(50, &main, [&] { main.Close(); });
+      modal = dialog.ShowModal();
+    });
+    Application()->Run();
+    Application()->MainForm = nullptr;
+    EXPECT_FALSE(safetyFired);
+    EXPECT_FALSE(main.isVisible());
+    if (fromModal) {
+      EXPECT_EQ(modal, mrCancel);
+    }
+  }
+}
+
+TEST(ApplicationTest, CloseRefusedByTheMainWindowKeepsRunning) {
+  TForm main(nullptr);
+  Application()->MainForm = &main;
+  int closes = 0;
+  main.OnClose = [&](TComponent*, TCloseAction& aAction) {
+    if (++closes == 1) aAction = caNone;
+  };
+  QTimer::singleShot(20, &main, [&] { main.Close(); });
+  QTimer::singleShot(80, &main, [&] {
+    EXPECT_TRUE(main.isVisible());
+    main.Close();
+  });
+  QTimer::singleShot(cSafetyMs, &main, [] { QCoreApplication::quit(); });
+  Application()->Run();
+  Application()->MainForm = nullptr;
+  EXPECT_EQ(closes, 2);
+}
+
+// Titles stay exactly as set: the program's title is no suffix of theirs.
+TEST(ApplicationTest, TitleLeavesWindowTitlesAlone) {
+  Application()->SetTitle("zahlschein");
+  EXPECT_EQ(Application()->Title(), "zahlschein");
+  EXPECT_TRUE(QGuiApplication::applicationDisplayName() != "zahlschein");
+  TForm form(nullptr);
+  form.SetCaption("Lumosoft Dialog-Anzeige");
+  form.ShowWindow();
+  ASSERT_NE(form.windowHandle(), nullptr);
+  EXPECT_EQ(form.windowHandle()->title(), "Lumosoft Dialog-Anzeige");
+  form.Close();
 }
 
 }  // namespace
