@@ -2,6 +2,7 @@
 # `cmake --install` and from the Debian package that cpack builds.
 lumo_test(install_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uInstall_test.cpp
+          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
   LIBS lumo_app)
 target_compile_definitions(install_test PRIVATE
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"

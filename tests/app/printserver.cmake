@@ -5,4 +5,6 @@ lumo_test(printserver_test
           ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
   LIBS lumo_app)
 target_compile_definitions(printserver_test PRIVATE
-  LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
+  LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
+  ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>")
+add_dependencies(printserver_test zahlschein)

@@ -20,13 +20,17 @@
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
+#include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "tests/platform/report/uPrivateCups.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
 
-struct TRun {
+struct TRunResult {
   bool Finished = false;
   int ExitCode = -1;
   QString Out;
@@ -34,12 +38,12 @@ struct TRun {
 };
 
 // Runs a program to its end (120 s at most) with the given environment.
-TRun RunToEnd(const QString& aProgram, const QStringList& aArgs,
-              const QProcessEnvironment& aEnv = QProcessEnvironment::systemEnvironment()) {
+TRunResult RunToEnd(const QString& aProgram, const QStringList& aArgs,
+                    const QProcessEnvironment& aEnv = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
   process.setProcessEnvironment(aEnv);
   process.start(aProgram, aArgs);
-  TRun r;
+  TRunResult r;
   r.Finished = process.waitForFinished(120000);
   if (!r.Finished) {
     process.kill();
@@ -122,12 +126,12 @@ class ProgramProcessTest : public ::testing::Test {
 
 TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutTouchingAnything) {
   for (const QString& exe : {QString(ZAHLSCHEIN_EXE)}) {
-    const TRun help = RunToEnd(exe, {"--help"}, Environment());
+    const TRunResult help = RunToEnd(exe, {"--help"}, Environment());
     ASSERT_TRUE(help.Finished);
     EXPECT_EQ(help.ExitCode, 0) << help.Err.toStdString();
     EXPECT_EQ(help.Out, ProgramInfo::HelpText());
     EXPECT_TRUE(help.Err.isEmpty()) << help.Err.toStdString();
-    const TRun version = RunToEnd(exe, {"DATA1003", "--version"}, Environment());
+    const TRunResult version = RunToEnd(exe, {"DATA1003", "--version"}, Environment());
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out, "zahlschein " LUMO_VERSION "\n");
     ExpectUntouched();
@@ -137,7 +141,7 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutTouchingAnything) {
 TEST_F(ProgramProcessTest, InstalledIntoAPrefixWithItsTemplateInShare) {
   QTemporaryDir prefix;
   ASSERT_TRUE(prefix.isValid());
-  const TRun install =
+  const TRunResult install =
       RunToEnd(LUMO_CMAKE, {"--install", LUMO_BUILD_DIR, "--prefix", prefix.path()});
   ASSERT_EQ(install.ExitCode, 0) << install.Out.toStdString() << install.Err.toStdString();
   EXPECT_EQ(FilesBelow(prefix.path()),
@@ -147,10 +151,54 @@ TEST_F(ProgramProcessTest, InstalledIntoAPrefixWithItsTemplateInShare) {
   EXPECT_EQ(ReadAll(prefix.path() + "/share/zahlschein/ReportZahlschein.fr3"),
             ReadAll(LUMO_BILL_TEMPLATE));
 
-  const TRun version = RunToEnd(prefix.path() + "/bin/zahlschein", {"--version"}, Environment());
+  const TRunResult version =
+      RunToEnd(prefix.path() + "/bin/zahlschein", {"--version"}, Environment());
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "zahlschein " LUMO_VERSION "\n");
   ExpectUntouched();
+}
+
+// The suite starts the installed program for an automatic PDF: nobody copied
+// the template into the suite's program directory, and the bill is made.
+TEST_F(ProgramProcessTest, AnAutomaticPdfRunFromTheInstalledPrefix) {
+  TPrivateCups cups;  // every output needs a chosen printer
+  QString error;
+  if (!cups.StartOffice(error)) GTEST_SKIP() << error.toStdString();
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  const TRunResult install =
+      RunToEnd(LUMO_CMAKE, {"--install", LUMO_BUILD_DIR, "--prefix", prefix.path()});
+  ASSERT_EQ(install.ExitCode, 0) << install.Err.toStdString();
+
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
+                           "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n");
+  TTempDrives::WriteNative(
+      fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"),
+      "[ZAHLSCHEIN]\r\nEsSeitenStopp=0\r\nEsPdfAusgabe=1\r\nEsPdfAusgabeSilent=1\r\n"
+      "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile2=Bahnhofstrasse 7\r\n"
+      "AbsenderZeile3=8001 Zuerich\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n"
+      "KundenName=Pia Rutschmann\r\nKundenStrasse=Marktgasse 28\r\n"
+      "KundenPlzOrtschaft=9400 Rorschach\r\nDruckNr=4711\r\nRechnungsDatum=17.12.2026\r\n"
+      "TotalBetrag=1949.75\r\n");
+  TProgramOptions options;
+  options.OnStderrLine = [](const QString& aLine) {
+    return aLine.startsWith("zahlschein: Meldung: ") ? QByteArray("1\n") : QByteArray();
+  };
+  const TProgramResult run = RunProgram(prefix.path() + "/bin/zahlschein", fDrives, options);
+  ASSERT_TRUE(run.Finished) << run.Stderr.toStdString();
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_FALSE(run.Stderr.contains("Meldung")) << run.Stderr.toStdString();
+
+  const QString pdf = profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "AUSGABE",
+                                          "LastZahlscheinPdfName", "");
+  ASSERT_FALSE(pdf.isEmpty()) << run.Stderr.toStdString();
+  ASSERT_TRUE(fs::FileExists(pdf)) << pdf.toStdString();
+  const reporttest::TToolResult text =
+      reporttest::RunTool("pdftotext", {"-layout", fs::ToNativePath(pdf), "-"});
+  ASSERT_TRUE(text.Ran);
+  EXPECT_TRUE(text.Out.contains("Zahlteil"));
+  EXPECT_TRUE(text.Out.contains("Pia Rutschmann"));
+  EXPECT_FALSE(fs::FileExists("C:\\RORIDUZ\\ReportZahlschein.fr3")) << "nothing copied by hand";
 }
 
 // The template lookup of an installed program, shown with this test program
@@ -171,7 +219,7 @@ TEST_F(ProgramProcessTest, AnInstalledProgramFindsItsTemplateBesideIt) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(cInstalledChild, "1");
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  const TRun child =
+  const TRunResult child =
       RunToEnd(prefix.path() + "/bin/" + name, {"--gtest_filter=InstalledChild.*"}, env);
   ASSERT_TRUE(child.Finished);
   EXPECT_EQ(child.ExitCode, 0) << child.Out.toStdString() << child.Err.toStdString();
@@ -228,15 +276,15 @@ TEST_F(InstalledChild, ATemplateInTheProgramDirectoryWinsEvenWhenItIsBroken) {
 TEST(Package, TheDebianPackageCarriesTheProgramTemplateAndDependencies) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  const TRun cpack = RunToEnd(LUMO_CPACK, {"-G", "DEB", "-B", out.path(), "--config",
-                                           QString(LUMO_BUILD_DIR) + "/CPackConfig.cmake"});
+  const TRunResult cpack = RunToEnd(LUMO_CPACK, {"-G", "DEB", "-B", out.path(), "--config",
+                                                 QString(LUMO_BUILD_DIR) + "/CPackConfig.cmake"});
   ASSERT_EQ(cpack.ExitCode, 0) << cpack.Out.toStdString() << cpack.Err.toStdString();
   const QStringList debs = QDir(out.path()).entryList({"*.deb"}, QDir::Files);
   ASSERT_EQ(debs.size(), 1) << debs.join(' ').toStdString();
   const QString deb = out.path() + "/" + debs[0];
   EXPECT_TRUE(debs[0].startsWith("zahlschein_" LUMO_VERSION "_")) << debs[0].toStdString();
 
-  const TRun info = RunToEnd("dpkg-deb", {"--info", deb});
+  const TRunResult info = RunToEnd("dpkg-deb", {"--info", deb});
   ASSERT_EQ(info.ExitCode, 0) << info.Err.toStdString();
   QString depends;
   for (const QString& line : info.Out.split('\n'))
@@ -253,7 +301,7 @@ TEST(Package, TheDebianPackageCarriesTheProgramTemplateAndDependencies) {
         "libcups2", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libfontconfig1", "libasound2"})
     EXPECT_TRUE(packages.contains(needed)) << needed << " missing in: " << depends.toStdString();
 
-  const TRun contents = RunToEnd("dpkg-deb", {"--contents", deb});
+  const TRunResult contents = RunToEnd("dpkg-deb", {"--contents", deb});
   ASSERT_EQ(contents.ExitCode, 0);
   QStringList files;
   for (const QString& line : contents.Out.split('\n', Qt::SkipEmptyParts))
@@ -263,9 +311,9 @@ TEST(Package, TheDebianPackageCarriesTheProgramTemplateAndDependencies) {
                                 "./usr/share/zahlschein/ReportZahlschein.fr3"}));
 
   // Unpacked, the packaged program runs.
-  const TRun unpack = RunToEnd("dpkg-deb", {"-x", deb, out.path() + "/root"});
+  const TRunResult unpack = RunToEnd("dpkg-deb", {"-x", deb, out.path() + "/root"});
   ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err.toStdString();
-  const TRun version = RunToEnd(out.path() + "/root/usr/bin/zahlschein", {"--version"});
+  const TRunResult version = RunToEnd(out.path() + "/root/usr/bin/zahlschein", {"--version"});
   EXPECT_EQ(version.ExitCode, 0) << version.Err.toStdString();
   EXPECT_EQ(version.Out, "zahlschein " LUMO_VERSION "\n");
 }

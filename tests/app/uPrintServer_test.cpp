@@ -32,6 +32,7 @@
 #include "platform/widgets/uVclControls.h"
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -39,7 +40,7 @@ namespace {
 const QString cNoPrinter = "Achtung: kein Drucker gefunden!";
 
 const QByteArray cBill =
-    "[ZAHLSCHEIN]\r\nMitReferenz=1\r\nTotalBetrag=1949.75\r\n"
+    "MitReferenz=1\r\nTotalBetrag=1949.75\r\n"
     "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile2=Bahnhofstrasse 7\r\n"
     "AbsenderZeile3=8001 Zuerich\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n"
     "QRIBAN=CH44 3199 9123 0008 8901 2\r\nKundenNummer=123\r\n"
@@ -98,15 +99,33 @@ class PrintServerTest : public ::testing::Test {
     sys::SetSystemMessageHook({});
   }
 
-  // The program's instances on fresh drives, the template in the program
-  // directory, the tray for payment forms remembered for the office printer.
-  void StartProgram() {
+  // Fresh drives: the template in the program directory, the bill, the
+  // suite's standard printer and the tray for payment forms remembered for it.
+  void WriteDrives(const QByteArray& aSwitches = QByteArray()) {
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
                              reporttest::TemplateBytes());
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"),
-                             cBill);
+                             "[ZAHLSCHEIN]\r\n" + aSwitches + cBill);
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
+                             "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n"
                              "[Buero-Drucker]\r\nEINZAHLUNGSSCHEINSCHACHT=Fach 2\r\n");
+  }
+
+  // The real program as the suite starts it; its messages are noted and
+  // answered with OK.
+  TProgramResult RunWholeProgram() {
+    TProgramOptions options;
+    options.OnStderrLine = [this](const QString& aLine) {
+      if (!aLine.startsWith("zahlschein: Meldung: ")) return QByteArray();
+      fShown << aLine;
+      return QByteArray("1\n");
+    };
+    return RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
+  }
+
+  // The program's instances in this process, on the drives above.
+  void StartProgram() {
+    WriteDrives();
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     gInitAll = new TInitAll(QStringList());
     gInitAllVcl = new TInitAllVcl();
@@ -162,6 +181,24 @@ TEST_F(PrintServerTest, TheBillIsPrintedOnTheServerWithTheRememberedTray) {
       reporttest::RunTool("pdftotext", {"-layout", fServer.Output("Buero-Drucker"), "-"});
   ASSERT_TRUE(text.Ran);
   EXPECT_TRUE(text.Out.contains("Pia Rutschmann"));
+}
+
+// The same with the whole program: an automatic paper run (after its PDF) on
+// the workstation prints once, on the server, from the remembered tray.
+TEST_F(PrintServerTest, AWholePaperRunOfTheProgramPrintsOnTheServer) {
+  UseServer(fServer.LoopbackServer());
+  WriteDrives("EsSeitenStopp=0\r\nEsPdfAusgabe=0\r\nEsAusgabeStopp=1\r\n");
+  const TProgramResult r = RunWholeProgram();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  ASSERT_TRUE(fServer.WaitForJobs());
+  const QStringList jobs = JobsAt(fServer.Socket());
+  ASSERT_EQ(jobs.size(), 1) << jobs.join('\n').toStdString() << r.Stderr.toStdString();
+  EXPECT_TRUE(JobsAt(fWorkstation.Socket()).isEmpty());
+  const int job = jobs[0].section(' ', 0, 0).section('-', -1).toInt();
+  EXPECT_EQ(Attribute(fServer.JobAttributes(job), "InputSlot"), "Slot3");
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini")))
+      << "printed: the hand-over file is gone";
 }
 
 // The client configuration names the server the way CUPS users set it up
@@ -267,6 +304,20 @@ TEST_F(PrintServerTest, ASilentServerGivesThePrinterlessMessageWithinTheTimeOut)
   std::printf("silent server: print job gave up after %lld ms (%s)\n", printing, qPrintable(error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_LT(printing, 2 * report::cPrintServerTimeOutMs) << "a hang, not a time-out";
+}
+
+TEST_F(PrintServerTest, AWholeRunAgainstASilentServerEndsAndSaysSo) {
+  TSilentServer silent;
+  ASSERT_GT(silent.Port(), 0);
+  UseServer(silent.Address());
+  WriteDrives("EsSeitenStopp=0\r\nEsPdfAusgabe=1\r\nEsPdfAusgabeSilent=1\r\n");
+  QElapsedTimer clock;
+  clock.start();
+  const TProgramResult r = RunWholeProgram();
+  std::printf("silent server: the whole run ended after %lld ms\n", clock.elapsed());
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(r.Stderr.contains(cNoPrinter)) << r.Stderr.toStdString();
 }
 
 }  // namespace
