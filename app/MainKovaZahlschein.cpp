@@ -364,10 +364,16 @@ void TfmMainKovaZahlschein::CreateInfoPanel() {
   }
 }
 
+// Empty when the temporary directory cannot be reached (no file is there then).
 QString TfmMainKovaZahlschein::HandoverPath() const {
-  const QString name = DMReportZahlschein ? DMReportZahlschein->ZahlscheinConfigName()
-                                          : QStringLiteral("Zahlschein.ini");
-  return gLumo->DirTemporaer() + gLumo->X() + name;
+  try {
+    const QString name = DMReportZahlschein ? DMReportZahlschein->ZahlscheinConfigName()
+                                            : QStringLiteral("Zahlschein.ini");
+    return gLumo->DirTemporaer() + gLumo->X() + name;
+  } catch (const std::exception& e) {
+    LogCause("HandoverPath", e);
+    return QString();
+  }
 }
 
 void TfmMainKovaZahlschein::Entwickler(const QString& aAnzeige) const {
@@ -751,7 +757,7 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       ok = DMReportZahlschein->DoReportPrint();
       // The calling program takes the deleted hand-over file as the printed bill.
       const QString pfad = HandoverPath();
-      if (ok && fs::FileExists(pfad)) {
+      if (ok && !pfad.isEmpty() && fs::FileExists(pfad)) {
         fs::DeleteFile(pfad);
         cbMitBetrag->SetChecked(true);
       }

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
@@ -192,6 +193,32 @@ TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnc
   EXPECT_EQ(Payload(fCups.Output("Buero-Drucker")), cPayload);
 }
 
+// Developer messages write a Boolean as -1 or 0.
+TEST_F(ZahlscheinLaufTest, ADebugMachineIsToldEachStepOfTheRun) {
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  const QString pdf = "C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" + PdfName("4711");
+  const QStringList erwartet = {
+      "Debug/Entwickler \"FormCreate in fmMainKovaZahlschein\":",
+      "Debug/Entwickler \"FormActivate in fmMainKovaZahlschein\":",
+      "Entwickler \"InitReportAll\":#IsPdf: -1",
+      "Entwickler, \"OutputAll\":#Info, ein PDF: -1#EsSeitenStopp (Formular): 0"
+      "#EsAusgabeStopp (Papier): -1#PdfOpenAutomatic: 0#EsPdfAusgabeSilent: -1",
+      // the bill module's own, around the PDF
+      QString::fromUtf8("Entwickler/Debug --> Informationen:#Nächster Schritt, Ausgabe QR-Rechnung "
+                        "als PDF, Dateiname:#") +
+          pdf + "#Das PDF wird im Hintergrund generiert und nicht geöffnet.",
+      "Nach Ausgabe QR-Rechnung als PDF, Dateiname:#" + pdf + "#Das PDF existiert, es geht weiter.",
+      "Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: -1",
+  };
+  QStringList gezeigt;
+  for (const QString& m : fMeldungen) gezeigt << QString(m).remove("Debug Roriduz, Information:#");
+  EXPECT_EQ(gezeigt, erwartet);
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
+}
+
 TEST_F(ZahlscheinLaufTest, TheSameInvoiceTwiceOnOneDayReplacesThePdf) {
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   ASSERT_EQ(Run().ExitCode, 0);
@@ -269,12 +296,20 @@ TEST_F(ZahlscheinLaufTest, AFailingCreationStageShowsNoWindowAndTheHandoverFileG
 }
 
 TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandoverFile) {
+  // A debug machine, so that a created window would say so.
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
-  const TProgramResult r = Run({"E:\\RORIDUZ\\DATA1003"});
+  // The data drive written as a single letter must be written back in full by
+  // the start-up check; a read-only suite settings file makes that fail.
+  const QString lumoIni = fDrives.Native("C", "RORIDUZ/lumo.ini");
+  TTempDrives::WriteNative(lumoIni, "[Directory]\r\nDriveData=c\r\n");
+  QFile::setPermissions(lumoIni, QFile::ReadOwner | QFile::ReadGroup);
+  const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -")) << r.Stderr.toStdString();
-  EXPECT_TRUE(fMeldungen.isEmpty()) << "start-up problems are said by the plain message box";
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -3")) << r.Stderr.toStdString();
+  EXPECT_TRUE(r.Stderr.contains("Achtung: ")) << "said once, by the plain message box";
+  EXPECT_TRUE(fMeldungen.isEmpty()) << fMeldungen.join("\n").toStdString();
   EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 

@@ -40,9 +40,6 @@ class ProgramRunTest : public ::testing::Test {
                              "[ZAHLSCHEIN]\r\nEsSeitenStopp=0\r\nEsPdfAusgabeSilent=1\r\n");
     TProgramOptions options;
     options.ExeSuitePath = aExeSuitePath;
-    options.OnStderrLine = [](const QString& aLine) {
-      return aLine.startsWith("zahlschein: Meldung: ") ? QByteArray("1\n") : QByteArray();
-    };
     return RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
   }
 

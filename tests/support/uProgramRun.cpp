@@ -25,8 +25,10 @@ TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives
       const QString line = QString::fromUtf8(pending.left(end));
       pending.remove(0, end + 1);
       r.Stderr += line + "\n";
-      if (!aOptions.OnStderrLine) continue;
-      const QByteArray answer = aOptions.OnStderrLine(line);
+      // Without a handler every message is confirmed, as a person pressing OK.
+      const QByteArray answer = aOptions.OnStderrLine ? aOptions.OnStderrLine(line)
+                                : line.startsWith("zahlschein: Meldung: ") ? QByteArray("\n")
+                                                                           : QByteArray();
       if (!answer.isEmpty()) p.write(answer);
     }
   };

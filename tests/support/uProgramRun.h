@@ -20,7 +20,8 @@ struct TProgramOptions {
   QStringList Arguments;
   // Sees each line the program writes to standard error while it runs; what it
   // returns (when not empty) goes to the program's standard input. The program's
-  // messages arrive as "zahlschein: Meldung: ..." and wait for such an answer.
+  // messages arrive as "zahlschein: Meldung: ..." and wait for such an answer;
+  // without a handler each one is answered with OK.
   std::function<QByteArray(const QString& aLine)> OnStderrLine;
 };
 
