@@ -313,7 +313,7 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
     CreateOutputZahlschein();
     // A failed preparation must not leave the previous bill ready for output.
     fReport.ClearPrepared();
-    const bool Geladen = fReport.LoadFromFile(gLumo->DirProgram() + gLumo->X() + cTemplateName);
+    const bool Geladen = LoadTemplate();
     // The template names no printer: the current one, unless a tray asks for the
     // catalogue's; an earlier bill's printer must not linger.
     if (Geladen) fReport.SetPrinterName(QString());
@@ -328,6 +328,15 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
   // The page holds its texts now; the record is not needed any more.
   CloseOutputZahlschein();
   return Result;
+}
+
+// The template of the suite's program directory; a fresh installation has none
+// there yet, and the one installed with the program stands in.
+bool TDMReportZahlschein::LoadTemplate() {
+  const QString Vorlage = gLumo->DirProgram() + gLumo->X() + cTemplateName;
+  if (fs::FileExists(Vorlage)) return fReport.LoadFromFile(Vorlage);
+  QByteArray Installiert;
+  return fs::ReadInstalledFile(cTemplateName, Installiert) && fReport.LoadFromBytes(Installiert);
 }
 
 bool TDMReportZahlschein::SetQRObjektText(const QString& aText) {

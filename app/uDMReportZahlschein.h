@@ -3,8 +3,9 @@
 // the hand-over file "Zahlschein.ini" that the calling program writes into the
 // suite's temporary directory, reads it into the one-record bill record, builds
 // the Swiss QR code's content from that record, fills the bill report from the
-// template "ReportZahlschein.fr3" of the program directory, writes the prepared
-// page as PDF or prints it, and deletes the hand-over file when the module goes.
+// template "ReportZahlschein.fr3" of the program directory (else the one
+// installed with the program), writes the prepared page as PDF or prints it,
+// and deletes the hand-over file when the module goes.
 // Nothing here throws across the interface.
 
 #include <QString>
@@ -113,6 +114,7 @@ class TDMReportZahlschein : public vcl::TComponent {
   void ShowMiliSec(int aMS, const QString& aAnzeige) const;
   void ShowOK(const QString& aAnzeige) const;
   bool SetQRObjektText(const QString& aText);
+  bool LoadTemplate();
   void AdjustBarcodeZoom();
   void SetVisibilities(bool aMitBetrag);
   void SetVisible(const char* aName, bool aVisible);

@@ -7,6 +7,7 @@
 
 #include "app/MainKovaZahlschein.h"
 #include "app/uDMReportZahlschein.h"
+#include "app/uProgramInfo.h"
 #include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
@@ -61,6 +62,13 @@ QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps) {
 }
 
 int Run(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const QString info = ProgramInfo::InfoText(args);
+  if (!info.isEmpty()) {
+    std::fputs(info.toUtf8().constData(), stdout);
+    return 0;
+  }
   if (!MonoUse_LM::ClaimSingleInstance()) return 0;
 
   QApplication app(argc, argv);
