@@ -3,7 +3,11 @@
 JSON format, with its two pictures (empty-amount corner marks, Swiss cross)
 drawn here as small PNGs and embedded. Standard library only.
 
-    python3 platform/report/tools/make_zahlschein_template.py app/ReportZahlschein.fr3
+    python3 app/tools/make_zahlschein_template.py app/ReportZahlschein.fr3
+    python3 app/tools/make_zahlschein_template.py --check app/ReportZahlschein.fr3
+
+With --check nothing is written: the exit code tells whether the file is byte for
+byte what this script makes, so a hand edit of the template cannot go unnoticed.
 """
 
 import base64
@@ -170,12 +174,21 @@ def template():
     return {"Format": "LumoReport", "Version": 1, "Pages": [page]}
 
 
+def template_bytes():
+    return (json.dumps(template(), ensure_ascii=False, indent=1) + "\n").encode("utf-8")
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_zahlschein_template.py OUTPUT")
-    with open(sys.argv[1], "w", encoding="utf-8", newline="\n") as out:
-        json.dump(template(), out, ensure_ascii=False, indent=1)
-        out.write("\n")
+    args = sys.argv[1:]
+    if len(args) == 2 and args[0] == "--check":
+        with open(args[1], "rb") as existing:
+            if existing.read() != template_bytes():
+                sys.exit("%s differs from what make_zahlschein_template.py makes" % args[1])
+        return
+    if len(args) != 1:
+        sys.exit("usage: make_zahlschein_template.py [--check] TEMPLATE")
+    with open(args[0], "wb") as out:
+        out.write(template_bytes())
 
 
 if __name__ == "__main__":
