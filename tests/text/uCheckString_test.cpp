@@ -40,8 +40,15 @@ TEST(TCheckStringFilter, Cases) {
       {u"ÜBER", u"UEBER"},  // 3 of 4 are A-Z: upper-case style
       {u"ÜBEr", u"UeBEr"},  // 2 of 4: not upper-case style
       {u"àÀèéêÈÉÊç", u"aAeeeEEEc"},
-      {u"Straße 5", u"Stra?e 5"},
-      {u"âôîëÇ€\u201Cx\u201D", u"???????x?"},
+      {u"Straße 5", u"Strasse 5"},
+      {u"Weißenbäck", u"Weissenbaeck"},
+      {u"Côté", u"Cote"},
+      {u"âôîûëïñÇ", u"aoiueinC"},
+      {u"ÂÔÎÛËÏÑåÅõãÿýÝúùóòíìáÁŠžčřćę", u"AOIUEINaAoayyYuuooiiaASzcrce"},
+      {u"ÉCOLE", u"ECOLE"},  // the base letter keeps its case in any style
+      // Letters without a mark on an ASCII letter, symbols and quotes stay "?".
+      {u"ØæœĳŁ", u"?????"},
+      {u"&@€£§°µ\u201Cx\u201D\u2013", u"????????x??"},
       {u"\U0001F600", u"??"},  // one character beyond the 16-bit range is two code units
       {u"Zeile1\r\nZeile2", u"Zeile1??Zeile2"},
       {u"a&b@c#d\"e!f%g*h;i=j_k", u"a?b?c?d?e?f?g?h?i?j?k"},
@@ -486,14 +493,14 @@ TEST(TCheckStringTeilnehmer, Cases) {
 
 TEST(TCheckStringFormFields, SearchEditFieldNrFindsOnlySingleLineEdits) {
   vcl::TForm Form(nullptr);
-  new vcl::TLabel(&Form);  // 0
-  new vcl::TMemo(&Form);   // 1
-  new vcl::TEdit(&Form);   // 2
-  new vcl::TEdit(&Form);   // 3
+  new vcl::TLabel(&Form);     // 0
+  new vcl::TMemo(&Form);      // 1
+  new vcl::TEdit(&Form);      // 2
+  new vcl::TEdit(&Form);      // 3
   new vcl::TComboBox(&Form);  // 4
   new vcl::TEdit(&Form);      // 5
   new vcl::TEdit(&Form);      // 6
-  const char16_t* const Names[] = {u"lbName", u"edBemerkung", u"edName", u"EDNAME",
+  const char16_t* const Names[] = {u"lbName", u"edBemerkung", u"edName",    u"EDNAME",
                                    u"edOrt",  u"edOrt",       u"edÄnderung"};
   ASSERT_EQ(Form.ComponentCount(), 7);
   for (int i = 0; i < 7; ++i) Form.Components(i)->SetName(Q(Names[i]));
@@ -503,11 +510,12 @@ TEST(TCheckStringFormFields, SearchEditFieldNrFindsOnlySingleLineEdits) {
     int Expected;
   } const Cases[] = {
       {u"edName", 2},       {u"EDNAME", 2},  // the first of two names differing in case
-      {u"edname", 2},       {u"edOrt", 5},    // the drop-down list of that name is no edit
-      {u"edBemerkung", -1},                   // a multi-line memo is no edit
+      {u"edname", 2},       {u"edOrt", 5},   // the drop-down list of that name is no edit
+      {u"edBemerkung", -1},                  // a multi-line memo is no edit
       {u"lbName", -1},      {u"edÄnderung", 6},
       {u"edänderung", -1},  // only ASCII letters match across case
-      {u"edName ", -1},     {u"", -1},        {u"fehlt", -1},
+      {u"edName ", -1},     {u"", -1},
+      {u"fehlt", -1},
   };
   TCheckString Cs;
   for (const auto& c : Cases) {
