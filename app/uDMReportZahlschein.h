@@ -83,6 +83,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   // when the file was written. Developer machines are told about each step.
   bool DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
   // Prints the prepared page, one copy, on the report's printer and tray.
+  // Both outputs refuse a page whose fonts are neither Arial nor a metric twin
+  // of it: the user is told for 10 000 ms and the error log gets a line.
   bool DoReportPrint();
   // Turns the catalogue's tray names into tray numbers of its printer on the
   // page "Page1"; a name the printer does not list takes its first tray.
@@ -114,7 +116,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   void ShowOK(const QString& aAnzeige) const;
   bool SetQRObjektText(const QString& aText);
   void AdjustBarcodeZoom();
-  void SetVisibilities(bool aMitBetrag);
+  void SetVisibilities(bool aMitBetrag, bool aMitKunde);
+  bool SchriftenOK(const QString& aSchritt) const;
   void SetVisible(const char* aName, bool aVisible);
   void SetWerbeBild();
   int TrayNumberOrFirst(const QString& aTrayName) const;

@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Writes the bill template app/ReportZahlschein.fr3 in the report facility's
-JSON format, with its two pictures (empty-amount corner marks, Swiss cross)
-drawn here as small PNGs and embedded. Standard library only.
+JSON format. The Swiss cross is drawn here as a small PNG and embedded; corner
+marks and scissors are vector paths. Standard library only.
+
+Sizes of the QR-bill's own elements follow the Swiss QR-bill style guide:
+corner-mark fields of 30 x 10 mm (receipt amount), 40 x 15 mm (payment-part
+amount), 52 x 20 mm and 65 x 25 mm (debtor fields), drawn with 0.75 pt lines and
+3 mm arms; the separation lines run across the sheet and to its bottom edge,
+each with a scissors symbol, as a bill sent as PDF has no perforation.
 
     python3 app/tools/make_zahlschein_template.py app/ReportZahlschein.fr3
     python3 app/tools/make_zahlschein_template.py --check app/ReportZahlschein.fr3
@@ -12,9 +18,29 @@ byte what this script makes, so a hand edit of the template cannot go unnoticed.
 
 import base64
 import json
+import math
 import struct
 import sys
 import zlib
+
+UNITS_PER_MM = 96 / 25.4  # report units (1/96 inch) per millimetre
+UNITS_PER_PT = 96 / 72
+
+# The page: left margin 5.5 mm, bottom margin 5 mm; the footer band (the
+# QR-bill) is 100 mm high and ends on the bottom margin, 192 mm from the top.
+LEFT_MARGIN_MM = 5.5
+FOOTER_HEIGHT = 377.95  # units
+BOTTOM_MARGIN_MM = 5
+
+
+def mm(value):
+    """Millimetres as report units, rounded to 1/100 unit."""
+    return round(value * UNITS_PER_MM, 2)
+
+
+def sheet_x(x_mm):
+    """A distance from the sheet's left edge as a band position (units)."""
+    return mm(x_mm - LEFT_MARGIN_MM)
 
 
 def png(width, height, dark):
@@ -34,18 +60,67 @@ def png(width, height, dark):
             + chunk(b"IEND", b""))
 
 
-def corner_marks():
-    # 140 x 47, white, an L-shaped mark in each corner.
-    w, h, arm, thick = 140, 47, 14, 2
+def number(value):
+    return ("%.2f" % value).rstrip("0").rstrip(".")
 
-    def dark(x, y):
-        near_x = x < arm or x >= w - arm
-        near_y = y < arm or y >= h - arm
-        edge_x = x < thick or x >= w - thick
-        edge_y = y < thick or y >= h - thick
-        return (edge_x and near_y) or (edge_y and near_x)
 
-    return png(w, h, dark)
+def path_text(steps):
+    """Path steps [(command, [x, y, ...]), ...] in the report's path form."""
+    return " ".join(" ".join([cmd] + [number(v) for v in points]) for cmd, points in steps)
+
+
+def corner_marks(width, height):
+    """Four L-shaped marks of 3 mm arms, 0.75 pt lines, whose ink just fills the
+    field: the lines run half their width inside its edges."""
+    arm, half = mm(3), 0.75 * UNITS_PER_PT / 2
+    left, top, right, bottom = half, half, width - half, height - half
+    steps = []
+    for (cx, cy, dx, dy) in ((left, top, 1, 1), (right, top, -1, 1), (left, bottom, 1, -1),
+                             (right, bottom, -1, -1)):
+        steps += [("M", [cx, cy + dy * (arm - half)]), ("L", [cx, cy]), ("L", [cx + dx * (arm - half), cy])]
+    return path_text(steps)
+
+
+def circle(cx, cy, r, clockwise):
+    """A circle of four cubic curves; the way round decides, under the non-zero
+    fill rule, whether it fills or cuts a hole."""
+    k = 0.5523 * r
+    if clockwise:
+        pts = [(cx + r, cy), (cx, cy + r), (cx - r, cy), (cx, cy - r)]
+        ctl = [((cx + r, cy + k), (cx + k, cy + r)), ((cx - k, cy + r), (cx - r, cy + k)),
+               ((cx - r, cy - k), (cx - k, cy - r)), ((cx + k, cy - r), (cx + r, cy - k))]
+    else:
+        pts = [(cx + r, cy), (cx, cy - r), (cx - r, cy), (cx, cy + r)]
+        ctl = [((cx + r, cy - k), (cx + k, cy - r)), ((cx - k, cy - r), (cx - r, cy - k)),
+               ((cx - r, cy + k), (cx - k, cy + r)), ((cx + k, cy + r), (cx + r, cy + k))]
+    steps = [("M", list(pts[0]))]
+    for i in range(4):
+        (c1, c2), end = ctl[i], pts[(i + 1) % 4]
+        steps.append(("C", [*c1, *c2, *end]))
+    return steps + [("Z", [])]
+
+
+SCISSORS_LENGTH, SCISSORS_HEIGHT = 20.0, 12.0  # units (5.3 x 3.2 mm)
+
+
+def scissors(vertical):
+    """Open scissors, blades pointing right (or down when vertical): two finger
+    rings and two tapering blades crossing at the pivot."""
+    steps = []
+    for cy in (3.0, 9.0):
+        steps += circle(4.0, cy, 3.0, True) + circle(4.0, cy, 1.8, False)
+    for (hx, hy), (tx, ty) in (((6.4, 4.6), (20.0, 8.2)), ((6.4, 7.4), (20.0, 3.8))):
+        dx, dy = tx - hx, ty - hy
+        length = math.hypot(dx, dy)
+        nx, ny = -dy / length * 0.9, dx / length * 0.9
+        steps += [("M", [hx + nx, hy + ny]), ("L", [tx, ty]), ("L", [hx - nx, hy - ny]), ("Z", [])]
+    if vertical:
+        turned = []
+        for cmd, points in steps:
+            pairs = [(SCISSORS_HEIGHT - points[i + 1], points[i]) for i in range(0, len(points), 2)]
+            turned.append((cmd, [v for pair in pairs for v in pair]))
+        steps = turned
+    return path_text(steps)
 
 
 def swiss_cross():
@@ -72,10 +147,51 @@ def field(name):
     return '[Zahlschein."%s"]' % name
 
 
-def text(name, left, top, width, height, size, shows, bold=False, wrap=True, align="Left"):
+def text(name, left, top, width, height, size, shows, bold=False, wrap=True, align="Left", visible=True):
     return {"Name": name, "Kind": "Text", "Left": left, "Top": top, "Width": width, "Height": height,
-            "Visible": True, "Text": shows, "Font": {"Name": "Arial", "Size": size, "Bold": bold},
+            "Visible": visible, "Text": shows, "Font": {"Name": "Arial", "Size": size, "Bold": bold},
             "HAlign": align, "WordWrap": wrap, "Clipped": wrap}
+
+
+def growing(obj, pushes):
+    """A name or address text: it takes the lines its text needs and moves the
+    objects below it in its section down."""
+    obj["CanGrow"] = True
+    obj["Pushes"] = [o["Name"] for o in pushes]
+    return obj
+
+
+def grow_column(objects, growers):
+    """Every grower in a column of objects (top to bottom) pushes all below it."""
+    for i, obj in enumerate(objects):
+        if obj["Name"] in growers:
+            growing(obj, objects[i + 1:])
+    return objects
+
+
+def formatted(obj, display_format):
+    obj["DisplayFormat"] = display_format
+    return obj
+
+
+ACCOUNT = {"Kind": "Blocks", "BlockSize": 4}
+AMOUNT = {"Kind": "Number", "Decimals": 2, "ThousandSeparator": " "}
+
+
+def path(name, left, top, width, height, data, fill=False, visible=True):
+    return {"Name": name, "Kind": "Path", "Left": left, "Top": top, "Width": width, "Height": height,
+            "Visible": visible, "Path": data, "Fill": fill, "LineStyle": "Solid",
+            "LineWidth": 0.75 * UNITS_PER_PT}
+
+
+def corner_field(name, left, top, width_mm, height_mm, visible=True):
+    width, height = mm(width_mm), mm(height_mm)
+    return path(name, left, top, width, height, corner_marks(width, height), visible=visible)
+
+
+def line(name, left, top, width, height):
+    return {"Name": name, "Kind": "Line", "Left": left, "Top": top, "Width": width, "Height": height,
+            "Visible": True, "LineStyle": "Dot", "LineWidth": 1}
 
 
 def picture(name, left, top, width, height, data=b"", stretched=False, center=False, transparent_white=False):
@@ -85,59 +201,78 @@ def picture(name, left, top, width, height, data=b"", stretched=False, center=Fa
 
 
 def header_objects():
-    return [
+    left_column = grow_column([
         text("Memo13", 37.80, 43.90, 298.58, 15.12, 10, field("AbsenderName")),
         text("Memo16", 37.80, 64.68, 298.58, 15.12, 10, field("AbsenderZeile2")),
         text("Memo14", 37.80, 85.35, 298.58, 15.12, 10, field("AbsenderZeile3")),
+    ], {"Memo13", "Memo16", "Memo14"})
+    debtor = grow_column([
+        text("Memo8", 380.72, 114.72, 136.06, 15.12, 8, "Zahlbar durch", bold=True),
+        text("AbsenderZeile1", 380.72, 135.18, 340.16, 18.90, 10, field("KundenName")),
+        text("Memo2", 380.72, 154.08, 340.16, 18.90, 10, field("KundenStrasse")),
+        text("AbsenderZeile2", 380.72, 172.98, 340.16, 18.90, 10, field("KundenPlzOrtschaft")),
+    ], {"AbsenderZeile1", "Memo2", "AbsenderZeile2"})
+    return left_column + [
         text("Memo6", 380.72, 19.12, 336.38, 18.90, 8, "Rechnungsdaten für QR-Code", bold=True),
         text("Memo10", 380.73, 43.57, 136.06, 18.90, 10, "Rechnungs-Nummer:"),
         text("Memo3", 517.13, 43.68, 200.31, 18.90, 10, field("DruckNr")),
         text("Memo11", 380.73, 62.47, 37.80, 18.90, 10, "vom:"),
         text("Memo4", 422.73, 62.57, 294.80, 18.90, 10, field("RechnungsDatum")),
         text("Memo7", 380.73, 81.47, 49.13, 18.90, 10, "CHF"),
-        text("AbsenderZeile3", 434.65, 81.47, 283.46, 18.90, 10, field("TotalBetrag"), wrap=False),
-        text("Memo8", 380.72, 114.72, 136.06, 15.12, 8, "Zahlbar durch", bold=True),
-        text("AbsenderZeile1", 380.72, 135.18, 340.16, 18.90, 10, field("KundenName"), wrap=False),
-        text("Memo2", 380.72, 154.08, 340.16, 18.90, 10, field("KundenStrasse")),
-        text("AbsenderZeile2", 380.72, 172.98, 340.16, 18.90, 10, field("KundenPlzOrtschaft"), wrap=False),
-    ]
+        formatted(text("AbsenderZeile3", 434.65, 81.47, 283.46, 18.90, 10, field("TotalBetrag"), wrap=False),
+                  AMOUNT),
+    ] + debtor
 
 
-def footer_objects(marks, cross):
-    line = {"Name": "Line1", "Kind": "Line", "Left": 213.54, "Top": 0, "Width": 0, "Height": 377.95,
-            "Visible": True, "LineStyle": "Dot", "LineWidth": 1}
+# Receipt: its information section ends 68 mm below the cut line (units from the
+# band's top), the payment part's 90 mm below it.
+RECEIPT_INFO_END = mm(68)
+PAYMENT_INFO_END = mm(90)
+
+
+def footer_objects(cross):
+    # The cut lines run across the whole sheet and from it to the bottom edge.
+    cut = line("LinieTrennung", sheet_x(0), 0, mm(210), 0)
+    line1 = line("Line1", 213.54, 0, 0, FOOTER_HEIGHT + mm(BOTTOM_MARGIN_MM))
+    scissors_cut = path("SchereTrennung", sheet_x(5), -SCISSORS_HEIGHT / 2, SCISSORS_LENGTH, SCISSORS_HEIGHT,
+                        scissors(False), fill=True)
+    scissors_line1 = path("SchereLine1", 213.54 - SCISSORS_HEIGHT / 2, mm(3), SCISSORS_HEIGHT,
+                          SCISSORS_LENGTH, scissors(True), fill=True)
     qr = {"Name": "Barcode2D1", "Kind": "QRCode", "Left": 232.33, "Top": 64.25, "Width": 173.86,
           "Height": 173.86, "Visible": True, "Text": ""}
-    receipt = [
-        text("TitelEmpfangsschein", 0, 18.78, 196.54, 22.68, 11, "Empfangsschein", bold=True),
-        text("SubtitelKontoZahlbarAn1", 0, 45.57, 196.54, 11.34, 6, "Konto / Zahlbar an", bold=True),
+    # Without a debtor the payer writes name and address into a marked field
+    # that ends with the information section.
+    receipt_field_top = round(RECEIPT_INFO_END - mm(20), 2)
+    payment_field_top = round(PAYMENT_INFO_END - mm(25), 2)
+    receipt_info = grow_column([
         text("QRIban1", 0, 56.69, 202.20, 15.12, 8, field("EmpfaengerIBAN")),
         text("EmpfaengerNameE1", 0, 72.81, 202.20, 15.12, 8, field("AbsenderName")),
         text("EmpfaengerZeileE2", 0, 88.93, 202.20, 15.12, 8, field("AbsenderZeile2")),
         text("EmpfaengerZeileE3", 0, 105.05, 202.20, 15.12, 8, field("AbsenderZeile3")),
         text("SubTitelReferenz1", 0, 134.28, 202.20, 11.34, 6, "Referenz", bold=True),
         text("Referenz1", 0, 145.40, 202.20, 15.12, 8, field("ReferenzNr")),
+        text("ZahlbarDurchLeerTitel1", 0, round(receipt_field_top - 11.34, 2), 202.20, 11.34, 6,
+             "Zahlbar durch (Name/Adresse)", bold=True, visible=False),
         text("Memo1", 0, 175.86, 202.20, 15.12, 6, "Zahlbar durch", bold=True),
+        corner_field("ZahlbarDurchLeerRahmen1", sheet_x(5), receipt_field_top, 52, 20, visible=False),
         text("KundenName1", 0, 187.54, 202.20, 15.12, 8, field("KundenName")),
         text("KundenStrasse1", 0, 203.65, 202.20, 15.12, 8, field("KundenStrasse")),
         text("KundenPlzOrt1", 0, 219.77, 202.20, 15.12, 8, field("KundenPlzOrtschaft")),
+    ], {"EmpfaengerNameE1", "EmpfaengerZeileE2", "EmpfaengerZeileE3", "KundenName1", "KundenStrasse1",
+        "KundenPlzOrt1"})
+    receipt_info[0] = formatted(receipt_info[0], ACCOUNT)
+    receipt = [text("TitelEmpfangsschein", 0, 18.78, 196.54, 22.68, 11, "Empfangsschein", bold=True),
+               text("SubtitelKontoZahlbarAn1", 0, 45.57, 196.54, 11.34, 6, "Konto / Zahlbar an", bold=True)
+               ] + receipt_info + [
         text("SubTitelWaehrung1", 0, 260.79, 49.13, 15.12, 6, "Währung", bold=True),
         text("SubTitelBetrag1", 48.03, 260.79, 34.02, 15.12, 6, "Betrag", bold=True),
         text("Waehrung1", 0, 275.36, 49.13, 15.12, 8, "CHF"),
-        text("TotalBetrag1", 48.03, 275.36, 60.47, 15.12, 8, field("TotalBetrag")),
-        picture("LeerBetragRahmen1", 77.47, 264.79, 124.72, 41.57, marks, stretched=True),
+        formatted(text("TotalBetrag1", 48.03, 275.36, 100.0, 15.12, 8, field("TotalBetrag"), wrap=False), AMOUNT),
+        # 30 x 10 mm, ending on the receipt's 5 mm margin to the cut line.
+        corner_field("LeerBetragRahmen1", sheet_x(62 - 5 - 30), 264.79, 30, 10),
         text("SubTitelAnnahmestelle", 132.28, 311.05, 64.25, 60.47, 6, "Annahmestelle", bold=True, align="Right"),
     ]
-    payment = [
-        text("TitelZahlteil", 232.33, 18.78, 173.86, 22.68, 11, "Zahlteil", bold=True),
-        qr,
-        picture("PictureSchweizerKreuz", 306.14, 137.95, 26.46, 26.46, cross, stretched=True),
-        text("SubTitelWaehrung2", 232.33, 260.79, 64.25, 15.12, 8, "Währung", bold=True),
-        text("SubTitelBetrag2", 308.01, 260.79, 94.49, 15.12, 8, "Betrag", bold=True),
-        text("Waehrung2", 232.33, 278.36, 49.13, 18.90, 10, "CHF"),
-        text("TotalBetrag2", 308.01, 278.36, 94.49, 18.90, 10, field("TotalBetrag")),
-        picture("LeerBetragRahmen2", 271.91, 275.46, 139.84, 49.13, marks),
-        text("SubtitelKontoZahlbarAn2", 426.09, 18.78, 154.96, 15.12, 8, "Konto / Zahlbar an", bold=True),
+    payment_info = grow_column([
         text("QRIban2", 426.09, 35.46, 323.15, 18.90, 10, field("EmpfaengerIBAN")),
         text("EmpfaengerNameZ1", 426.09, 54.35, 323.15, 18.90, 10, field("AbsenderName")),
         text("EmpfaengerZeileZ2", 426.09, 73.25, 323.15, 18.90, 10, field("AbsenderZeile2")),
@@ -149,24 +284,42 @@ def footer_objects(marks, cross):
         text("ZusatzInfoFirst2", 564.81, 192.76, 183.31, 18.90, 10, field("DruckNr")),
         text("MemoVom", 426.09, 211.65, 34.02, 18.90, 10, "vom:"),
         text("ZusatzInfoSecond2", 465.41, 211.65, 281.57, 18.90, 10, field("RechnungsDatum")),
+        text("ZahlbarDurchLeerTitel2", 426.09, round(payment_field_top - 15.12, 2), 323.15, 15.12, 8,
+             "Zahlbar durch (Name/Adresse)", bold=True, visible=False),
         text("SubTitelZahlbarDurch2", 426.09, 244.67, 154.96, 15.12, 8, "Zahlbar durch", bold=True),
+        corner_field("ZahlbarDurchLeerRahmen2", 426.09, payment_field_top, 65, 25, visible=False),
         text("KundenName2", 426.09, 259.89, 323.15, 18.90, 10, field("KundenName")),
         text("KundenStrasse2", 426.09, 278.79, 323.15, 18.90, 10, field("KundenStrasse")),
         text("KundenPlzOrt2", 426.09, 297.69, 323.15, 18.90, 10, field("KundenPlzOrtschaft")),
-    ]
-    return [line] + receipt + payment
+    ], {"EmpfaengerNameZ1", "EmpfaengerZeileZ2", "EmpfaengerZeileZ3", "KundenName2", "KundenStrasse2",
+        "KundenPlzOrt2"})
+    payment_info[0] = formatted(payment_info[0], ACCOUNT)
+    payment = [
+        text("TitelZahlteil", 232.33, 18.78, 173.86, 22.68, 11, "Zahlteil", bold=True),
+        qr,
+        picture("PictureSchweizerKreuz", 306.14, 137.95, 26.46, 26.46, cross, stretched=True),
+        text("SubTitelWaehrung2", 232.33, 260.79, 64.25, 15.12, 8, "Währung", bold=True),
+        text("SubTitelBetrag2", 308.01, 260.79, 94.49, 15.12, 8, "Betrag", bold=True),
+        text("Waehrung2", 232.33, 278.36, 49.13, 18.90, 10, "CHF"),
+        formatted(text("TotalBetrag2", 308.01, 278.36, 110.0, 18.90, 10, field("TotalBetrag"), wrap=False),
+                  AMOUNT),
+        # 40 x 15 mm, inside the payment part's amount section.
+        corner_field("LeerBetragRahmen2", 271.91, 275.46, 40, 15),
+        text("SubtitelKontoZahlbarAn2", 426.09, 18.78, 154.96, 15.12, 8, "Konto / Zahlbar an", bold=True),
+    ] + payment_info
+    return [cut, line1, scissors_cut, scissors_line1] + receipt + payment
 
 
 def template():
-    marks, cross = corner_marks(), swiss_cross()
+    cross = swiss_cross()
     bands = [
         {"Name": "PageHeader1", "Kind": "PageHeader", "Top": 18.90, "Height": 200.31, "Frame": "LTRB",
          "FrameStyle": "Solid", "FrameWidth": 1, "Objects": header_objects()},
         {"Name": "MasterData1", "Kind": "MasterData", "Top": 279.69, "Height": 347.72, "Frame": "",
          "FrameStyle": "Solid", "FrameWidth": 1,
          "Objects": [picture("WerbeBild", 37.80, 4.00, 680.32, 340.16, center=True, transparent_white=True)]},
-        {"Name": "PageFooter1", "Kind": "PageFooter", "Top": 687.87, "Height": 377.95, "Frame": "T",
-         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects(marks, cross)},
+        {"Name": "PageFooter1", "Kind": "PageFooter", "Top": 687.87, "Height": FOOTER_HEIGHT, "Frame": "",
+         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects(cross)},
     ]
     page = {"Name": "Page1", "PaperWidth": 210, "PaperHeight": 297, "PaperSize": 9, "LeftMargin": 5.5,
             "RightMargin": 5.5, "TopMargin": 10, "BottomMargin": 5, "Bin": -1, "BinOtherPages": -1,

@@ -31,8 +31,9 @@
 // page footer grows with its lowest object, and the bands below it move down.
 //
 // Path data: the commands M x y (move), L x y (line), C x1 y1 x2 y2 x y (curve)
-// and Z (close), absolute, in units from the object's top left. A filled path
-// is filled even-odd; otherwise it is stroked with the line style and width.
+// and Z (close), absolute, in units from the object's top left, each command
+// and number standing apart. A filled path is filled by the non-zero rule;
+// otherwise it is stroked with the line style and width, with flat ends.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -228,8 +229,13 @@ bool HasSeveralLines(const TPreparedItem& aItem);
 QString ResolvedFontFamily(const QString& aFamily, bool aBold);
 // True when every font of the page's texts resolves to itself or to one of its
 // metric twins (Arial: Liberation Sans, Arimo), so that the text keeps the
-// widths it was laid out for. Otherwise false, with the reason in aError.
-bool CheckFonts(const TPreparedPage& aPage, QString* aError = nullptr);
+// widths it was laid out for. Otherwise false, with the reason in aError and
+// the family wanted and the one the system would give in aProblem.
+struct TFontProblem {
+  QString Wanted, Got;
+};
+bool CheckFonts(const TPreparedPage& aPage, QString* aError = nullptr,
+                TFontProblem* aProblem = nullptr);
 
 // --- output of a prepared page -------------------------------------------------------
 // PDF with embedded fonts and the given document information, header of

@@ -169,12 +169,14 @@ void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
   }
   cairo_set_source_rgb(aCr, 0, 0, 0);
   if (aItem.Fill) {
-    cairo_set_fill_rule(aCr, CAIRO_FILL_RULE_EVEN_ODD);
+    // Non-zero: shapes that overlap stay filled, a contour drawn the other way
+    // round cuts a hole.
+    cairo_set_fill_rule(aCr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(aCr);
   } else if (aItem.LineWidth > 0) {
     SetLineStyle(aCr, aItem.LineStyle, aItem.LineWidth);
-    // Square ends: an arm of a corner mark is exactly as long as drawn.
-    cairo_set_line_cap(aCr, CAIRO_LINE_CAP_SQUARE);
+    // Flat ends and sharp corners: the ink ends where the path does.
+    cairo_set_line_cap(aCr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(aCr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(aCr);
   }
@@ -343,7 +345,7 @@ QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
   return family;
 }
 
-bool CheckFonts(const TPreparedPage& aPage, QString* aError) {
+bool CheckFonts(const TPreparedPage& aPage, QString* aError, TFontProblem* aProblem) {
   QStringList checked;
   for (const TPreparedItem& item : aPage.Items) {
     if (item.Kind != okText || item.Text.isEmpty()) continue;
@@ -352,6 +354,7 @@ bool CheckFonts(const TPreparedPage& aPage, QString* aError) {
     checked << key;
     const QString got = ResolvedFontFamily(item.Font.Name, item.Font.Bold);
     if (!IsSameOrTwin(item.Font.Name, got)) {
+      if (aProblem) *aProblem = {item.Font.Name, got};
       if (aError)
         *aError = "font \"" + item.Font.Name + "\" is not installed (the system gives \"" + got +
                   "\" instead)";

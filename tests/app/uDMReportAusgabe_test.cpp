@@ -175,9 +175,11 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     EXPECT_EQ(page.count(QString::fromUtf8("Währung")), 2);
     EXPECT_EQ(page.count("Betrag"), 2);
     EXPECT_EQ(page.count("CHF"), 3);
-    EXPECT_EQ(page.count(c.fZeigtReferenz ? "CH4431999123000889012" : "CH9300762011623852957"), 2);
+    EXPECT_EQ(
+        page.count(c.fZeigtReferenz ? "CH44 3199 9123 0008 8901 2" : "CH93 0076 2011 6238 5295 7"),
+        2);
     // The amount shows in the invoice block and on both parts, or nowhere.
-    EXPECT_EQ(page.count("1949.75"), c.fZeigtBetrag ? 3 : 0);
+    EXPECT_EQ(page.count("1 949.75"), c.fZeigtBetrag ? 3 : 0);
     EXPECT_EQ(page.count("Referenz"), c.fZeigtReferenz ? 2 : 0);
     EXPECT_EQ(page.count(cReferenz), c.fZeigtReferenz ? 2 : 0);
 
@@ -185,7 +187,7 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     const QImage image = Rendered(pdf);
     ASSERT_FALSE(image.isNull());
     const int ecken =
-        DarkPixels(image, 56.5, 270.5, 58.9, 272.9) + DarkPixels(image, 112.0, 274.9, 114.3, 277.1);
+        DarkPixels(image, 55.5, 270.5, 57.5, 272.5) + DarkPixels(image, 115.9, 278.3, 117.9, 280.3);
     if (c.fZeigtBetrag)
       EXPECT_EQ(ecken, 0);
     else
