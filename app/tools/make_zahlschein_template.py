@@ -153,19 +153,14 @@ def text(name, left, top, width, height, size, shows, bold=False, wrap=True, ali
             "HAlign": align, "WordWrap": wrap, "Clipped": wrap}
 
 
-def growing(obj, pushes):
-    """A name or address text: it takes the lines its text needs and moves the
-    objects below it in its section down."""
-    obj["CanGrow"] = True
-    obj["Pushes"] = [o["Name"] for o in pushes]
-    return obj
-
-
 def grow_column(objects, growers):
-    """Every grower in a column of objects (top to bottom) pushes all below it."""
+    """A column of a section, top to bottom: the growers grow with their text,
+    and every object pushes all below it, so that a move runs down the column."""
     for i, obj in enumerate(objects):
         if obj["Name"] in growers:
-            growing(obj, objects[i + 1:])
+            obj["CanGrow"] = True
+        if objects[i + 1:]:
+            obj["Pushes"] = [o["Name"] for o in objects[i + 1:]]
     return objects
 
 

@@ -19,6 +19,9 @@ const char* const cFormatName = "LumoReport";
 const int cFormatVersion = 1;
 // Largest position or size accepted in a template (about 2.6 m).
 const double cMaxUnits = 10000;
+// The least gap that a pushed object keeps below the one that pushes it,
+// when the template had more (1 mm).
+const double cPushGap = 3.78;
 
 // --- enum texts ------------------------------------------------------------------
 
@@ -643,6 +646,8 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
   for (const TReportObject& o : aBand.Objects) order.push_back(&o);
   std::stable_sort(order.begin(), order.end(),
                    [](const TReportObject* a, const TReportObject* b) { return a->Top < b->Top; });
+  std::map<QString, const TReportObject*> byName;  // upper-case names
+  for (const TReportObject& o : aBand.Objects) byName.emplace(o.Name.toUpper(), &o);
   std::map<QString, double> shifts;  // upper-case names
   std::vector<std::pair<const TReportObject*, TPreparedItem>> prepared;
   for (const TReportObject* o : order) {
@@ -672,13 +677,21 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
     if (o->Kind == okPicture) item.PictureData = PictureOf(*o);
     if (o->Kind == okText && o->CanGrow && o->WordWrap && !item.Text.isEmpty()) {
       const double needed = TextHeightNeeded(item);
-      if (needed > item.Height + 0.01 && HasSeveralLines(item)) {
-        const double growth = needed - item.Height;
-        item.Height = needed;
-        for (const QString& name : o->Pushes) {
-          double& pushed = shifts[name.toUpper()];
-          pushed = std::max(pushed, shift + growth);
-        }
+      if (needed > item.Height + 0.01 && HasSeveralLines(item)) item.Height = needed;
+    }
+    // An object that grew or moved keeps the objects it pushes clear of its new
+    // bottom: a small gap (a line's own spacing) is kept, a wider one (the space
+    // between sections) is used up first, down to cPushGap.
+    const double oldBottom = o->Top + o->Height;
+    const double newBottom = item.Top - aTop + item.Height;
+    if (newBottom > oldBottom + 0.01) {
+      for (const QString& name : o->Pushes) {
+        const auto pushed = byName.find(name.toUpper());
+        if (pushed == byName.end() || pushed->second == o) continue;
+        const double top = pushed->second->Top;
+        const double gap = top - oldBottom;
+        double& move = shifts[name.toUpper()];
+        move = std::max(move, newBottom + std::min(gap, cPushGap) - top);
       }
     }
     prepared.emplace_back(o, std::move(item));

@@ -26,9 +26,12 @@
 // key of the wrong type or out of range refuses the whole file.
 //
 // Growing: a text object with CanGrow that needs more lines than its height
-// holds grows downwards, and the objects it names in Pushes (in its band) move
-// down by as much, taking along the objects they push. A band other than the
-// page footer grows with its lowest object, and the bands below it move down.
+// holds grows downwards. An object that grew or was moved pushes the objects
+// it names in Pushes (in its band) down so that they stay clear of it: a gap
+// of up to 1 mm between them is kept, a wider one is used up to 1 mm first;
+// objects that overlapped in the template keep their overlap. A band other
+// than the page footer grows with its lowest object, and the bands below it
+// move down.
 //
 // Path data: the commands M x y (move), L x y (line), C x1 y1 x2 y2 x y (curve)
 // and Z (close), absolute, in units from the object's top left, each command
