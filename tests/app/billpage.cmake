@@ -7,8 +7,9 @@ target_compile_definitions(billpage_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
 
 # The same bill on a machine whose fonts have neither Arial nor a metric twin:
-# a private font configuration that only knows the DejaVu faces. It names no
-# cache directory, so fontconfig writes nothing.
+# a private font configuration that only knows the DejaVu faces (set-up installs
+# fonts-dejavu-core for it). It names no cache directory, so fontconfig writes
+# nothing.
 set(LUMO_NO_ARIAL_FONTS ${CMAKE_CURRENT_BINARY_DIR}/fonts-without-arial.conf)
 file(WRITE ${LUMO_NO_ARIAL_FONTS} "<?xml version=\"1.0\"?>
 <!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">
