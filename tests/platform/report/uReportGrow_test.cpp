@@ -109,6 +109,31 @@ TEST(ReportGrow, PushesAddUpDownAChain) {
   EXPECT_NEAR(Item(r, "Ort").Top, 32 + nameGrowth + strasseGrowth, 1e-9);
 }
 
+TEST(ReportGrow, AWideGapIsUsedUpBeforeObjectsFurtherDownMove) {
+  // A grows; B lies 30 units below it, C lies so far below that it stays; D
+  // overlapped A in the template and keeps that overlap.
+  const auto prepare = [](const QString& aText) {
+    TReport r = GrowReport(aText);
+    TReportBand& band = *r.FindBand("Kopf");
+    band.Objects = {Text("A", 0, 100, aText), Text("B", 45.12, 100, "b"), Text("C", 200, 100, "c"),
+                    Text("D", 10, 100, "d")};
+    band.Objects[0].CanGrow = true;
+    band.Objects[0].Pushes = {"B", "C", "D"};
+    EXPECT_TRUE(r.PrepareReport());
+    return r;
+  };
+  const TReport kurz = prepare("kurz");
+  EXPECT_DOUBLE_EQ(Item(kurz, "B").Top, 45.12);
+  const TReport lang = prepare("MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT AG UND NOCH MEHR TEXT");
+  const TPreparedItem& a = Item(lang, "A");
+  const double growth = a.Height - 15.12;
+  ASSERT_GT(a.Top + a.Height, 45.12) << "A must reach into the gap for this case";
+  EXPECT_NEAR(Item(lang, "B").Top, a.Top + a.Height + 3.78, 1e-9) << "1 mm below A's new bottom";
+  EXPECT_LT(Item(lang, "B").Top - 45.12, growth) << "the gap was used up first";
+  EXPECT_DOUBLE_EQ(Item(lang, "C").Top, 200);
+  EXPECT_NEAR(Item(lang, "D").Top, 10 + growth, 1e-9);
+}
+
 TEST(ReportGrow, OnlyTextsMarkedToGrowGrow) {
   struct TCase {
     const char* What;
