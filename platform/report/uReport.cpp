@@ -676,8 +676,8 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
     if (o->Kind == okQrCode) item.Text = o->Text;
     if (o->Kind == okPicture) item.PictureData = PictureOf(*o);
     if (o->Kind == okText && o->CanGrow && o->WordWrap && !item.Text.isEmpty()) {
-      const double needed = TextHeightNeeded(item);
-      if (needed > item.Height + 0.01 && HasSeveralLines(item)) item.Height = needed;
+      const TTextExtent extent = MeasureText(item);
+      if (extent.Lines > 1 && extent.Height > item.Height + 0.01) item.Height = extent.Height;
     }
     // An object that grew or moved keeps the objects it pushes clear of its new
     // bottom: a small gap (a line's own spacing) is kept, a wider one (the space

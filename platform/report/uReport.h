@@ -224,10 +224,13 @@ class TReport {
 };
 
 // --- fonts --------------------------------------------------------------------------
-// The height a text item needs for all its lines, gaps included.
-double TextHeightNeeded(const TPreparedItem& aItem);
-// True when the item's text wraps onto more than one line.
-bool HasSeveralLines(const TPreparedItem& aItem);
+// What a text item's text needs in its width: its lines and their height,
+// gaps included.
+struct TTextExtent {
+  int Lines = 0;
+  double Height = 0;
+};
+TTextExtent MeasureText(const TPreparedItem& aItem);
 // The family that the system's font configuration gives for a family name.
 QString ResolvedFontFamily(const QString& aFamily, bool aBold);
 // True when every font of the page's texts resolves to itself or to one of its

@@ -89,19 +89,6 @@ PangoLayout* TextLayout(cairo_t* aCr, const TPreparedItem& aItem) {
   return layout;
 }
 
-// A layout of the item on a scratch surface, for measuring.
-template <typename F>
-auto Measure(const TPreparedItem& aItem, F aWhat) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = TextLayout(cr, aItem);
-  const auto result = aWhat(layout);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return result;
-}
-
 void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
   if (aItem.Text.isEmpty()) return;
   PangoLayout* layout = TextLayout(aCr, aItem);
@@ -310,19 +297,20 @@ bool IsSameOrTwin(const QString& aWanted, const QString& aGot) {
 
 }  // namespace
 
-double TextHeightNeeded(const TPreparedItem& aItem) {
-  if (aItem.Text.isEmpty()) return 0;
-  return Measure(aItem, [](PangoLayout* aLayout) {
-    PangoRectangle logical;
-    pango_layout_get_extents(aLayout, nullptr, &logical);
-    return cGapY + double(logical.y + logical.height) / PANGO_SCALE;
-  });
-}
-
-bool HasSeveralLines(const TPreparedItem& aItem) {
-  if (aItem.Text.isEmpty()) return false;
-  return Measure(aItem, [](PangoLayout* aLayout) { return pango_layout_get_line_count(aLayout); }) >
-         1;
+TTextExtent MeasureText(const TPreparedItem& aItem) {
+  TTextExtent extent;
+  if (aItem.Text.isEmpty()) return extent;
+  // One scratch surface for all measuring: the program has one thread.
+  static cairo_surface_t* const cSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(cSurface);
+  PangoLayout* layout = TextLayout(cr, aItem);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  extent.Lines = pango_layout_get_line_count(layout);
+  extent.Height = cGapY + double(logical.y + logical.height) / PANGO_SCALE;
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  return extent;
 }
 
 QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
