@@ -84,6 +84,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   // when the file was written. Developer machines are told about each step.
   bool DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
   // Prints the prepared page, one copy, on the report's printer and tray.
+  // Both outputs refuse a page whose fonts are neither Arial nor a metric twin
+  // of it: the user is told for 10 000 ms and the error log gets a line.
   bool DoReportPrint();
   // Turns the catalogue's tray names into tray numbers of its printer on the
   // page "Page1"; a name the printer does not list takes its first tray.
@@ -116,7 +118,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   bool SetQRObjektText(const QString& aText);
   bool LoadTemplate();
   void AdjustBarcodeZoom();
-  void SetVisibilities(bool aMitBetrag);
+  void SetVisibilities(bool aMitBetrag, bool aMitKunde);
+  bool SchriftenOK(const QString& aSchritt) const;
   void SetVisible(const char* aName, bool aVisible);
   void SetWerbeBild();
   int TrayNumberOrFirst(const QString& aTrayName) const;

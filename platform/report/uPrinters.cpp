@@ -224,10 +224,7 @@ int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, co
   TPdfOptions options;
   options.Title = aTitle;
   QByteArray pdf;
-  if (!ExportPdfToBytes(aPage, options, pdf)) {
-    if (aError) *aError = "the page could not be drawn";
-    return 0;
-  }
+  if (!ExportPdfToBytes(aPage, options, pdf, aError)) return 0;
   QTemporaryFile file;
   if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
     if (aError) *aError = "no temporary file";
