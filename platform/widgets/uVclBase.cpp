@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -459,6 +460,11 @@ void TControl::SetFocus() {
 
 void TControl::Repaint() { fSelf->update(); }
 
+static bool WindowSwitch(void* aFocusEvent) {
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(aFocusEvent)->reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
 // Each part once: a property marks the watched ones.
 void TControl::AdoptParts(QWidget* aWidget) {
   for (QObject* o : aWidget->children()) {
@@ -546,11 +552,12 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       }
       return true;
     }
+    // The window losing or regaining the activation leaves the focus where it is.
     case QEvent::FocusIn:
-      if (OnEnter) OnEnter(this);
+      if (OnEnter && !WindowSwitch(aEvent)) OnEnter(this);
       return false;
     case QEvent::FocusOut:
-      if (OnExit) OnExit(this);
+      if (OnExit && !WindowSwitch(aEvent)) OnExit(this);
       return false;
     case QEvent::Polish:
     case QEvent::ChildPolished:
