@@ -209,6 +209,8 @@ void TControl::SetBounds(int aLeft, int aTop, int aWidth, int aHeight) {
     const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
     fSelf->move(aLeft, aTop);
     fSelf->resize(std::max(0, aWidth - frame.width()), std::max(0, aHeight - frame.height()));
+    // Not framed yet: the frame's share comes off once it is known.
+    fOuterWanted = frame.isEmpty() ? QSize(aWidth, aHeight) : QSize();
   } else {
     fSelf->setGeometry(aLeft, aTop, std::max(0, aWidth), std::max(0, aHeight));
   }
@@ -573,6 +575,17 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       return false;
     case QEvent::MouseMove:
       return HandleMouseMove(fSelf, aEvent);
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (fOuterWanted.isValid() && fSelf->isWindow() &&
+          fSelf->frameGeometry() != fSelf->geometry()) {
+        const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
+        const QSize wanted = fOuterWanted;
+        fOuterWanted = QSize();
+        fSelf->resize(std::max(0, wanted.width() - frame.width()),
+                      std::max(0, wanted.height() - frame.height()));
+      }
+      return false;
     default:
       return false;
   }

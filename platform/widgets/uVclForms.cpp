@@ -79,6 +79,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::SetClientSize(int aWidth, int aHeight) {
+  ForgetOuterSize();
   resize(aWidth, aHeight);
   Realign(this);
 }

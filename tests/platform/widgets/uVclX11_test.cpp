@@ -77,6 +77,23 @@ TEST(X11Test, WindowSizeIsTheOuterFrame) {
   form.Close();
 }
 
+// An outer size set before the first showing is the frame's once shown.
+TEST(X11Test, AnOuterSizeSetBeforeShowingHolds) {
+  TForm form(nullptr);
+  form.SetBounds(30, 40, 500, 350);
+  form.SetPosition(poScreenCenter);
+  ShowFramed(form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().size() == QSize(500, 350); }, 2000))
+      << form.Width() << "x" << form.Height();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return (form.frameGeometry().center() - Screen()->WorkAreaRect().center())
+                   .manhattanLength() <= 2;
+      },
+      2000));
+  form.Close();
+}
+
 TEST(X11Test, ALimeListIsLimeOnTheScreen) {
   TForm form(nullptr);
   form.SetClientSize(300, 100);
