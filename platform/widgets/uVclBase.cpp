@@ -171,7 +171,8 @@ QString TControl::ClassName() const {
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   QString name = QString::fromLatin1(status == 0 && plain ? plain.get() : mangled);
   // The kit's namespace and any other qualification are no part of the suite's names.
-  return name.mid(name.lastIndexOf("::") + 1 > 0 ? name.lastIndexOf("::") + 2 : 0);
+  const qsizetype colons = name.lastIndexOf("::");
+  return colons < 0 ? name : name.mid(colons + 2);
 }
 
 bool TControl::ClassNameIs(const QString& aName) const {
