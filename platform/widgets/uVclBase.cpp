@@ -532,8 +532,11 @@ bool TControl::HandleMouseMove(QWidget* aWatched, void* aEvent) {
     while (owner && owner != this && !owner->fSelf->isEnabled()) owner = owner->Parent();
   }
   if (owner != this) return false;
-  // In client coordinates: inside the frame, as the suite's controls count.
-  const QPoint p = aWatched->mapTo(fSelf, at) - fSelf->contentsRect().topLeft();
+  // In client coordinates: a scrolling control's border is outside them (its
+  // headers inside); a panel's bevel is inside, as the suite's controls count.
+  QPoint p = aWatched->mapTo(fSelf, at);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(fSelf))
+    p -= QPoint(area->frameWidth(), area->frameWidth());
   OnMouseMove(this, p.x(), p.y());
   return false;
 }

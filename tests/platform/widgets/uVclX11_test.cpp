@@ -218,8 +218,12 @@ class MouseMoveTest : public ::testing::Test {
     QTest::qWait(50);
     return fMoves;
   }
+  // Client coordinates: inside a scrolling control's border.
   static QPoint Client(TControl* aControl, QWidget* aPart, QPoint aAt) {
-    return aPart->mapTo(aControl->Widget(), aAt) - aControl->Widget()->contentsRect().topLeft();
+    QPoint p = aPart->mapTo(aControl->Widget(), aAt);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(aControl->Widget()))
+      p -= QPoint(area->frameWidth(), area->frameWidth());
+    return p;
   }
 
   table::TClientDataSet fData;
