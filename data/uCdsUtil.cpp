@@ -104,10 +104,30 @@ bool WriteStatusNote(const QString& aIniFile, const QString& aKey, const QString
   return ini.SaveToIni(aIniFile, "STATUS", aKey, aValue);
 }
 
+// A name Sicherheitskopie writes for aPart: part + "_SAVE" + "yyyy-mm-dd_hhnn" + ".CDS",
+// compared without regard to case. A wider match would count the live table or the
+// copies of a table whose name merely begins with the part, and delete them.
+bool IsSafetyCopyName(const QString& aName, const QString& aPart) {
+  const QString name = rtl::UpperCase(aName);
+  const QString prefix = rtl::UpperCase(aPart) + "_SAVE";
+  static const QString cStamp = QStringLiteral("9999-99-99_9999");
+  if (name.size() != prefix.size() + cStamp.size() + 4) return false;
+  if (!name.startsWith(prefix) || !name.endsWith(".CDS")) return false;
+  for (qsizetype i = 0; i < cStamp.size(); ++i) {
+    const QChar c = name.at(prefix.size() + i);
+    const bool ok = cStamp.at(i) == '9' ? c >= '0' && c <= '9' : c == cStamp.at(i);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 // Deletes the oldest copies beyond aHalten (at most three per call).
 void PruneCopies(const QString& aPath, const QString& aFilenamePart, int aHalten) {
   const QString dir = fs::IncludeTrailingPathDelimiter(aPath);
-  const QStringList names = fs::ListFiles(dir, aFilenamePart + "*.CDS");
+  QStringList names;
+  // Listed in name order; within one part that is the order of the time stamps.
+  for (const QString& name : fs::ListFiles(dir, aFilenamePart + "_SAVE*.CDS"))
+    if (IsSafetyCopyName(name, aFilenamePart)) names << name;
   const int n = int(names.size());
   if (n > aHalten + 2) fs::DeleteFile(dir + names[2]);
   if (n > aHalten + 1) fs::DeleteFile(dir + names[1]);
@@ -182,10 +202,28 @@ QString DateCondition(const QString& aName, const QString& aWord) {
   return "(" + aName + " = '" + DateText(d) + "')";
 }
 
+// Only a word that reads as a Boolean searches Boolean fields: any other word
+// would select every record whose flag is off (or on), whatever else it holds.
+bool TryBoolWord(const QString& aWord, bool& aValue) {
+  const QString w = rtl::UpperCase(aWord);
+  for (const char* t : {"1", "T", "TRUE", "W", "WAHR"}) {
+    if (w == QLatin1String(t)) {
+      aValue = true;
+      return true;
+    }
+  }
+  for (const char* f : {"0", "F", "FALSE", "N"}) {
+    if (w == QLatin1String(f)) {
+      aValue = false;
+      return true;
+    }
+  }
+  return false;
+}
+
 QString BoolCondition(const QString& aName, const QString& aWord) {
-  const QString up = rtl::UpperCase(aWord.left(1));
-  const QChar first = up.isEmpty() ? QChar() : up.at(0);
-  const bool v = first == '1' || first == 'T' || first == 'W';
+  bool v = false;
+  if (!TryBoolWord(aWord, v)) return QString();
   return "(" + aName + " = '" + BoolText(v) + "')";
 }
 

@@ -54,6 +54,9 @@ class TCdsUtil {
   int CloseCds(TCds* aCds);
   // aPath ends with the separator: aPath + aShortFilename + "_SAVE" + time + ".CDS".
   bool Sicherheitskopie(TCds* aCds, const QString& aPath, const QString& aShortFilename);
+  // Deletes the oldest copies of aFilenamePart beyond max(aAnzahlHalten, 2), at most
+  // three per call. Only names Sicherheitskopie writes count (part, "_SAVE", time,
+  // ".CDS", any case): the live table and other tables' copies are never touched.
   void SicherheitskopieOldLoeschen(const QString& aPath, const QString& aFilenamePart,
                                    int aAnzahlHalten);
   // Adds the full paths of the files in StartDir matching FileFilter.
@@ -91,6 +94,9 @@ class TCdsUtil {
   QString FilterVorbereitenProFeldMitVonBis(TCds* aCds, const QString& aSuchFieldname,
                                             const QString& aSuchwertVon,
                                             const QString& aSuchwertBis) const;
+  // Per word, the OR of every field's condition; the words joined by AND. A Boolean
+  // field takes part only for a word that reads as one: "1", "T", "TRUE", "W", "WAHR"
+  // or "0", "F", "FALSE", "N".
   QString FilterVorbereitenProSuchwert(TCds* aCds, const QString& aSuchwertUpper) const;
   bool FilterDurchsuchen(const QString& aSuchwert, TCds* aCds);
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "config/uConfigWerte.h"
 #include "data/uCdsUtil.h"
 #include "env/uAutoTest_lm.h"
 #include "env/uIniFileUtils.h"
@@ -182,6 +183,7 @@ void TInitAll::CreateMembers() {
   try {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
+    ConfigWerte = new TConfigWerte();
     Zahl = new TZahl(gLumo->DataIniFilename());
     Toene = new TToene();
     CheckString = new TCheckString();
@@ -342,6 +344,7 @@ void TInitAll::FreeMembers() {
   FreeGuarded(CheckString);
   FreeGuarded(Toene);
   FreeGuarded(Zahl);
+  FreeGuarded(ConfigWerte);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);
 }

@@ -13,6 +13,7 @@
 class TAutoTest;
 class TCdsUtil;
 class TCheckString;
+class TConfigWerte;
 class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
@@ -31,6 +32,7 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TConfigWerte* ConfigWerte = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;
   TCheckString* CheckString = nullptr;

@@ -461,18 +461,16 @@ int TCheckString::StringMitGrenzZeichenResultArray(const QString& aFeld, QChar a
                                                    QStringList& aTeile) const {
   if (aFeld.isEmpty()) return 0;
   const QChar Sep = aGrenzZeichen.isNull() ? QChar(' ') : aGrenzZeichen;
-  constexpr int cMaxRest = 255;
-  QString Rest = aFeld + Sep;
+  // No cut of the rest: the array's size alone bounds the pieces.
+  const QString Text = aFeld + Sep;
+  qsizetype From = 0;
   int Count = 0;
   while (Count < aTeile.size()) {
-    const int p = Rest.indexOf(Sep);
-    if (p < 0) {
-      aTeile[Count] = QString();
-      break;
-    }
-    aTeile[Count] = rtl::Trim(Rest.left(p));
+    const qsizetype p = Text.indexOf(Sep, From);
+    if (p < 0) break;
+    aTeile[Count] = rtl::Trim(Text.mid(From, p - From));
     ++Count;
-    Rest = Rest.mid(p + 1).left(cMaxRest);
+    From = p + 1;
   }
   // The element after the last piece is always emptied when there is room for it.
   if (Count < aTeile.size()) aTeile[Count] = QString();
@@ -511,10 +509,20 @@ QString TCheckString::FieldnameFromCheckboxName(const vcl::TComponent* aSender) 
 
 // --- account numbers -----------------------------------------------------------------
 
-int TCheckString::IbanRest(const QString& aIban) const {
-  QString s = rtl::UpperCase(aIban);
-  const int p = s.indexOf(QStringLiteral("IBAN"));
+namespace {
+
+// The IBAN without the word "IBAN" written in front of it (its first occurrence).
+QString WithoutIbanWord(const QString& aIban) {
+  QString s = aIban;
+  const qsizetype p = rtl::UpperCase(s).indexOf(QStringLiteral("IBAN"));
   if (p >= 0) s.remove(p, 4);
+  return s;
+}
+
+// ISO 7064 MOD 97-10 of an IBAN without the leading word; 0 for any character that is
+// neither letter nor digit (a sign, a punctuation mark, an accented letter).
+int Mod97(const QString& aNummer) {
+  QString s = rtl::UpperCase(aNummer);
   s = s.mid(4) + s.left(4);
   QString Digits;
   Digits.reserve(2 * s.size());
@@ -524,7 +532,7 @@ int TCheckString::IbanRest(const QString& aIban) const {
     else if (IsDigit(c))
       Digits += c;
     else
-      return 0;  // a sign, a punctuation mark, an accented letter
+      return 0;
   }
   // Piecewise so that every intermediate value stays below 10^9.
   QString Carry;
@@ -541,6 +549,10 @@ int TCheckString::IbanRest(const QString& aIban) const {
   return Rest;
 }
 
+}  // namespace
+
+int TCheckString::IbanRest(const QString& aIban) const { return Mod97(WithoutIbanWord(aIban)); }
+
 bool TCheckString::isElektronischeIBANOK(const QString& aIban) const {
   QString s = aIban;
   return IbanRest(s.remove(QChar(' '))) == 1;
@@ -554,7 +566,12 @@ bool TCheckString::CheckIBAN(const QString& aIban, QString& aTeilMitPruefziffern
     aTeilMitPruefziffern = s.left(4);
     return true;
   }
-  aTeilMitPruefziffern = s.left(2) + QStringLiteral("%1").arg(98 - Rest, 2, 10, QChar('0'));
+  // The check digits ISO 13616 calls for: 98 minus the remainder with "00" in
+  // their place. The remainder with the wrong digits would suggest other wrong ones.
+  const QString Nummer = WithoutIbanWord(s);
+  const QString Land = Nummer.left(2);
+  const int RestMitNullen = Mod97(Land + QStringLiteral("00") + Nummer.mid(4));
+  aTeilMitPruefziffern = Land + QStringLiteral("%1").arg(98 - RestMitNullen, 2, 10, QChar('0'));
   return false;
 }
 

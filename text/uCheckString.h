@@ -100,8 +100,7 @@ public:
   // Splits aFeld at aGrenzZeichen (U+0000 means a blank) into trimmed pieces stored
   // from aTeile[0] on, followed by one empty element. aTeile keeps the size the caller
   // gave it: pieces and the closing empty element that do not fit are dropped. Returns
-  // the number of pieces stored; 0 and aTeile unchanged for the empty text. The text
-  // still to split is cut to 255 characters at each step, so pieces beyond that go.
+  // the number of pieces stored; 0 and aTeile unchanged for the empty text.
   int StringMitGrenzZeichenResultArray(const QString& aFeld, QChar aGrenzZeichen,
                                        QStringList& aTeile) const;
   // One pass: an empty entry takes the next entry's value, which becomes empty.
@@ -119,8 +118,9 @@ public:
   // and lower case are accepted.
   bool isElektronischeIBANOK(const QString& aIban) const;
   // As above; aTeilMitPruefziffern receives the first four characters of the blank-free
-  // IBAN when right, else its country code and the check digits that "00" in their
-  // place calls for.
+  // IBAN when right, else its country code (after a leading "IBAN") and the right check
+  // digits: 98 minus the remainder with "00" in their place. "98" after the country
+  // code when a character is neither letter nor digit.
   bool CheckIBAN(const QString& aIban, QString& aTeilMitPruefziffern) const;
   // Outer form of a postal participant number (01-12345-6); no check digit.
   bool PlausiTest_TeilnehmerNr(const QString& aTeilnehmerNr) const;

@@ -123,21 +123,27 @@ TEST_F(CdsFilterTest, FreeSearchConditionsPerFieldKind) {
     const char* Word;
     const char* Text;
   } cases[] = {
-      {"ABC", "(UPPER(T) LIKE UPPER('%ABC%') OR (B = '0'))"},
-      {"7",
-       "(UPPER(T) LIKE UPPER('%7%') OR (R > 6.99000001 AND R < 7.99999999) OR (N = '7') OR "
-       "(B = '0'))"},
-      {"7,25",
-       "(UPPER(T) LIKE UPPER('%7,25%') OR (R > 7.24000001 AND R < 7.25999999) OR "
-       "(B = '0'))"},
-      {"7.125",
-       "(UPPER(T) LIKE UPPER('%7.125%') OR (R > 7.11500001 AND R < 7.12599999) OR "
-       "(B = '0'))"},
+      {"ABC", "(UPPER(T) LIKE UPPER('%ABC%'))"},
+      {"7", "(UPPER(T) LIKE UPPER('%7%') OR (R > 6.99000001 AND R < 7.99999999) OR (N = '7'))"},
+      {"7,25", "(UPPER(T) LIKE UPPER('%7,25%') OR (R > 7.24000001 AND R < 7.25999999))"},
+      {"7.125", "(UPPER(T) LIKE UPPER('%7.125%') OR (R > 7.11500001 AND R < 7.12599999))"},
       {"0", "(UPPER(T) LIKE UPPER('%0%') OR (R = '0.0') OR (N = '0') OR (B = '0'))"},
-      {"1.2.2024", "(UPPER(T) LIKE UPPER('%1.2.2024%') OR (D = '01.02.2024') OR (B = '-1'))"},
+      {"1.2.2024", "(UPPER(T) LIKE UPPER('%1.2.2024%') OR (D = '01.02.2024'))"},
+      // Only words that read as a Boolean search the Boolean field.
+      {"1",
+       "(UPPER(T) LIKE UPPER('%1%') OR (R > 0.99000001 AND R < 1.99999999) OR (N = '1') OR "
+       "(B = '-1'))"},
+      {"T", "(UPPER(T) LIKE UPPER('%T%') OR (B = '-1'))"},
+      {"W", "(UPPER(T) LIKE UPPER('%W%') OR (B = '-1'))"},
+      {"F", "(UPPER(T) LIKE UPPER('%F%') OR (B = '0'))"},
+      {"N", "(UPPER(T) LIKE UPPER('%N%') OR (B = '0'))"},
+      {"FALSE", "(UPPER(T) LIKE UPPER('%FALSE%') OR (B = '0'))"},
+      {"WEBER", "(UPPER(T) LIKE UPPER('%WEBER%'))"},
+      {"TRUEMAN", "(UPPER(T) LIKE UPPER('%TRUEMAN%'))"},
+      {"10", "(UPPER(T) LIKE UPPER('%10%') OR (R > 9.99000001 AND R < 10.99999999) OR (N = '10'))"},
       {"TRUE", "(UPPER(T) LIKE UPPER('%TRUE%') OR (B = '-1'))"},
       {"WAHR", "(UPPER(T) LIKE UPPER('%WAHR%') OR (B = '-1'))"},
-      {"O'BRIEN", "(UPPER(T) LIKE UPPER('%O''BRIEN%') OR (B = '0'))"},
+      {"O'BRIEN", "(UPPER(T) LIKE UPPER('%O''BRIEN%'))"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Word);
@@ -148,9 +154,41 @@ TEST_F(CdsFilterTest, FreeSearchConditionsPerFieldKind) {
   }
   EXPECT_EQ(fUtil.FilterVorbereitenProSuchwert(&c, "  "), "");
   EXPECT_EQ(fUtil.FilterVorbereitenProSuchwert(&c, " A  B "),
-            "(UPPER(T) LIKE UPPER('%A%') OR (B = '0')) AND (UPPER(T) LIKE UPPER('%B%') OR "
-            "(B = '0'))");
+            "(UPPER(T) LIKE UPPER('%A%')) AND (UPPER(T) LIKE UPPER('%B%'))");
   EXPECT_EQ(fUtil.FilterVorbereitenProSuchwert(nullptr, "A"), "");
+}
+
+TEST_F(CdsFilterTest, FreeSearchOnASetWithABooleanFieldFindsOnlyWhatMatches) {
+  TClientDataSet c;
+  c.AddFieldDef("NAME", table::ftString, 20);
+  c.AddFieldDef("AKTIV", table::ftBoolean);
+  c.CreateDataSet();
+  for (auto [name, aktiv] : {std::pair{"Meier", true}, {"Huber", false}, {"Keller", false}}) {
+    c.Append();
+    c.FieldByName("NAME")->SetAsString(name);
+    c.FieldByName("AKTIV")->SetAsBoolean(aktiv);
+    c.Post();
+  }
+  struct Case {
+    const char* Suchwert;
+    QStringList Shown;
+  } const cases[] = {
+      {"meier", {"Meier"}},
+      {"weber", {}},
+      {"huber", {"Huber"}},
+      {"er", {"Meier", "Huber", "Keller"}},
+      // A Boolean word still finds the records by their flag.
+      {"wahr", {"Meier"}},
+      {"0", {"Huber", "Keller"}},
+      {"false keller", {"Keller"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Suchwert);
+    fUtil.FilterDurchsuchen(k.Suchwert, &c);
+    QStringList shown;
+    for (c.First(); !c.Eof(); c.Next()) shown << c.FieldByName("NAME")->AsString();
+    EXPECT_EQ(shown, k.Shown);
+  }
 }
 
 TEST_F(CdsFilterTest, RangeTextsPerFieldKind) {

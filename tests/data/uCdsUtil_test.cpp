@@ -411,6 +411,47 @@ TEST_F(CdsUtilTest, PruningOfTheAccountsOf2019AlsoPrunesTheEarlierYears) {
   EXPECT_EQ(fs::ListFiles(path, "BuchKonten_2000*").size(), 4);
 }
 
+TEST_F(CdsUtilTest, PruningCountsOnlyTheCopiesOfThePartItself) {
+  const QString path = "C:\\S\\";
+  auto make = [&](const QStringList& aNames) {
+    fs::DeleteTree("C:\\S");
+    for (const QString& name : aNames)
+      TTempDrives::WriteNative(fDrives.Native("C", "S/" + name), "x");
+  };
+  struct Case {
+    const char* Name;
+    QStringList Vorher;
+    QStringList Nachher;
+  } const cases[] = {
+      {"another table whose name begins with the part",
+       {"KUNDENADRESSEN_SAVE2025-01-01_0000.CDS", "KUNDENADRESSEN_SAVE2025-01-02_0000.CDS",
+        "KUNDEN_SAVE2025-01-01_0000.CDS", "KUNDEN_SAVE2025-01-02_0000.CDS",
+        "KUNDEN_SAVE2025-01-03_0000.CDS"},
+       {"KUNDEN_SAVE2025-01-02_0000.CDS", "KUNDEN_SAVE2025-01-03_0000.CDS",
+        "KUNDENADRESSEN_SAVE2025-01-01_0000.CDS", "KUNDENADRESSEN_SAVE2025-01-02_0000.CDS"}},
+      {"the live table beside its copies",
+       {"Kunden.cds", "Kunden_SAVE2025-01-01_0000.CDS", "Kunden_SAVE2025-01-02_0000.CDS",
+        "Kunden_SAVE2025-01-03_0000.CDS"},
+       {"Kunden.cds", "Kunden_SAVE2025-01-02_0000.CDS", "Kunden_SAVE2025-01-03_0000.CDS"}},
+      {"names near the copies' form, and copies in another case",
+       {"KUNDEN_SAVE.CDS", "KUNDEN_SAVE_ALT.CDS", "KUNDEN_SAVE2025-01-01_0000.CDS.BAK",
+        "KUNDEN_SAVE2025-01-01_00000.CDS", "kunden_save2025-01-01_0000.cds",
+        "KUNDEN_SAVE2025-01-02_0000.CDS", "Kunden_Save2025-01-03_0000.Cds"},
+       {"KUNDEN_SAVE.CDS", "KUNDEN_SAVE2025-01-01_0000.CDS.BAK", "KUNDEN_SAVE2025-01-01_00000.CDS",
+        "KUNDEN_SAVE2025-01-02_0000.CDS", "Kunden_Save2025-01-03_0000.Cds", "KUNDEN_SAVE_ALT.CDS"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    make(k.Vorher);
+    fUtil.SicherheitskopieOldLoeschen(path, "KUNDEN", 2);
+    QStringList left = fs::ListFiles(path);
+    QStringList expected = k.Nachher;
+    left.sort(Qt::CaseInsensitive);
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(left, expected);
+  }
+}
+
 TEST_F(CdsUtilTest, ListFiles) {
   TTempDrives::WriteNative(fDrives.Native("C", "L/a.cds"), "x");
   TTempDrives::WriteNative(fDrives.Native("C", "L/B.CDS"), "x");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/uConfigWerte.h"
 #include "env/uAutoTest_lm.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -56,6 +57,7 @@ TEST_F(InitAllTest, ACleanStartCreatesTheMembersAndNotesTheStart) {
   EXPECT_EQ(rtl::FormatSettings().DecimalSeparator, QChar('.'));
   EXPECT_EQ(rtl::FormatSettings().ShortDateFormat, "dd.mm.yyyy");
   ASSERT_NE(gInitAll->AutoTest, nullptr);
+  ASSERT_NE(gInitAll->ConfigWerte, nullptr);
   ASSERT_NE(gInitAll->Zahl, nullptr);
   ASSERT_NE(gInitAll->CheckString, nullptr);
   ASSERT_NE(gInitAll->IniFileUtils, nullptr);
@@ -288,6 +290,7 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gLumo->AppStatus(), -9);
   EXPECT_FALSE(gLumo->Testmodus());
   EXPECT_EQ(gInitAll->AutoTest, nullptr);
+  EXPECT_EQ(gInitAll->ConfigWerte, nullptr);
   EXPECT_EQ(gInitAll->Zahl, nullptr);
   EXPECT_EQ(gInitAll->CheckString, nullptr);
   EXPECT_EQ(gInitAll->IniFileUtils, nullptr);
@@ -431,10 +434,14 @@ TEST_F(InitAllTest, WriteNewDriveDataCreatesNoSuiteFileOnTheNewDriveAndFailsClea
 }
 
 TEST_F(InitAllTest, MembersReachTheSettingsOfTheFinalDataSet) {
-  Write("C", "RORIDUZ/DATA1003/data.ini", "[Mandant]\r\nMandantName=Dritte AG\r\n");
+  Write("C", "RORIDUZ/DATA1003/data.ini",
+        "[Mandant]\r\nMandantName=Dritte AG\r\n[AUSGABE]\r\nOrtDatum=Thun\r\n");
   Start({"DATA1003"});
   EXPECT_EQ(gInitAll->Mandant->MandantName(), "Dritte AG");
   EXPECT_EQ(gInitAll->IniFileUtils->LoadFromData("Mandant", "MandantName", ""), "Dritte AG");
+  // The configuration values were loaded from that data set's settings file.
+  EXPECT_TRUE(gInitAll->ConfigWerte->Inited());
+  EXPECT_EQ(gInitAll->ConfigWerte->Get(TConfigWerte::OrtZumDatum), "Thun, ");
 }
 
 }  // namespace

@@ -395,16 +395,29 @@ TEST(TCheckStringPieces, NeverWritesBeyondTheArray) {
   EXPECT_TRUE(None.isEmpty());
 }
 
-TEST(TCheckStringPieces, RestBeyond255CharactersIsLost) {
+TEST(TCheckStringPieces, LongTextsKeepEveryPiece) {
   const TCheckString Check;
-  QStringList Teile(4, "old");
+  // 30 pieces in 270 characters: the pieces past character 255 count as well.
+  QStringList Pieces;
+  for (int i = 1; i <= 30; ++i) Pieces << QStringLiteral("piece%1").arg(i, 3, 10, QChar('0'));
+  const QString Text = Pieces.join(',') + QStringLiteral(" ");
+  ASSERT_EQ(Text.size(), 270);
+  QStringList Teile(32, "old");
+  EXPECT_EQ(Check.StringMitGrenzZeichenResultArray(Text, ',', Teile), 30);
+  EXPECT_EQ(Teile.mid(0, 30), Pieces);
+  EXPECT_EQ(Teile[30], "");
+  EXPECT_EQ(Teile[31], "old");
+
+  // A single piece longer than 255 characters, before and after others.
   const QString Long(300, 'x');
-  EXPECT_EQ(Check.StringMitGrenzZeichenResultArray(Long + ",y", ',', Teile), 2);
-  EXPECT_EQ(Teile[0], Long);  // the first piece is taken before any cut
-  EXPECT_EQ(Teile[1], "y");
-  EXPECT_EQ(Check.StringMitGrenzZeichenResultArray("a," + Long + ",y", ',', Teile), 1);
-  EXPECT_EQ(Teile[0], "a");
-  EXPECT_EQ(Teile[1], "");
+  Teile = QStringList(4, "old");
+  EXPECT_EQ(Check.StringMitGrenzZeichenResultArray("a," + Long + ",y", ',', Teile), 3);
+  EXPECT_EQ(Teile, QStringList({"a", Long, "y", ""}));
+
+  // The array's size still bounds the result.
+  Teile = QStringList(10, "old");
+  EXPECT_EQ(Check.StringMitGrenzZeichenResultArray(Text, ',', Teile), 10);
+  EXPECT_EQ(Teile, Pieces.mid(0, 10));
 }
 
 TEST(TCheckStringPieces, EmptyLinesMoveDownOneStepPerPass) {
@@ -446,8 +459,16 @@ TEST(TCheckStringIban, Cases) {
       {u"CH00 0076 2011 6238 5295 7", false, u"CH93"},
       {u"CH00 3199 9123 0008 8901 2", false, u"CH44"},
       {u"GB00WEST12345698765432", false, u"GB82"},
-      // Other wrong check digits give another value.
-      {u"CH94 0076 2011 6238 5295 7", false, u"CH96"},
+      // Other wrong check digits: the suggestion is still the right pair.
+      {u"CH94 0076 2011 6238 5295 7", false, u"CH93"},
+      {u"CH12 0076 2011 6238 5295 7", false, u"CH93"},
+      {u"CH99 0076 2011 6238 5295 7", false, u"CH93"},
+      {u"ch01 0076 2011 6238 5295 7", false, u"ch93"},
+      {u"CH45 3199 9123 0008 8901 2", false, u"CH44"},
+      {u"GB28 WEST 1234 5698 7654 32", false, u"GB82"},
+      {u"DE98 3704 0044 0532 0130 00", false, u"DE89"},
+      {u"MT48MALT011000012345MTLCAST001S", false, u"MT84"},
+      {u"IBAN CH94 0076 2011 6238 5295 7", false, u"CH93"},  // after the leading word
       // A character that is neither letter nor digit gives remainder 0.
       {u"CH93-0076-2011-6238-5295-7", false, u"CH98"},
       {u"CH93+0076 2011 6238 5295 7", false, u"CH98"},
@@ -486,14 +507,14 @@ TEST(TCheckStringTeilnehmer, Cases) {
 
 TEST(TCheckStringFormFields, SearchEditFieldNrFindsOnlySingleLineEdits) {
   vcl::TForm Form(nullptr);
-  new vcl::TLabel(&Form);  // 0
-  new vcl::TMemo(&Form);   // 1
-  new vcl::TEdit(&Form);   // 2
-  new vcl::TEdit(&Form);   // 3
+  new vcl::TLabel(&Form);     // 0
+  new vcl::TMemo(&Form);      // 1
+  new vcl::TEdit(&Form);      // 2
+  new vcl::TEdit(&Form);      // 3
   new vcl::TComboBox(&Form);  // 4
   new vcl::TEdit(&Form);      // 5
   new vcl::TEdit(&Form);      // 6
-  const char16_t* const Names[] = {u"lbName", u"edBemerkung", u"edName", u"EDNAME",
+  const char16_t* const Names[] = {u"lbName", u"edBemerkung", u"edName",    u"EDNAME",
                                    u"edOrt",  u"edOrt",       u"edÄnderung"};
   ASSERT_EQ(Form.ComponentCount(), 7);
   for (int i = 0; i < 7; ++i) Form.Components(i)->SetName(Q(Names[i]));
@@ -503,11 +524,12 @@ TEST(TCheckStringFormFields, SearchEditFieldNrFindsOnlySingleLineEdits) {
     int Expected;
   } const Cases[] = {
       {u"edName", 2},       {u"EDNAME", 2},  // the first of two names differing in case
-      {u"edname", 2},       {u"edOrt", 5},    // the drop-down list of that name is no edit
-      {u"edBemerkung", -1},                   // a multi-line memo is no edit
+      {u"edname", 2},       {u"edOrt", 5},   // the drop-down list of that name is no edit
+      {u"edBemerkung", -1},                  // a multi-line memo is no edit
       {u"lbName", -1},      {u"edÄnderung", 6},
       {u"edänderung", -1},  // only ASCII letters match across case
-      {u"edName ", -1},     {u"", -1},        {u"fehlt", -1},
+      {u"edName ", -1},     {u"", -1},
+      {u"fehlt", -1},
   };
   TCheckString Cs;
   for (const auto& c : Cases) {
