@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/widgets/uVclForms.h"
-
 namespace vcl {
 
 namespace {
@@ -171,7 +169,7 @@ TButton::TButton(TComponent* aOwner, QWidget* aParent)
   QObject::connect(this, &QPushButton::clicked, [this] {
     if (OnClick) OnClick(this);
     if (ModalResult != 0)
-      if (auto* f = dynamic_cast<TForm*>(window())) f->SetModalResult(ModalResult);
+      if (TWindowLink* w = WindowLinkOf(this)) w->SetModalResult(ModalResult);
   });
 }
 
@@ -196,11 +194,18 @@ TSpeedButton::TSpeedButton(TComponent* aOwner, QWidget* aParent)
     : QToolButton(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QObject::connect(this, &QToolButton::clicked, [this] {
     if (fGroupIndex != 0 && !isChecked() && !AllowAllUp) setChecked(true);
     if (isChecked() && fGroupIndex != 0) SetDown(true);
     if (OnClick) OnClick(this);
   });
+}
+
+void TSpeedButton::SetGlyph(const QPixmap& aGlyph) {
+  fGlyph = aGlyph;
+  setIcon(QIcon(aGlyph));
+  if (!aGlyph.isNull()) setIconSize(aGlyph.size());
 }
 
 void TSpeedButton::SetGroupIndex(int aValue) {

@@ -34,6 +34,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 class TPanel : public QFrame, public TControl {
  public:
   explicit TPanel(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   TBevelCut BevelOuter() const { return fBevelOuter; }
@@ -61,6 +62,7 @@ class TPanel : public QFrame, public TControl {
 class TLabel : public QLabel, public TControl {
  public:
   explicit TLabel(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   bool AutoSize() const { return fAutoSize; }
@@ -91,6 +93,7 @@ class TLabel : public QLabel, public TControl {
 class TButton : public QPushButton, public TControl {
  public:
   explicit TButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   // Enter presses the default button when the focus is on no other button.
@@ -120,6 +123,7 @@ class TBitBtn : public TButton {
 class TSpeedButton : public QToolButton, public TControl {
  public:
   explicit TSpeedButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Down() const { return isChecked(); }
@@ -127,15 +131,20 @@ class TSpeedButton : public QToolButton, public TControl {
   int GroupIndex() const { return fGroupIndex; }
   void SetGroupIndex(int aValue);
   bool AllowAllUp = false;
+  // The picture shows beside the caption, not instead of it.
+  QPixmap Glyph() const { return fGlyph; }
+  void SetGlyph(const QPixmap& aGlyph);
   TNotifyEvent OnClick;
 
  private:
   int fGroupIndex = 0;
+  QPixmap fGlyph;
 };
 
 class TEdit : public QLineEdit, public TControl {
  public:
   explicit TEdit(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomEdit; }
   QString Text() const { return text(); }
   void SetText(const QString& aText) { setText(aText); }
   bool ReadOnly() const { return isReadOnly(); }
@@ -156,6 +165,7 @@ class TEdit : public QLineEdit, public TControl {
 class TMemo : public QPlainTextEdit, public TControl {
  public:
   explicit TMemo(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomEdit; }
   QString Text() const { return toPlainText(); }
   void SetText(const QString& aText);
   // The lines as stored (line breaks CR LF, CR or LF split them).
@@ -185,6 +195,7 @@ enum TComboStyle { csDropDown, csDropDownList };
 class TComboBox : public QComboBox, public TControl {
  public:
   explicit TComboBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccListControl; }
   TComboStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
   void SetStyle(TComboStyle aStyle);
   QStringList Items() const;
@@ -223,6 +234,7 @@ class TComboBox : public QComboBox, public TControl {
 class TCheckBox : public QCheckBox, public TControl {
  public:
   explicit TCheckBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
@@ -233,6 +245,7 @@ class TCheckBox : public QCheckBox, public TControl {
 class TRadioButton : public QRadioButton, public TControl {
  public:
   explicit TRadioButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
@@ -243,6 +256,7 @@ class TRadioButton : public QRadioButton, public TControl {
 class TGroupBox : public QGroupBox, public TControl {
  public:
   explicit TGroupBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return title(); }
   void SetCaption(const QString& aCaption) { setTitle(aCaption); }
 };
@@ -251,6 +265,7 @@ class TGroupBox : public QGroupBox, public TControl {
 class TRadioGroup : public QGroupBox, public TControl {
  public:
   explicit TRadioGroup(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return title(); }
   void SetCaption(const QString& aCaption) { setTitle(aCaption); }
   QStringList Items() const;
@@ -266,6 +281,7 @@ class TRadioGroup : public QGroupBox, public TControl {
 class TListBox : public QListWidget, public TControl {
  public:
   explicit TListBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccListControl; }
   QStringList Items() const;
   void SetItems(const QStringList& aItems);
   void AddItem(const QString& aItem);
@@ -280,6 +296,7 @@ class TListBox : public QListWidget, public TControl {
 class TScrollBox : public QScrollArea, public TControl {
  public:
   explicit TScrollBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccScrollingControl; }
   QWidget* Content() const { return widget(); }
 };
 
@@ -288,6 +305,7 @@ class TPageControl;
 class TTabSheet : public QWidget, public TControl {
  public:
   TTabSheet(TComponent* aOwner, TPageControl* aPageControl);
+  int Categories() const override { return ccWinControl | ccTabSheet; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   TPageControl* PageControl() const { return fPageControl; }
@@ -303,6 +321,7 @@ class TTabSheet : public QWidget, public TControl {
 class TPageControl : public QTabWidget, public TControl {
  public:
   explicit TPageControl(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccTabControl; }
   int PageCount() const { return count(); }
   TTabSheet* Pages(int aIndex) const;
   TTabSheet* ActivePage() const;
@@ -315,6 +334,7 @@ class TPageControl : public QTabWidget, public TControl {
 class TStringGrid : public QTableWidget, public TControl {
  public:
   explicit TStringGrid(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   int ColCount() const { return columnCount(); }
   void SetColCount(int aValue) { setColumnCount(aValue); }
   int RowCount() const { return rowCount(); }
@@ -328,6 +348,7 @@ class TStringGrid : public QTableWidget, public TControl {
 class TImage : public QLabel, public TControl {
  public:
   explicit TImage(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   // False when the file cannot be read as a picture; the image is then empty.
   bool LoadFromFile(const QString& aNativePath);
   QPixmap Picture() const { return fPicture; }
@@ -357,6 +378,7 @@ enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, 
 class TShape : public QWidget, public TControl {
  public:
   explicit TShape(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   TShapeType Shape() const { return fShape; }
   void SetShape(TShapeType aShape);
   QColor BrushColor() const { return fBrush; }
@@ -379,6 +401,7 @@ class TShape : public QWidget, public TControl {
 class TProgressBar : public QProgressBar, public TControl {
  public:
   explicit TProgressBar(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl; }
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   void SetMin(int aValue) { setMinimum(aValue); }
@@ -391,6 +414,7 @@ class TProgressBar : public QProgressBar, public TControl {
 class TSplitter : public QFrame, public TControl {
  public:
   explicit TSplitter(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   int MinSize = 30;
   TNotifyEvent OnMoved;
   // The neighbour it resizes, null when none.
@@ -410,6 +434,7 @@ class TSplitter : public QFrame, public TControl {
 class TUpDown : public QSpinBox, public TControl {
  public:
   explicit TUpDown(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccUpDown; }
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   void SetMin(int aValue) { setMinimum(aValue); }

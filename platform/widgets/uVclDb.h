@@ -110,6 +110,7 @@ class TDBGrid : public QTableView, public TControl {
  public:
   explicit TDBGrid(TComponent* aOwner, QWidget* aParent = nullptr);
   ~TDBGrid() override;
+  int Categories() const override { return ccWinControl | ccCustomControl; }
 
   table::TClientDataSet* DataSet() const { return fDataSet; }
   void SetDataSet(table::TClientDataSet* aDataSet);

@@ -36,14 +36,6 @@ class TKeyFilter : public QObject {
 
 namespace {
 
-int ShiftOf(Qt::KeyboardModifiers aModifiers) {
-  int shift = 0;
-  if (aModifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (aModifiers & Qt::AltModifier) shift |= ssAlt;
-  if (aModifiers & Qt::ControlModifier) shift |= ssCtrl;
-  return shift;
-}
-
 bool TakesText(QWidget* aWidget) {
   if (qobject_cast<QLineEdit*>(aWidget) || qobject_cast<QPlainTextEdit*>(aWidget) ||
       qobject_cast<QTextEdit*>(aWidget))
@@ -246,12 +238,15 @@ bool TForm::KeyFromChild(QObject* aWatched, QEvent* aEvent) {
   if (w != (focusWidget() ? focusWidget() : this)) return false;
   auto* e = static_cast<QKeyEvent*>(aEvent);
   int key = e->key();
-  const int shift = ShiftOf(e->modifiers());
-  if (KeyPreview && OnKeyDown) {
-    OnKeyDown(this, key, shift);
-    if (key == 0) return true;
+  const int shift = ShiftOf(int(e->modifiers()));
+  if (KeyPreview && (OnKeyDown || OnKeyPress)) {
+    if (DoKey(e)) return true;
   }
   QWidget* focus = focusWidget();
+  // Then the focused control's own handlers.
+  // Then the focused control's own handlers (the window's, when nothing has the focus).
+  TControl* target = focus ? OwnerOf(focus) : this;
+  if (target && (target != this || !KeyPreview) && target->DoKey(e)) return true;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (auto* b = qobject_cast<QAbstractButton*>(focus)) {
       b->click();

@@ -45,7 +45,7 @@ class TButton;
 
 // A top-level window. ShowModal runs a nested event loop (timers keep firing)
 // until a modal result is set and the close handler lets it stand.
-class TForm : public QWidget, public TControl {
+class TForm : public QWidget, public TControl, public TWindowLink {
  public:
   explicit TForm(TComponent* aOwner);
   ~TForm() override;
@@ -63,7 +63,9 @@ class TForm : public QWidget, public TControl {
   bool KeyPreview = false;
 
   int ModalResult() const { return fModalResult; }
-  void SetModalResult(int aValue);
+  void SetModalResult(int aValue) override;
+  bool RoutesKeys() const override { return true; }
+  int Categories() const override { return ccWinControl | ccScrollingControl; }
   bool Modal() const { return fLoop != nullptr; }
 
   // Shows the window modally and returns its modal result. Throws
@@ -91,10 +93,9 @@ class TForm : public QWidget, public TControl {
   std::function<void(TComponent* aSender, TCloseAction& aAction)> OnClose;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
-  // Key handler (aKey a Qt::Key value, aShift a TShiftFlag set): set aKey to 0
-  // to consume the key. With key preview it sees the keys of every control of
-  // the window first.
-  std::function<void(TComponent* aSender, int& aKey, int aShift)> OnKeyDown;
+  // The control's key handlers (TControl::OnKeyDown, OnKeyPress) serve the
+  // window too: with key preview they see the keys of every control of the
+  // window first, before the control's own.
 
   // Calls OnCreate: kinds derived from TForm call it at the end of their set-up.
   void DoCreate();
@@ -171,14 +172,17 @@ class TScreen {
 class TApplication {
  public:
   TApplication() = default;
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
   // The program's title (task bar, messages); window titles stay as set.
   QString Title() const { return fTitle; }
   void SetTitle(const QString& aTitle) { fTitle = aTitle; }
   TForm* MainForm = nullptr;
   int Tag = 0;
-  // Hint timing in milliseconds: shown after rest, hidden after display.
-  int HintPause = 500;
-  int HintHidePause = 2500;
+  // Hint timing in milliseconds: shown after rest, hidden after display (the
+  // kit's one hint timing).
+  int& HintPause = HintTiming().Pause;
+  int& HintHidePause = HintTiming().HidePause;
   void SetHintTiming(int aPause, int aHidePause);
   // Shows the main window if it is not showing and runs the loop until the end.
   void Run();

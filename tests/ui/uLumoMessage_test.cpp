@@ -315,8 +315,7 @@ TEST_F(MessageTest, MouseOverAButtonGivesTheHandCursor) {
   Run([&] { return fDlg->ShowOK("x"); },
       [&] {
         before = fDlg->bbOK->Cursor();
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(fDlg->bbOK, &enter);
+        QTest::mouseMove(fDlg->bbOK, QPoint(5, 5));
         after = fDlg->bbOK->Cursor();
         fDlg->bbOK->click();
       });

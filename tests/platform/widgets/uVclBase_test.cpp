@@ -382,3 +382,169 @@ TEST(ComboBoxTest, PromptInBothStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window kind of the program, as the suite's windows derive from the form.
+class TfmProbe : public TForm {
+ public:
+  using TForm::TForm;
+};
+
+TEST(ControlFactsTest, DirectChildrenBackToFrontAcrossPlainParts) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  auto* label = new TLabel(&form, panel);
+  auto* edit = new TEdit(&form, panel);
+  auto* box = new TScrollBox(&form);
+  auto* onBox = new TButton(&form, box->Content());
+  auto* pages = new TPageControl(&form);
+  auto* sheet = new TTabSheet(&form, pages);
+  EXPECT_EQ(form.DirectControls(), QList<TControl*>({panel, box, pages}));
+  EXPECT_EQ(panel->ControlCount(), 2);
+  EXPECT_EQ(panel->Controls(0), label);
+  EXPECT_EQ(panel->Controls(1), edit);
+  EXPECT_EQ(panel->Controls(2), nullptr);
+  EXPECT_EQ(box->DirectControls(), QList<TControl*>({onBox}));
+  EXPECT_EQ(onBox->Parent(), box);
+  EXPECT_EQ(pages->DirectControls(), QList<TControl*>({sheet}));
+  EXPECT_EQ(label->ControlCount(), 0);
+
+  label->BringToFront();
+  EXPECT_EQ(panel->DirectControls(), QList<TControl*>({edit, label}));
+  label->SendToBack();
+  EXPECT_EQ(panel->DirectControls(), QList<TControl*>({label, edit}));
+}
+
+TEST(ControlFactsTest, ClassNamesExactClassesAndCategories) {
+  TForm form(nullptr);
+  TfmProbe probe(nullptr);
+  struct Case {
+    TControl* control;
+    const char* name;
+    int categories;
+  } cases[] = {
+      {new TPanel(&form), "TPanel", ccWinControl | ccCustomControl},
+      {new TLabel(&form), "TLabel", ccGraphicControl},
+      {new TBitBtn(&form), "TBitBtn", ccWinControl | ccButtonControl},
+      {new TSpeedButton(&form), "TSpeedButton", ccGraphicControl},
+      {new TEdit(&form), "TEdit", ccWinControl | ccCustomEdit},
+      {new TMemo(&form), "TMemo", ccWinControl | ccCustomEdit},
+      {new TComboBox(&form), "TComboBox", ccWinControl | ccListControl},
+      {new TListBox(&form), "TListBox", ccWinControl | ccListControl},
+      {new TCheckBox(&form), "TCheckBox", ccWinControl | ccButtonControl},
+      {new TScrollBox(&form), "TScrollBox", ccWinControl | ccScrollingControl},
+      {new TPageControl(&form), "TPageControl", ccWinControl | ccTabControl},
+      {new TStringGrid(&form), "TStringGrid", ccWinControl | ccCustomControl},
+      {new TUpDown(&form), "TUpDown", ccWinControl | ccUpDown},
+      {new TImage(&form), "TImage", ccGraphicControl},
+      {new TProgressBar(&form), "TProgressBar", ccWinControl},
+      {&probe, "TfmProbe", ccWinControl | ccScrollingControl},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.control->ClassName(), c.name);
+    EXPECT_TRUE(c.control->ClassNameIs(QString(c.name).toUpper()));
+    EXPECT_EQ(c.control->Categories(), c.categories);
+  }
+  // Exact class: a descendant is not its ancestor's class.
+  auto* bitBtn = new TBitBtn(&form);
+  EXPECT_FALSE(bitBtn->IsExactly<TButton>());
+  EXPECT_TRUE(bitBtn->IsExactly<TBitBtn>());
+  EXPECT_FALSE(bitBtn->ClassNameIs("TButton"));
+  EXPECT_TRUE(probe.Is(ccScrollingControl));
+  EXPECT_FALSE(probe.IsExactly<TForm>());
+}
+
+TEST(ControlFactsTest, ControlsMadeOnAShowingWindowShow) {
+  TForm form(nullptr);
+  form.ShowWindow();
+  auto* panel = new TPanel(&form);
+  auto* label = new TLabel(&form, panel);
+  auto* hidden = new TLabel(&form, panel);
+  hidden->Hide();
+  EXPECT_TRUE(panel->Showing());
+  EXPECT_TRUE(label->Showing());
+  EXPECT_FALSE(hidden->Showing());
+  form.Close();
+}
+
+TEST(ControlFactsTest, FontHeightIsNegativeForPointsAndFollowsTheScreen) {
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  const double ppi = label->screen()->logicalDotsPerInch();
+  label->SetFontSize(12);
+  EXPECT_EQ(label->FontHeight(), -qRound(12 * ppi / 72));
+  label->SetFontHeight(13);  // pixels
+  EXPECT_EQ(label->FontHeight(), 13);
+  EXPECT_EQ(label->font().pixelSize(), 13);
+  label->SetFontHeight(-qRound(10 * ppi / 72));
+  EXPECT_EQ(label->FontSize(), 10);
+}
+
+TEST(ControlFactsTest, SpeedButtonShowsGlyphAndCaption) {
+  TForm form(nullptr);
+  auto* plain = new TSpeedButton(&form);
+  plain->SetCaption("Drucken");
+  auto* both = new TSpeedButton(&form);
+  both->SetCaption("Drucken");
+  QPixmap glyph(16, 16);
+  glyph.fill(Qt::red);
+  both->SetGlyph(glyph);
+  // The caption keeps its room next to the picture.
+  EXPECT_GT(both->sizeHint().width(), plain->sizeHint().width());
+  EXPECT_GE(both->sizeHint().width(), plain->sizeHint().width() + 16);
+}
+
+TEST(ControlKeysTest, KeyHandlersOfControlsConsumeAndReplace) {
+  for (const bool onForm : {true, false}) {
+    SCOPED_TRACE(onForm ? "on a window" : "on a bare widget");
+    TForm form(nullptr);
+    QWidget bare;
+    TEdit* edit = onForm ? new TEdit(&form) : new TEdit(nullptr, &bare);
+    QStringList seen;
+    edit->OnKeyDown = [&](TComponent*, int& aKey, int aShift) {
+      seen << QString("down %1 %2").arg(aKey).arg(aShift);
+      if (aKey == Qt::Key_X) aKey = 0;
+    };
+    edit->OnKeyPress = [&](TComponent*, QChar& aKey) {
+      if (aKey == 'q') aKey = QChar();
+      if (aKey == 'a') aKey = 'A';
+    };
+    if (onForm)
+      form.ShowWindow();
+    else
+      bare.show();
+    edit->setFocus();
+    QTest::keyClicks(edit, "axqb");
+    QTest::keyClick(edit, 'B', Qt::ShiftModifier);
+    EXPECT_EQ(edit->Text(), "AbB");
+    // The shift key itself comes down first, as a key of its own.
+    ASSERT_EQ(seen.size(), 6) << seen.join(", ").toStdString();
+    EXPECT_EQ(seen[1], QString("down %1 0").arg(int(Qt::Key_X)));
+    EXPECT_EQ(seen[4], QString("down %1 %2").arg(int(Qt::Key_Shift)).arg(int(ssShift)));
+    EXPECT_EQ(seen[5], QString("down %1 %2").arg(int(Qt::Key_B)).arg(int(ssShift)));
+  }
+}
+
+// With key preview the window sees the key first and can take it.
+TEST(ControlKeysTest, WindowPreviewComesBeforeTheControl) {
+  TForm form(nullptr);
+  form.KeyPreview = true;
+  auto* edit = new TEdit(&form);
+  QStringList order;
+  form.OnKeyDown = [&](TComponent*, int& aKey, int) {
+    order << "form";
+    if (aKey == Qt::Key_Z) aKey = 0;
+  };
+  edit->OnKeyDown = [&](TComponent*, int&, int) { order << "edit"; };
+  form.ShowWindow();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Y);
+  QTest::keyClick(edit, Qt::Key_Z);
+  EXPECT_EQ(order, QStringList({"form", "edit", "form"}));
+  EXPECT_EQ(edit->Text(), "y");
+  form.Close();
+}
+
+}  // namespace
