@@ -15,6 +15,8 @@
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "text/uZahl.h"
+#include "ui/uFeldfocus.h"
+#include "ui/uLumolook.h"
 #include "ui/uToene.h"
 
 TInitAll* gInitAll = nullptr;
@@ -92,8 +94,9 @@ void TInitAll::Run() {
     ReadCommandLine();
     DriveDataFromLumoIni();
     CreateMembers();
-    // The sounds read their own settings right after the members exist.
+    // The look and the sounds read their own settings right after the members exist.
     try {
+      if (Lumolook) Lumolook->Init(gLumo->LumoIniFilename());
       if (Toene) Toene->Init(gLumo->LumoIniFilename());
     } catch (...) {
     }
@@ -189,6 +192,8 @@ void TInitAll::CreateMembers() {
     CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
+    Lumolook = new TLumolook();
+    FeldFocus = new TFeldfocus();
     Mandant = new TMandantDaten();
     CdsUtil = new TCdsUtil();
   } catch (...) {
@@ -339,6 +344,8 @@ TInitAll::~TInitAll() {
 void TInitAll::FreeMembers() {
   FreeGuarded(CdsUtil);
   FreeGuarded(Mandant);
+  FreeGuarded(FeldFocus);
+  FreeGuarded(Lumolook);
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
   FreeGuarded(CheckString);

@@ -15,7 +15,9 @@ class TCdsUtil;
 class TCheckString;
 class TConfigWerte;
 class TDatum;
+class TFeldfocus;
 class TIniFileUtils;
+class TLumolook;
 class TMandantDaten;
 class TToene;
 class TZahl;
@@ -38,6 +40,8 @@ public:
   TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;
+  TLumolook* Lumolook = nullptr;
+  TFeldfocus* FeldFocus = nullptr;
   TMandantDaten* Mandant = nullptr;
   TCdsUtil* CdsUtil = nullptr;
 
