@@ -247,11 +247,13 @@ void TLumolook::Init(const QString& aLumoIniFileName) {
   const int w = Screen()->Width();
   const int h = Screen()->Height();
   if (w > 0 && h > 0) fRanddickeProgrammLeftRight = Trunc(6.0 / (double(w) / h));
+  // A percentage of 0 or less would shrink every window to nothing: the default then.
   fZoomProzentConfig = 84;
   int prozent = 0;
   if (rtl::TryStrToInt(
           rtl::Trim(profile::ReadString(aLumoIniFileName, "Bildschirm", "ZoomProzent", "")),
-          prozent))
+          prozent) &&
+      prozent > 0)
     fZoomProzentConfig = prozent;
 }
 
@@ -685,9 +687,9 @@ void TLumolook::RadioGroupZentrieren(TRadioGroup* aCompo, TForm* aForm) const {
 }
 
 void TLumolook::CheckboxWeiteJustieren(TCheckBox* cbSubDir, TForm* aForm) const {
+  Q_UNUSED(aForm);  // the measuring label needs no window
   if (!cbSubDir) return;
-  TLabel probe(nullptr, aForm);
-  probe.Hide();
+  TLabel probe(nullptr);
   probe.SetFont(cbSubDir->Font());
   probe.SetAutoSize(true);
   probe.SetCaption(cbSubDir->Caption());

@@ -220,8 +220,11 @@ TEST_F(LookTest, InitReadsTheZoomAndTheFrameFromTheScreen) {
   InitLook("90");
   EXPECT_EQ(fLook.ZoomProzentConfig(), 90);
   EXPECT_EQ(fLook.RanddickeProgrammLeftRight(), 4);  // 4:3
-  InitLook("viel");
-  EXPECT_EQ(fLook.ZoomProzentConfig(), 84);
+  for (const char* bad : {"viel", "0", "-20"}) {
+    SCOPED_TRACE(bad);
+    InitLook(bad);
+    EXPECT_EQ(fLook.ZoomProzentConfig(), 84);
+  }
 }
 
 TEST_F(LookTest, Screen1366ScalesWindowControlsAndFonts) {
