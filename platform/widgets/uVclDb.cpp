@@ -199,9 +199,22 @@ void TDBGrid::SetDataSet(table::TClientDataSet* aDataSet) {
     fModel->setSourceModel(fTableModel);
     QObject::connect(fTableModel, &table::TTableModel::CurrentRowChanged,
                      [this](int aRow) { OnCurrentRow(aRow); });
-    QObject::connect(fTableModel, &QAbstractItemModel::modelReset, [this] { ApplyColumns(); });
+    QObject::connect(fTableModel, &QAbstractItemModel::modelReset, [this] {
+      ApplyColumns();
+      ShowCurrentRecord();
+    });
   }
   ApplyColumns();
+  ShowCurrentRecord();
+}
+
+// The table's current record is the grid's current row from the start.
+void TDBGrid::ShowCurrentRecord() {
+  try {
+    if (fDataSet && fDataSet->Active()) OnCurrentRow(fDataSet->RecNo() - 1);
+  } catch (const std::exception& e) {
+    qWarning("grid: current record not shown: %s", e.what());
+  }
 }
 
 void TDBGrid::OnCurrentRow(int aRow) {

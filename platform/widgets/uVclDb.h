@@ -129,6 +129,7 @@ class TDBGrid : public QTableView, public TControl {
   class TGridModel;
   void ApplyColumns();
   void OnCurrentRow(int aRow);
+  void ShowCurrentRecord();
   table::TClientDataSet* fDataSet = nullptr;
   table::TTableModel* fTableModel = nullptr;
   TGridModel* fModel = nullptr;

@@ -227,10 +227,13 @@ TEST(ControlTest, ColourIsTheWindowColourUntilSet) {
   auto* edit = new TEdit(&form);
   const QColor window = edit->Color();
   EXPECT_EQ(window, edit->palette().color(QPalette::Base));
+  edit->SetBounds(0, 0, 120, 24);
   edit->SetColor(QColor(228, 255, 179));
   EXPECT_EQ(edit->Color(), QColor(228, 255, 179));
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), QColor(228, 255, 179)) << "painted";
   edit->SetParentColor(true);
   EXPECT_EQ(edit->Color(), window);
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), window);
 }
 
 TEST(FormTest, SelectNextFollowsTheTabOrder) {
