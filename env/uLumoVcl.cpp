@@ -1,7 +1,5 @@
 #include "env/uLumoVcl.h"
 
-#include <QCoreApplication>
-
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
@@ -15,12 +13,7 @@ TLumoVcl::TLumoVcl() {
   }
 }
 
-void TLumoVcl::Delay(quint32 aMiliSec) const {
-  const quint32 start = sys::TickCount();
-  // Unsigned difference: a wrap of the tick counter is harmless.
-  while (sys::TickCount() - start < aMiliSec)
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void TLumoVcl::Delay(quint32 aMiliSec) const { sys::DelayHandlingEvents(aMiliSec); }
 
 bool TLumoVcl::SchriftExist(const QString& aSchrift) const {
   try {

@@ -26,6 +26,10 @@ QStringList InstalledFonts();
 // Monotonic milliseconds, wrapping like the suite's 32-bit tick count.
 quint32 TickCount();
 
+// Waits aMiliSec milliseconds while the event loop keeps handling events;
+// the thread sleeps between them. Returns at once for 0.
+void DelayHandlingEvents(quint32 aMiliSec);
+
 // The system's default beep; silent where there is no bell.
 void Beep();
 

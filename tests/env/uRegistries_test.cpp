@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <ctime>
 
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
@@ -59,6 +60,14 @@ TEST(LumoVclTest, DelayKeepsHandlingEvents) {
   EXPECT_FALSE(fired);
   vcl.Delay(30);
   EXPECT_TRUE(fired);
+}
+
+TEST(LumoVclTest, DelaySleepsInsteadOfPolling) {
+  TLumoVcl vcl;
+  const std::clock_t before = std::clock();
+  vcl.Delay(300);
+  // A polling wait would burn about the whole 300 ms of processor time.
+  EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 0.15);
 }
 
 TEST(MonoUseTest, DefaultTitleIsTheFileNameWithOneCapital) {
