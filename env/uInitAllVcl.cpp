@@ -34,6 +34,7 @@ TInitAllVcl::~TInitAllVcl() {
   FreeGuarded(FromSystem);
   FreeGuarded(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
+  SetLumoMessageDialog(nullptr);
   try {
     if (LumoMessage) LumoMessage->Release();
   } catch (...) {
@@ -43,5 +44,6 @@ TInitAllVcl::~TInitAllVcl() {
 
 void TInitAllVcl::CreateMembers() {
   LumoMessage = new TfmLumoMessage(nullptr);
+  SetLumoMessageDialog(LumoMessage);
   FromSystem = new TFromSystem();
 }

@@ -1,8 +1,8 @@
 #include "ui/uLumoMessage.h"
 
 #include <QPainter>
+#include <exception>
 
-#include "env/uInitAllVcl.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
@@ -395,26 +395,48 @@ void TfmLumoMessage::FormClose() {
 }
 
 namespace {
-TfmLumoMessage* RegistryDialog() { return gInitAllVcl ? gInitAllVcl->LumoMessage : nullptr; }
+
+TfmLumoMessage* gDialog = nullptr;
+
+TLumoMessageSink& Sink() {
+  static TLumoMessageSink sink;
+  return sink;
+}
+
 QString PlainText(const QString& aAnzeige) { return QString(aAnzeige).replace('#', "\r\n"); }
+
+void Send(const TLumoMessageRequest& aRequest) {
+  try {
+    if (Sink())
+      Sink()(aRequest);
+    else
+      ShowLumoMessageRequest(aRequest);
+  } catch (const std::exception& e) {
+    rtl::LogCaught("LumoShow", e);
+  }
+}
+
 }  // namespace
 
-void LumoShowOK(const QString& aAnzeige) {
-  try {
-    if (TfmLumoMessage* dialog = RegistryDialog())
-      dialog->ShowOK(aAnzeige);
-    else
-      sys::ShowSystemMessage(PlainText(aAnzeige));
-  } catch (...) {
-  }
+void SetLumoMessageDialog(TfmLumoMessage* aDialog) { gDialog = aDialog; }
+
+TfmLumoMessage* LumoMessageDialog() { return gDialog; }
+
+TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {
+  TLumoMessageSink old = std::move(Sink());
+  Sink() = std::move(aSink);
+  return old;
 }
 
-void LumoShowMiliSec(int aMS, const QString& aAnzeige) {
-  try {
-    if (TfmLumoMessage* dialog = RegistryDialog())
-      dialog->ShowMiliSec(aMS, aAnzeige);
-    else
-      sys::ShowSystemMessage(PlainText(aAnzeige));
-  } catch (...) {
-  }
+void ShowLumoMessageRequest(const TLumoMessageRequest& aRequest) {
+  if (!gDialog)
+    sys::ShowSystemMessage(PlainText(aRequest.Anzeige));
+  else if (aRequest.Automatic)
+    gDialog->ShowMiliSec(aRequest.MS, aRequest.Anzeige);
+  else
+    gDialog->ShowOK(aRequest.Anzeige);
 }
+
+void LumoShowOK(const QString& aAnzeige) { Send({aAnzeige, false, 0}); }
+
+void LumoShowMiliSec(int aMS, const QString& aAnzeige) { Send({aAnzeige, true, aMS}); }

@@ -4,9 +4,9 @@
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 
-using vcl::TTone;
+using sys::TTone;
 
 namespace {
 
@@ -24,7 +24,7 @@ QString X() { return gLumo ? gLumo->X() : QStringLiteral("\\"); }
 
 void Play(const QList<TTone>& aSequence) {
   try {
-    vcl::SoundOut()->Play(aSequence);
+    sys::SoundOut()->Play(aSequence);
   } catch (...) {
   }
 }

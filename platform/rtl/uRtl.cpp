@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -857,6 +858,11 @@ TDateTime FromQDateTime(const QDateTime& aValue) {
   if (!TryEncodeDate(local.date().year(), local.date().month(), local.date().day(), date)) return 0;
   const double time = static_cast<double>(local.time().msecsSinceStartOfDay()) / cMSecsPerDay;
   return ComposeDateTime(date, time);
+}
+
+void LogCaught(const char* aWhere, const std::exception& aError) noexcept {
+  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aError.what());
+  std::fflush(stderr);
 }
 
 }  // namespace rtl

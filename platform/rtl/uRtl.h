@@ -127,4 +127,8 @@ void SetClock(std::function<TDateTime()> aClock);
 QDateTime ToQDateTime(TDateTime aValue);
 TDateTime FromQDateTime(const QDateTime& aValue);
 
+// A failure that a unit caught and went on from: one line with the place and
+// the cause on standard error, for the developer. Shows nothing, never raises.
+void LogCaught(const char* aWhere, const std::exception& aError) noexcept;
+
 }  // namespace rtl

@@ -4,7 +4,7 @@
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 #include "platform/widgets/uVclForms.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uLumoMessage.h"
@@ -12,16 +12,16 @@
 
 namespace {
 
-class TRecorder : public vcl::TSoundOut {
-public:
-  void Play(const QList<vcl::TTone>& aSequence) override { Played += aSequence; }
-  QList<vcl::TTone> Played;
+class TRecorder : public sys::TSoundOut {
+ public:
+  void Play(const QList<sys::TTone>& aSequence) override { Played += aSequence; }
+  QList<sys::TTone> Played;
 };
 
 TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   TTempDrives drives;
   TRecorder recorder;
-  vcl::SetSoundOut(&recorder);
+  sys::SetSoundOut(&recorder);
   gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "GENERAL", "WARNTON", "1"));
   gInitAll = new TInitAll(QStringList());
@@ -37,7 +37,7 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   FreeGuarded(gInitAllVcl);
   FreeGuarded(gInitAll);
   FreeGuarded(gLumo);
-  vcl::SetSoundOut(nullptr);
+  sys::SetSoundOut(nullptr);
 }
 
 }  // namespace
