@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QStringList>
-
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/sys/uSysMessage.h"
 
@@ -26,10 +25,7 @@ void ReportStatus() {
   std::fflush(stderr);
 }
 
-void CreateInstances() {
-  gLumo = new TLumo("Zahlschein", fs::ExeSuitePath());
-  gInitAll = new TInitAll();
-  gInitAllVcl = new TInitAllVcl();
+void CreateModules() {
   // Created whatever the status; the registries look at the status themselves.
   ReportAll = new TReportAll(nullptr);
   if (gLumo->AppStatus() < 0) return;
@@ -41,16 +37,9 @@ void CreateInstances() {
 
 }  // namespace
 
-QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps) {
-  QStringList failed;
-  for (const TTeardownStep& step : aSteps) {
-    try {
-      step.Free();
-    } catch (...) {
-      failed << step.Name;
-    }
-  }
-  return failed;
+void FreeModules() {
+  FreeAndNil(DMReportZahlschein);
+  FreeAndNil(ReportAll);
 }
 
 int Run(int argc, char** argv) {
@@ -60,22 +49,17 @@ int Run(int argc, char** argv) {
   QApplication::setApplicationName("zahlschein");
   QApplication::setApplicationDisplayName("zahlschein");
 
+  std::optional<TRegistries> registries;
   try {
-    CreateInstances();
+    registries.emplace(fs::ExeSuitePath());
+    CreateModules();
   } catch (const std::exception& e) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    sys::ShowSystemMessage("Unbekannter Fehler beim Start");
   }
   ReportStatus();
 
-  RunTeardown({
-      {"DMReportZahlschein", [] { FreeGuarded(DMReportZahlschein); }},
-      {"ReportAll", [] { FreeGuarded(ReportAll); }},
-      {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
-      {"gInitAll", [] { FreeGuarded(gInitAll); }},
-      {"gLumo", [] { FreeGuarded(gLumo); }},
-  });
+  FreeModules();
+  registries.reset();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <exception>
 
 #include "data/uCdsUtil.h"
 #include "env/uAutoTest_lm.h"
@@ -94,20 +95,24 @@ void TInitAll::Run() {
     // The sounds read their own settings right after the members exist.
     try {
       if (Toene) Toene->Init(gLumo->LumoIniFilename());
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     // The value steps have no code of their own; a failure only ends the step.
     try {
       LoadSuiteValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadDataValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadVatRates();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     InitDriveHistory();
   }
@@ -120,7 +125,8 @@ void TInitAll::SetFormatSettings() {
     f.DecimalSeparator = '.';
     f.DateSeparator = '.';
     f.ShortDateFormat = "dd.mm.yyyy";
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-1);
   }
 }
@@ -151,7 +157,8 @@ void TInitAll::ReadCommandLine() {
         if (word.size() > 1 && word.at(1) == QChar(':')) gLumo->SetDriveData(word.left(2));
       }
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-20);
   }
 }
@@ -173,7 +180,8 @@ void TInitAll::DriveDataFromLumoIni() {
       ok = TLumo::WriteIniString(lumoIni, "Directory", "DriveData", gLumo->DriveData()) && ok;
     }
     if (!ok) gLumo->SetAppStatus(-3);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-3);
   }
 }
@@ -189,7 +197,8 @@ void TInitAll::CreateMembers() {
     Datum = new TDatum();
     Mandant = new TMandantDaten();
     CdsUtil = new TCdsUtil();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-5);
   }
 }
@@ -259,7 +268,8 @@ void TInitAll::InitDriveHistory() {
     const QString drive =
         CutDrive(TLumo::ReadIniString(lumoIni, "DIRECTORY", "DriveHistory", gLumo->DriveHistory()));
     if (drive != gLumo->DriveHistory()) gLumo->SetDriveHistory(drive);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-4);
   }
 }
@@ -301,7 +311,8 @@ void TInitAll::Report() {
     const TIniFileUtils ini;
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramName", gLumo->AppExename());
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramDate", NowAsText());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -322,7 +333,8 @@ bool TInitAll::WriteNewDriveData(const QString& aLaufwerk) {
         fs::FileExists(aLaufwerk + rest))
       ini.SaveToIni(aLaufwerk + rest, "Directory", "DriveData", aLaufwerk);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -335,15 +347,15 @@ TInitAll::~TInitAll() {
 }
 
 void TInitAll::FreeMembers() {
-  FreeGuarded(CdsUtil);
-  FreeGuarded(Mandant);
-  FreeGuarded(Datum);
-  FreeGuarded(IniFileUtils);
-  FreeGuarded(CheckString);
-  FreeGuarded(Toene);
-  FreeGuarded(Zahl);
+  FreeAndNil(CdsUtil);
+  FreeAndNil(Mandant);
+  FreeAndNil(Datum);
+  FreeAndNil(IniFileUtils);
+  FreeAndNil(CheckString);
+  FreeAndNil(Toene);
+  FreeAndNil(Zahl);
   // Last: freeing it saves the timing table.
-  FreeGuarded(AutoTest);
+  FreeAndNil(AutoTest);
 }
 
 void TInitAll::WriteEndNote() {
@@ -354,6 +366,7 @@ void TInitAll::WriteEndNote() {
     const TIniFileUtils ini;
     ini.SaveToIni(file, "Application", "LastEndedProgramName", gLumo->AppExename());
     ini.SaveToIni(file, "Application", "LastEndedProgramDate", rtl::DateTimeToStr(rtl::Now()));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }

@@ -1,5 +1,7 @@
 #include "env/uLumoVcl.h"
 
+#include <exception>
+
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
@@ -9,7 +11,8 @@ TLumoVcl* gLumoVcl = nullptr;
 TLumoVcl::TLumoVcl() {
   try {
     if (gLumo) gLumo->SetSchriftnameSmall(SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial");
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -20,7 +23,8 @@ bool TLumoVcl::SchriftExist(const QString& aSchrift) const {
     const QStringList fonts = sys::InstalledFonts();
     for (const QString& f : fonts)
       if (rtl::SameText(f, aSchrift)) return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return false;
 }

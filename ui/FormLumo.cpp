@@ -1,8 +1,11 @@
 #include "ui/FormLumo.h"
 
+#include <exception>
+
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclDb.h"
 
@@ -99,7 +102,8 @@ void AdjustMemo(TMemo* aMemo) {
 void AdjustComponent(TComponent* aComponent) {
   try {
     if (auto* p = dynamic_cast<TPanel*>(aComponent)) AdjustPanel(p);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatusIfZero(-14);
   }
   try {
@@ -127,11 +131,13 @@ void AdjustComponent(TComponent* aComponent) {
       b->SetCaption(ReplaceHash(b->Caption()));
       b->SetHint(ReplaceHash(b->Hint()));
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   try {
     if (auto* g = dynamic_cast<TDBGrid*>(aComponent)) AdjustGrid(g);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatusIfZero(-13);
   }
   try {
@@ -146,7 +152,8 @@ void AdjustComponent(TComponent* aComponent) {
       t->SetHint(ReplaceHash(t->Hint()));
       t->SetTransparent(false);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -177,7 +184,8 @@ void TFormLumoGUI::FormCreate(TComponent* aSender) {
       if (fs::DirectoryExists(DeveloperDir()) && dynamic_cast<TForm*>(aSender) &&
           fs::FileExists(TraceFile()))
         TIniFileUtils().SaveToIni(TraceFile(), cSection, "LastCreatedFormName", aSender->Name());
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
   }
   AdjustLook();
@@ -192,7 +200,8 @@ void TFormLumoGUI::FormDestroy(TComponent* aSender) {
   try {
     if (fs::FileExists(TraceFile()))
       TIniFileUtils().SaveToIni(TraceFile(), cSection, "LastDestroyedFormName", aSender->Name());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 

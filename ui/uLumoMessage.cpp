@@ -199,7 +199,8 @@ int TfmLumoMessage::ShowPrepared() {
   }
   try {
     return ShowModal();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return mrNo;
   }
 }
@@ -215,7 +216,8 @@ int TfmLumoMessage::ShowOkGelesen(const QString& aAnzeige, const QString& aIdCod
       const QString mark = rtl::Trim(TIniFileUtils().LoadFromData(cSection, aIdCodeGelesen, ""));
       if (!mark.isEmpty()) return mrNo;
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   checkboxGelesen->Hide();
   SetCodes();
@@ -228,7 +230,8 @@ int TfmLumoMessage::ShowOkGelesen(const QString& aAnzeige, const QString& aIdCod
   try {
     if (!wasOpen && checkboxGelesen->Checked() && ReadMarkPossible(aIdCodeGelesen))
       TIniFileUtils().SaveToDataDatumZeit(cSection, aIdCodeGelesen, rtl::Now());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return result;
 }
@@ -252,7 +255,8 @@ void TfmLumoMessage::FormActivate() {
     for (TBitBtn* b : {bbStopp, bbAbort, bbNO, bbOver, bbOK}) b->Hide();
     lbAutomatik->Hide();
     MemoShow->SetScrollBars(ssNone);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   Layout();
   SetCaption(lbAutomatik->Visible() ? cCaptionAuto : cCaption);

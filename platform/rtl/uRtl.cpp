@@ -865,4 +865,9 @@ void LogCaught(const char* aWhere, const std::exception& aError) noexcept {
   std::fflush(stderr);
 }
 
+void LogFailure(const char* aWhere, const QString& aReason) noexcept {
+  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aReason.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
 }  // namespace rtl

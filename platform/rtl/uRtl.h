@@ -130,5 +130,7 @@ TDateTime FromQDateTime(const QDateTime& aValue);
 // A failure that a unit caught and went on from: one line with the place and
 // the cause on standard error, for the developer. Shows nothing, never raises.
 void LogCaught(const char* aWhere, const std::exception& aError) noexcept;
+// The same for a failure a step reported as a value.
+void LogFailure(const char* aWhere, const QString& aReason) noexcept;
 
 }  // namespace rtl

@@ -18,9 +18,9 @@ class RegistryTest : public ::testing::Test {
 protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
   TTempDrives fDrives;
 };
@@ -32,7 +32,7 @@ TEST_F(RegistryTest, VisualRegistryCreatesLumoVclAndSettlesTheNarrowFont) {
   EXPECT_EQ(gLumo->AppStatus(), 0);
   const QString expected = gLumoVcl->SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial";
   EXPECT_EQ(gLumo->SchriftnameSmall(), expected);
-  FreeGuarded(gInitAllVcl);
+  FreeAndNil(gInitAllVcl);
   EXPECT_EQ(gLumoVcl, nullptr);
 }
 

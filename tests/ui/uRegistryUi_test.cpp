@@ -34,9 +34,9 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   EXPECT_EQ(gInitAllVcl->LumoMessage->Name(), "fmLumoMessage");
   EXPECT_EQ(vcl::Application()->HintPause, 250);
   EXPECT_EQ(vcl::Application()->HintHidePause, 5000);
-  FreeGuarded(gInitAllVcl);
-  FreeGuarded(gInitAll);
-  FreeGuarded(gLumo);
+  FreeAndNil(gInitAllVcl);
+  FreeAndNil(gInitAll);
+  FreeAndNil(gLumo);
   sys::SetSoundOut(nullptr);
 }
 
