@@ -97,7 +97,9 @@ TDMReportZahlschein::~TDMReportZahlschein() {
   if (!DataModuleDestroy()) rtl::LogFailure(__func__, "the hand-over file cannot be deleted");
 }
 
+// Without the environment object there is no temporary directory to look in.
 void TDMReportZahlschein::DataModuleCreate() {
+  if (!gLumo) return;
   try {
     fSectionTitelZahlschein = "ZAHLSCHEIN";
     fZahlscheinConfigName = "Zahlschein.ini";
@@ -109,7 +111,7 @@ void TDMReportZahlschein::DataModuleCreate() {
     }
   } catch (const std::exception& e) {
     rtl::LogCaught("DMReportZahlschein create", e);
-    if (gLumo) gLumo->SetAppStatus(cStatusCreate);
+    gLumo->SetAppStatus(cStatusCreate);
   }
 }
 
@@ -326,6 +328,7 @@ bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) cons
 // --- the report ------------------------------------------------------------------------
 
 bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
+  if (!gLumo) return false;
   bool Result = false;
   try {
     CreateOutputZahlschein();
@@ -396,6 +399,7 @@ void TDMReportZahlschein::SetWerbeBild() {
     Bild->PictureData.clear();
     return;
   }
+  if (!gLumo) return;
   const QString Datei = gLumo->DirDataMitDbNr() + gLumo->X() + cWerbeBildName;
   if (fs::FileExists(Datei))
     Bild->PictureFile = Datei;
@@ -440,6 +444,7 @@ void TDMReportZahlschein::DoPaperBin() {
 
 bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aFileName,
                                       bool aOpenIt) {
+  if (!gLumo) return false;
   try {
     const QString Pfad = aDirName + gLumo->X() + aFileName;
     const bool Entwickler = gLumo->IsDevelopeur() || gLumo->IsDebugAll();
