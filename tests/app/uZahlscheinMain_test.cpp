@@ -13,6 +13,7 @@
 #include "env/uLumo_Common.h"
 #include "env/uRegistries.h"
 #include "platform/sys/uSys.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
@@ -49,12 +50,10 @@ protected:
     return RunProgram(ZAHLSCHEIN_EXE, fDrives, aExeSuitePath);
   }
 
-  void TearDown() override {
-    sys::ReleaseInstanceLock();
-    qunsetenv("XDG_RUNTIME_DIR");
-  }
+  void TearDown() override { sys::ReleaseInstanceLock(); }
 
   TTempDrives fDrives;
+  TEnvVar fRuntime{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
@@ -67,7 +66,7 @@ TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
 
 TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing) {
   // The test process plays the first instance: it holds the program's lock.
-  qputenv("XDG_RUNTIME_DIR", fDrives.Scratch().toUtf8());
+  fRuntime.Set(fDrives.Scratch());
   ASSERT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
   const TProgramResult second = Run();
   ASSERT_TRUE(second.Finished);

@@ -9,6 +9,7 @@
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/sys/uSys.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -77,11 +78,10 @@ TEST(MonoUseTest, DefaultTitleIsTheFileNameWithOneCapital) {
 
 TEST(MonoUseTest, LockFileNameIsSafeAndTheLockCanBeTaken) {
   TTempDrives drives;
-  qputenv("XDG_RUNTIME_DIR", drives.Scratch().toUtf8());
+  TEnvVar runtime("XDG_RUNTIME_DIR", drives.Scratch());
   EXPECT_EQ(sys::InstanceLockPath("Zahl/../schein"), drives.Scratch() + "/Zahl____schein.lock");
   EXPECT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
   sys::ReleaseInstanceLock();
-  qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
