@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/fs/uFs.h"
 #include "platform/sys/uSys.h"
 
 namespace MonoUse_LM {
@@ -12,8 +13,6 @@ QString DefaultTitle(const QString& aExecutablePath) {
   return base.left(1).toUpper() + base.mid(1).toLower();
 }
 
-bool ClaimSingleInstance() {
-  return sys::AcquireInstanceLock(DefaultTitle(sys::ExecutablePath()));
-}
+bool ClaimSingleInstance() { return sys::AcquireInstanceLock(DefaultTitle(fs::ExecutablePath())); }
 
 }  // namespace MonoUse_LM

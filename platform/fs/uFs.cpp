@@ -466,17 +466,23 @@ QString ToSuitePath(const QString& aNativePath) {
   return bestLetter + u'\\' + bestRest.replace(u'/', u'\\');
 }
 
+QString ExecutablePath() {
+  QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
+  if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
+    exe = QCoreApplication::applicationFilePath();
+  return exe;
+}
+
 QString ExeSuitePath() {
   const QString fromEnv = qEnvironmentVariable("LUMO_EXE");
   if (!fromEnv.isEmpty()) return fromEnv;
-  QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-  if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
-  if (exe.isEmpty() && QCoreApplication::instance() != nullptr) exe = QCoreApplication::applicationFilePath();
+  const QString exe = ExecutablePath();
   const QString suite = ToSuitePath(exe);
   if (!suite.isEmpty()) return suite;
-  QString name = QFileInfo(exe).fileName();
-  if (name.isEmpty()) name = QStringLiteral("zahlschein");
-  return QStringLiteral("C:\\RORIDUZ\\") + name;
+  // Outside every drive the program counts as installed in the suite's base directory.
+  const QString name = QFileInfo(exe).fileName();
+  return name.isEmpty() ? QString() : QStringLiteral("C:\\RORIDUZ\\") + name;
 }
 
 // --- queries -----------------------------------------------------------------------

@@ -52,12 +52,6 @@ void ReleaseInstanceLock() {
   }
 }
 
-QString ExecutablePath() {
-  const QString viaProc = QFileInfo("/proc/self/exe").symLinkTarget();
-  if (!viaProc.isEmpty()) return viaProc;
-  return QCoreApplication::applicationFilePath();
-}
-
 QStringList InstalledFonts() {
   QStringList result;
   FcConfig* config = FcInitLoadConfigAndFonts();

@@ -17,9 +17,6 @@ QString InstanceLockPath(const QString& aTitle);
 bool AcquireInstanceLock(const QString& aTitle);
 void ReleaseInstanceLock();
 
-// The real executable's full native path (/proc/self/exe).
-QString ExecutablePath();
-
 // Installed font families from fontconfig.
 QStringList InstalledFonts();
 
