@@ -52,28 +52,6 @@ const TFeld cFelder[] = {
     {"ReferenzNr", 45},
 };
 
-// Windows-1252 for 0x80..0x9F; the rest of the code page is Latin-1. A character
-// the code page lacks becomes "?", as the system's own conversion does.
-const char16_t cAnsi80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char AnsiChar(QChar aChar) {
-  const char16_t u = aChar.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
-  for (int i = 0; i < 32; ++i)
-    if (cAnsi80[i] != 0 && cAnsi80[i] == u) return char(0x80 + i);
-  return '?';
-}
-
-QByteArray AnsiBytes(const QString& aText) {
-  QByteArray Bytes;
-  Bytes.reserve(aText.size());
-  for (QChar c : aText) Bytes.append(AnsiChar(c));
-  return Bytes;
-}
-
 TCdsUtil* CdsUtil() { return gInitAll ? gInitAll->CdsUtil : nullptr; }
 TCheckString* CheckString() { return gInitAll ? gInitAll->CheckString : nullptr; }
 
@@ -322,7 +300,7 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
 bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
   // The directory is not made: a machine without it is no developer machine for this.
   const QString Datei = QRCodeValidierenFilename(fBankSwitch, fMitReferenz);
-  return fs::WriteFileAtomic(Datei, AnsiBytes(TSwissQRPayload::Text(aZeilen)));
+  return fs::WriteFileAtomic(Datei, rtl::ToWindows1252(TSwissQRPayload::Text(aZeilen)));
 }
 
 // --- the report ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "env/uIniFileUtils.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
@@ -528,10 +529,7 @@ QString TLumo::ReadIniString(const QString& aFile, const QString& aSection, cons
 
 bool TLumo::ReadIniSwitch(const QString& aFile, const QString& aSection, const QString& aKey,
                           bool aDefault) {
-  const QString v = rtl::UpperCase(ReadIniString(aFile, aSection, aKey, ""));
-  if (v == "OFF" || v == "NO" || v == "0") return false;
-  if (v == "ON" || v == "YES" || v == "1") return true;
-  return aDefault;
+  return TIniFileUtils::SwitchFromText(ReadIniString(aFile, aSection, aKey, ""), aDefault);
 }
 
 int TLumo::ReadIniInteger(const QString& aFile, const QString& aSection, const QString& aKey,
