@@ -104,7 +104,7 @@ bool TDMReportZahlschein::DataModuleDestroy() {
 }
 
 QString TDMReportZahlschein::DruckNr() const {
-  const QString Standard = "123456789";
+  QString Standard = "123456789";
   try {
     if (!gInitAll || !gInitAll->IniFileUtils || !CheckString()) return Standard;
     return Filter(gInitAll->IniFileUtils->LoadFromIni(
