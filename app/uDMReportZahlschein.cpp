@@ -431,8 +431,7 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
       if (aDirName.isEmpty() || !fs::DirectoryExists(aDirName))
         LumoShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"" +
                    aDirName + "\"");
-      if (aFileName.isEmpty() ||
-          fs::ExtractFileExt(aFileName).compare(".pdf", Qt::CaseInsensitive) != 0)
+      if (aFileName.isEmpty() || !rtl::SameText(fs::ExtractFileExt(aFileName), ".pdf"))
         LumoShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aFileName: \"" +
                    aFileName + "\"");
       LumoShowOK(QString("Entwickler/Debug --> Informationen:#Nächster Schritt, "

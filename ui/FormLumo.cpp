@@ -17,7 +17,7 @@ const QString cSection = QStringLiteral("Application");
 
 QString X() { return gLumo ? gLumo->X() : QStringLiteral("\\"); }
 
-bool HasNarrow(const QString& aName) { return aName.contains("narrow", Qt::CaseInsensitive); }
+bool HasNarrow(const QString& aName) { return rtl::UpperCase(aName).contains("NARROW"); }
 
 QString Small() { return gLumo ? gLumo->SchriftnameSmall() : QString(); }
 
@@ -41,7 +41,7 @@ void NarrowFontRule(TControl* aControl, TNarrowCase aCase = ncFull) {
 }
 
 void FillParentWhenNamed(TControl* aControl) {
-  if (aControl->Name().contains("alclient", Qt::CaseInsensitive)) aControl->SetAlign(alClient);
+  if (rtl::UpperCase(aControl->Name()).contains("ALCLIENT")) aControl->SetAlign(alClient);
 }
 
 void SetStatusIfZero(int aCode) {
@@ -50,7 +50,7 @@ void SetStatusIfZero(int aCode) {
 
 void AdjustPanel(TPanel* aPanel) {
   NarrowFontRule(aPanel);
-  if (aPanel->Name().left(6).compare("pnlfix", Qt::CaseInsensitive) == 0)
+  if (rtl::SameText(aPanel->Name().left(6), "pnlfix"))
     aPanel->SetCaption(ReplaceHash(aPanel->Caption()));
   else
     aPanel->SetCaption(QString());
@@ -86,8 +86,8 @@ void AdjustGrid(TDBGrid* aGrid) {
   aGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                     dgRowSelect | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit |
                     dgTitleClick | dgTitleHotTrack);
-  if (aGrid->Name().left(10).compare("DBGRIDBASE", Qt::CaseInsensitive) == 0 ||
-      aGrid->Name().contains("alclient", Qt::CaseInsensitive))
+  if (rtl::SameText(aGrid->Name().left(10), "DBGRIDBASE") ||
+      rtl::UpperCase(aGrid->Name()).contains("ALCLIENT"))
     aGrid->SetAlign(alClient);
 }
 

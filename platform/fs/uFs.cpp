@@ -475,10 +475,10 @@ QString ExecutablePath() {
 }
 
 QString ExeSuitePath() {
-  const QString fromEnv = qEnvironmentVariable("LUMO_EXE");
+  QString fromEnv = qEnvironmentVariable("LUMO_EXE");
   if (!fromEnv.isEmpty()) return fromEnv;
   const QString exe = ExecutablePath();
-  const QString suite = ToSuitePath(exe);
+  QString suite = ToSuitePath(exe);
   if (!suite.isEmpty()) return suite;
   // Outside every drive the program counts as installed in the suite's base directory.
   const QString name = QFileInfo(exe).fileName();
