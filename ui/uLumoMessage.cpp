@@ -424,6 +424,10 @@ void Send(const TLumoMessageRequest& aRequest) {
 
 void SetLumoMessageDialog(TfmLumoMessage* aDialog) { gDialog = aDialog; }
 
+TfmLumoMessage::~TfmLumoMessage() {
+  if (gDialog == this) gDialog = nullptr;
+}
+
 TfmLumoMessage* LumoMessageDialog() { return gDialog; }
 
 TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {

@@ -17,6 +17,8 @@
 class TfmLumoMessage : public vcl::TForm {
 public:
   explicit TfmLumoMessage(vcl::TComponent* aOwner = nullptr);
+  // A dialog that goes is no longer the one messages go to.
+  ~TfmLumoMessage() override;
 
   int ShowOK(const QString& aAnzeige);
   int ShowOkGelesen(const QString& aAnzeige, const QString& aIdCodeGelesen);

@@ -398,6 +398,18 @@ TEST_F(MessageTest, LumoShowGoesThroughTheOneSink) {
   EXPECT_EQ(fDlg->InternerShowText(), "im\r\nDialog");  // the dialog saw neither
 }
 
+TEST_F(MessageTest, AFreedDialogIsNoLongerTheOneMessagesGoTo) {
+  QStringList system;
+  sys::SetSystemMessageHook([&](const QString& aText) { system << aText; });
+  SetLumoMessageDialog(fDlg);
+  delete fDlg;
+  fDlg = nullptr;
+  EXPECT_EQ(LumoMessageDialog(), nullptr);
+  LumoShowOK("danach");
+  sys::SetSystemMessageHook({});
+  EXPECT_EQ(system, QStringList({"danach"}));
+}
+
 TEST_F(MessageTest, DebugFlagsPrefixTheText) {
   delete fDlg;
   FreeAndNil(gLumo);
