@@ -8,7 +8,7 @@
 namespace MonoUse_LM {
 
 QString DefaultTitle(const QString& aExecutablePath) {
-  const QString base = QFileInfo(aExecutablePath).completeBaseName();
+  QString base = QFileInfo(aExecutablePath).completeBaseName();
   if (base.isEmpty()) return base;
   return base.left(1).toUpper() + base.mid(1).toLower();
 }

@@ -37,7 +37,7 @@ QString CutDrive(const QString& aValue) {
 // write test, the one of "Boot.ini" or else the executable's drive.
 QString RequestedDataDrive() {
   if (!gLumo->DriveData().isEmpty()) return gLumo->DriveData();
-  const QString exeDrive = gLumo->DirProgram().left(2);
+  QString exeDrive = gLumo->DirProgram().left(2);
   const QString bootIni = gLumo->DirProgram() + X() + "Boot.ini";
   if (!fs::FileExists(bootIni)) return exeDrive;
   const QString p = CutDrive(TLumo::ReadIniString(bootIni, "DIRECTORY", "DriveProgram", exeDrive));

@@ -262,7 +262,7 @@ int OpenRegular(const QString& aNative, struct stat& aSt) {
 }
 
 bool CopyContent(int aFrom, int aTo) {
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t n = ::read(aFrom, buffer.data(), buffer.size());
     if (n == 0) return true;

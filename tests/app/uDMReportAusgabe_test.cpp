@@ -271,7 +271,7 @@ QByteArray TemplateWithout(const QStringList& aNames, const QString& aPageName =
   for (int b = 0; b < bands.size(); ++b) {
     QJsonObject band = bands[b].toObject();
     QJsonArray objects;
-    for (const QJsonValue& o : band["Objects"].toArray())
+    for (const auto& o : band["Objects"].toArray())
       if (!aNames.contains(o.toObject()["Name"].toString())) objects.append(o);
     band["Objects"] = objects;
     bands[b] = band;
@@ -652,7 +652,8 @@ TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName
     EXPECT_TRUE(text.Out.contains("Pia Rutschmann"));
     EXPECT_EQ(DecodedQr(ausgabe), fDM->QRCodeText().toUtf8());
     QFile::remove(ausgabe);
-    DMReportAusgabeTest::TearDown();  // the scheduler stays for the next case
+    // The scheduler stays for the next case: only the base part goes.
+    DMReportAusgabeTest::TearDown();  // NOLINT(bugprone-parent-virtual-call)
   }
 }
 
