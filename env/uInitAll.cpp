@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <exception>
 
 #include "config/uConfigWerte.h"
 #include "data/uBilder.h"
@@ -42,7 +43,7 @@ QString CutDrive(const QString& aValue) {
 // write test, the one of "Boot.ini" or else the executable's drive.
 QString RequestedDataDrive() {
   if (!gLumo->DriveData().isEmpty()) return gLumo->DriveData();
-  const QString exeDrive = gLumo->DirProgram().left(2);
+  QString exeDrive = gLumo->DirProgram().left(2);
   const QString bootIni = gLumo->DirProgram() + X() + "Boot.ini";
   if (!fs::FileExists(bootIni)) return exeDrive;
   const QString p = CutDrive(TLumo::ReadIniString(bootIni, "DIRECTORY", "DriveProgram", exeDrive));
@@ -101,20 +102,24 @@ void TInitAll::Run() {
     try {
       if (Lumolook) Lumolook->Init(gLumo->LumoIniFilename());
       if (Toene) Toene->Init(gLumo->LumoIniFilename());
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     // The value steps have no code of their own; a failure only ends the step.
     try {
       LoadSuiteValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadDataValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadVatRates();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     InitDriveHistory();
   }
@@ -127,7 +132,8 @@ void TInitAll::SetFormatSettings() {
     f.DecimalSeparator = '.';
     f.DateSeparator = '.';
     f.ShortDateFormat = "dd.mm.yyyy";
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-1);
   }
 }
@@ -158,7 +164,8 @@ void TInitAll::ReadCommandLine() {
         if (word.size() > 1 && word.at(1) == QChar(':')) gLumo->SetDriveData(word.left(2));
       }
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-20);
   }
 }
@@ -180,7 +187,8 @@ void TInitAll::DriveDataFromLumoIni() {
       ok = TLumo::WriteIniString(lumoIni, "Directory", "DriveData", gLumo->DriveData()) && ok;
     }
     if (!ok) gLumo->SetAppStatus(-3);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-3);
   }
 }
@@ -202,7 +210,8 @@ void TInitAll::CreateMembers() {
     Mandant = new TMandantDaten();
     ZipEtUnzip2019 = new TZipEtUnzip2019();
     CdsUtil = new TCdsUtil();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-5);
   }
 }
@@ -272,7 +281,8 @@ void TInitAll::InitDriveHistory() {
     const QString drive =
         CutDrive(TLumo::ReadIniString(lumoIni, "DIRECTORY", "DriveHistory", gLumo->DriveHistory()));
     if (drive != gLumo->DriveHistory()) gLumo->SetDriveHistory(drive);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-4);
   }
 }
@@ -314,7 +324,8 @@ void TInitAll::Report() {
     const TIniFileUtils ini;
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramName", gLumo->AppExename());
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramDate", NowAsText());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -335,7 +346,8 @@ bool TInitAll::WriteNewDriveData(const QString& aLaufwerk) {
         fs::FileExists(aLaufwerk + rest))
       ini.SaveToIni(aLaufwerk + rest, "Directory", "DriveData", aLaufwerk);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -348,21 +360,21 @@ TInitAll::~TInitAll() {
 }
 
 void TInitAll::FreeMembers() {
-  FreeGuarded(CdsUtil);
-  FreeGuarded(ZipEtUnzip2019);
-  FreeGuarded(Mandant);
-  FreeGuarded(FeldFocus);
-  FreeGuarded(Lumolook);
-  FreeGuarded(Datum);
-  FreeGuarded(IniFileUtils);
-  FreeGuarded(CheckString);
-  FreeGuarded(Bilder);
-  FreeGuarded(Toene);
-  FreeGuarded(Zahl);
-  FreeGuarded(ConfigWerte);
-  FreeGuarded(Util);
+  FreeAndNil(CdsUtil);
+  FreeAndNil(ZipEtUnzip2019);
+  FreeAndNil(Mandant);
+  FreeAndNil(FeldFocus);
+  FreeAndNil(Lumolook);
+  FreeAndNil(Datum);
+  FreeAndNil(IniFileUtils);
+  FreeAndNil(CheckString);
+  FreeAndNil(Bilder);
+  FreeAndNil(Toene);
+  FreeAndNil(Zahl);
+  FreeAndNil(ConfigWerte);
+  FreeAndNil(Util);
   // Last: freeing it saves the timing table.
-  FreeGuarded(AutoTest);
+  FreeAndNil(AutoTest);
 }
 
 void TInitAll::WriteEndNote() {
@@ -373,6 +385,7 @@ void TInitAll::WriteEndNote() {
     const TIniFileUtils ini;
     ini.SaveToIni(file, "Application", "LastEndedProgramName", gLumo->AppExename());
     ini.SaveToIni(file, "Application", "LastEndedProgramDate", rtl::DateTimeToStr(rtl::Now()));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }

@@ -1,9 +1,11 @@
 #include "platform/profile/uProfile.h"
 
+#include <exception>
 #include <functional>
 
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfileText.h"
+#include "platform/rtl/uRtl.h"
 
 namespace profile {
 
@@ -67,7 +69,8 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
   try {
     QString value;
     return FindValue(LoadForReading(aFile), aSection, aKey, value) ? value : aDefault;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return aDefault;
   }
 }
@@ -76,7 +79,8 @@ bool WriteString(const QString& aFile, const QString& aSection, const QString& a
                  const QString& aValue) {
   try {
     return WriteValue(aFile, aSection, aKey, aValue);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -84,7 +88,8 @@ bool WriteString(const QString& aFile, const QString& aSection, const QString& a
 bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveKey(aDoc, aSection, aKey); });
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -93,7 +98,8 @@ bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey
 bool EraseSection(const QString& aFile, const QString& aSection) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveSection(aDoc, aSection); });
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -101,7 +107,8 @@ bool EraseSection(const QString& aFile, const QString& aSection) {
 QStringList Sections(const QString& aFile) {
   try {
     return SectionNames(LoadForReading(aFile));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QStringList();
   }
 }
@@ -109,7 +116,8 @@ QStringList Sections(const QString& aFile) {
 QStringList Keys(const QString& aFile, const QString& aSection) {
   try {
     return KeyNames(LoadForReading(aFile), aSection);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QStringList();
   }
 }
@@ -117,7 +125,8 @@ QStringList Keys(const QString& aFile, const QString& aSection) {
 bool SectionExists(const QString& aFile, const QString& aSection) {
   try {
     return HasSection(LoadForReading(aFile), aSection);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -126,7 +135,8 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
   try {
     QString value;
     return FindValue(LoadForReading(aFile), aSection, aKey, value);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }

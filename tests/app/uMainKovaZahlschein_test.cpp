@@ -73,12 +73,12 @@ class MainKovaZahlscheinTest : public ::testing::Test {
 
   // The window goes after the registries, before the environment object.
   void FreeAll() {
-    FreeGuarded(DMReportZahlschein);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(fmMainKovaZahlschein);
-    FreeGuarded(gLumo);
+    FreeAndNil(DMReportZahlschein);
+    FreeAndNil(ReportAll);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(fmMainKovaZahlschein);
+    FreeAndNil(gLumo);
     fm = nullptr;
   }
 

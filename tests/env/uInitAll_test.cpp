@@ -26,8 +26,8 @@ protected:
     sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
   }
   void TearDown() override {
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
     rtl::SetClock({});
     sys::SetSystemMessageHook({});
     rtl::ResetFormatSettings();
@@ -112,8 +112,8 @@ TEST_F(InitAllTest, CommandLineWords) {
     EXPECT_FALSE(gLumo->TestException());
     EXPECT_EQ(gLumo->AppStatus(), 0);
     EXPECT_TRUE(fMessages.isEmpty());
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -145,8 +145,8 @@ TEST_F(InitAllTest, FontSizes) {
     EXPECT_EQ(gLumo->KleinFontSizeClient, c.Klein);
     EXPECT_EQ(gLumo->MittelFontSizeClient, c.Mittel);
     EXPECT_EQ(gLumo->GrossFontSizeClient, c.Gross);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -195,8 +195,8 @@ TEST_F(InitAllTest, DataValueDefaultsAndABookingYearThatIsNoNumber) {
   EXPECT_TRUE(gLumo->Fremdwaehrung);
   EXPECT_TRUE(gLumo->MWSTpflicht);
   EXPECT_EQ(gLumo->Waehrung, "Fr.");
-  FreeGuarded(gInitAll);
-  FreeGuarded(gLumo);
+  FreeAndNil(gInitAll);
+  FreeAndNil(gLumo);
 
   Write("C", "RORIDUZ/DATA1001/data.ini", "[BUCHHALTUNG]\r\nBuchungsjahr=20x4\r\n");
   Start();
@@ -233,8 +233,8 @@ TEST_F(InitAllTest, VatRates) {
                            gLumo->MWSTBasisSatzAb2011Text, gLumo->MWSTKleinSatzAb2011Text})
                   .join(" "),
               c.Texts);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
                     "\"boot.ini\" im Verzeichnis \"C:\\Roriduz\". \r\n"
                     "Ihr Programmautor /lm"));
   // Freeing a registry without members is harmless.
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
 }
 
 TEST_F(InitAllTest, TheDriveMessageNamesTheDriveTheDriveFileAskedFor) {
@@ -391,15 +391,15 @@ TEST_F(InitAllTest, AStatusFromTheEnvironmentIsReportedWithTheLastRow) {
 TEST_F(InitAllTest, EndNoteOnlyOnDeveloperMachines) {
   Write("C", "RORIDUZ/lumo.ini", "[Application]\r\n");
   Start();
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
   EXPECT_EQ(
       profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramName", "none"),
       "none");
-  FreeGuarded(gLumo);
+  FreeAndNil(gLumo);
 
   Start({}, "C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 6) + rtl::EncodeTime(8, 0, 1, 0); });
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramName", ""),
             "C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramDate", ""),
