@@ -1,7 +1,9 @@
 #include "app/MainKovaZahlschein.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
@@ -107,6 +109,24 @@ void BeepNo() {
 }
 
 TLumolook* Look() { return gInitAll ? gInitAll->Lumolook : nullptr; }
+
+// Controls docked to the same edge dock in the order of their places. Scaling
+// moves them one at a time and can swap that order, so they are laid out again
+// in the design's order, the first one nearest to its edge (right or bottom).
+void DockInDesignOrder(QWidget* aParent, const std::vector<TControl*>& aNearestFirst) {
+  // Each one moved beyond the edge becomes the nearest, so the farthest goes first.
+  int place = 2 * std::max(aParent->width(), aParent->height());
+  for (auto c = aNearestFirst.rbegin(); c != aNearestFirst.rend(); ++c) {
+    if ((*c)->Align() == alRight) {
+      (*c)->SetLeft(place);
+      place += (*c)->Width();
+    } else {
+      (*c)->SetTop(place);
+      place += (*c)->Height();
+    }
+  }
+  TControl::Realign(aParent);
+}
 
 // The focus goes only where it can go (shown, enabled, of a kind that takes it).
 void Focus(TControl* aControl) {
@@ -431,6 +451,8 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       if (TLumolook* look = Look()) {
         look->Einstellen2020(this, cBasisWidth, true);
         ok = StatusOK();
+        DockInDesignOrder(pnlHint, {bbDrucken, bbPDF, bbAbbruch});
+        DockInDesignOrder(pnlBasisAlclient, {pnlHint, pnlAnzeige});
       }
     } catch (const std::exception& e) {
       LogCause("CreateLumolook", e);

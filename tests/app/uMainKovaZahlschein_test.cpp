@@ -292,6 +292,14 @@ TEST_F(MainKovaZahlscheinTest, TheLookScalesAndFramesTheWindowAndBuildsItsBars) 
   EXPECT_EQ(fm->bbDrucken->Width(), 157);  // trunc(121 x 1.3)
   EXPECT_EQ(fm->bbAbbruch->Width(), 252);  // trunc(194 x 1.3)
   EXPECT_EQ(fm->pnlRechts->Width(), 364);  // trunc(280 x 1.3)
+  // The buttons keep their order on the hint bar: back, PDF, print.
+  EXPECT_LT(fm->bbAbbruch->Left(), fm->bbPDF->Left());
+  EXPECT_LT(fm->bbPDF->Left(), fm->bbDrucken->Left());
+  EXPECT_EQ(fm->bbAbbruch->Left() + fm->bbAbbruch->Width(), fm->bbPDF->Left());
+  EXPECT_EQ(fm->bbPDF->Left() + fm->bbPDF->Width(), fm->bbDrucken->Left());
+  // The display line lies right above the hint bar, which closes the main area.
+  EXPECT_EQ(fm->pnlAnzeige->Top() + fm->pnlAnzeige->Height(), fm->pnlHint->Top());
+  EXPECT_EQ(fm->pnlHint->Top() + fm->pnlHint->Height(), fm->pnlBasisAlclient->ClientHeight());
 
   // A teal frame panel on each edge of the window.
   std::map<vcl::TAlign, int> rahmen;
