@@ -451,8 +451,10 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       if (TLumolook* look = Look()) {
         look->Einstellen2020(this, cBasisWidth, true);
         ok = StatusOK();
-        DockInDesignOrder(pnlHint, {bbDrucken, bbPDF, bbAbbruch});
-        DockInDesignOrder(pnlBasisAlclient, {pnlHint, pnlAnzeige});
+        if (ok) {
+          DockInDesignOrder(pnlHint, {bbDrucken, bbPDF, bbAbbruch});
+          DockInDesignOrder(pnlBasisAlclient, {pnlHint, pnlAnzeige});
+        }
       }
     } catch (const std::exception& e) {
       LogCause("CreateLumolook", e);
