@@ -20,7 +20,7 @@ add_dependencies(zahlscheinlauf_test zahlschein)
 add_executable(mainkova_x11_test
   ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlscheinX11_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp)
-target_link_libraries(mainkova_x11_test PRIVATE lumo_test_support lumo_app)
+target_link_libraries(mainkova_x11_test PRIVATE lumo_test_main lumo_app)
 target_compile_definitions(mainkova_x11_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
 add_test(NAME mainkova_x11_test

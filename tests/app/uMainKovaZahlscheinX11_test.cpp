@@ -57,12 +57,12 @@ class MainKovaX11Test : public ::testing::Test {
   }
 
   void TearDown() override {
-    FreeGuarded(DMReportZahlschein);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(fmMainKovaZahlschein);
-    FreeGuarded(gLumo);
+    FreeAndNil(DMReportZahlschein);
+    FreeAndNil(ReportAll);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(fmMainKovaZahlschein);
+    FreeAndNil(gLumo);
     sys::SetSystemMessageHook({});
     fCups.Stop();
     report::Printers().Refresh();

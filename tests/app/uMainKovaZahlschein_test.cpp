@@ -333,7 +333,7 @@ TEST_F(MainKovaZahlscheinTest, WithoutTheLookTheCreationStopsAtItsStage) {
   gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   gInitAll = new TInitAll(QStringList());
   gInitAllVcl = new TInitAllVcl();
-  FreeGuarded(gInitAll->Lumolook);
+  FreeAndNil(gInitAll->Lumolook);
   fmMainKovaZahlschein = new TfmMainKovaZahlschein();
   EXPECT_EQ(gLumo->AppStatus(), -20);
   EXPECT_TRUE(fmMainKovaZahlschein->Caption().isEmpty()) << "later stages skipped";
