@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "config/uConfigWerte.h"
+#include "data/uBilder.h"
 #include "data/uCdsUtil.h"
+#include "data/uZipEtUnzip2019_lm.h"
 #include "env/uAutoTest_lm.h"
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "env/uMandantDaten.h"
+#include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
@@ -183,13 +186,16 @@ void TInitAll::CreateMembers() {
   try {
     AutoTest = new TAutoTest();
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
+    Util = new TUtil();
     ConfigWerte = new TConfigWerte();
     Zahl = new TZahl(gLumo->DataIniFilename());
     Toene = new TToene();
+    Bilder = new TBilder();
     CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
     Mandant = new TMandantDaten();
+    ZipEtUnzip2019 = new TZipEtUnzip2019();
     CdsUtil = new TCdsUtil();
   } catch (...) {
     gLumo->SetAppStatus(-5);
@@ -338,13 +344,16 @@ TInitAll::~TInitAll() {
 
 void TInitAll::FreeMembers() {
   FreeGuarded(CdsUtil);
+  FreeGuarded(ZipEtUnzip2019);
   FreeGuarded(Mandant);
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
   FreeGuarded(CheckString);
+  FreeGuarded(Bilder);
   FreeGuarded(Toene);
   FreeGuarded(Zahl);
   FreeGuarded(ConfigWerte);
+  FreeGuarded(Util);
   // Last: freeing it saves the timing table.
   FreeGuarded(AutoTest);
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class TAutoTest;
+class TBilder;
 class TCdsUtil;
 class TCheckString;
 class TConfigWerte;
@@ -18,7 +19,9 @@ class TDatum;
 class TIniFileUtils;
 class TMandantDaten;
 class TToene;
+class TUtil;
 class TZahl;
+class TZipEtUnzip2019;
 
 class TInitAll {
 public:
@@ -32,13 +35,16 @@ public:
 
   // Members, in their place of the creation order; null when not created.
   TAutoTest* AutoTest = nullptr;
+  TUtil* Util = nullptr;
   TConfigWerte* ConfigWerte = nullptr;
   TZahl* Zahl = nullptr;
   TToene* Toene = nullptr;
+  TBilder* Bilder = nullptr;
   TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;
   TMandantDaten* Mandant = nullptr;
+  TZipEtUnzip2019* ZipEtUnzip2019 = nullptr;
   TCdsUtil* CdsUtil = nullptr;
 
   // The history drive from the suite settings file; callable again. Status -4 on error.

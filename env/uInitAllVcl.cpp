@@ -1,8 +1,10 @@
 #include "env/uInitAllVcl.h"
 
+#include "env/uAufruf.h"
 #include "env/uFromSystem.h"
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uUtilVcl_lm.h"
 #include "platform/widgets/uVclForms.h"
 #include "ui/uLumoMessage.h"
 
@@ -32,6 +34,8 @@ TInitAllVcl::TInitAllVcl() {
 
 TInitAllVcl::~TInitAllVcl() {
   FreeGuarded(FromSystem);
+  FreeGuarded(Aufruf);
+  FreeGuarded(UtilVcl);
   FreeGuarded(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
   try {
@@ -43,5 +47,7 @@ TInitAllVcl::~TInitAllVcl() {
 
 void TInitAllVcl::CreateMembers() {
   LumoMessage = new TfmLumoMessage(nullptr);
+  UtilVcl = new TUtilVcl();
+  Aufruf = new TAufruf();
   FromSystem = new TFromSystem();
 }

@@ -3,7 +3,9 @@
 // sets the application's hint timing, creates gLumoVcl and, while the status
 // allows, the visual members; members arrive here as their units are built.
 
+class TAufruf;
 class TFromSystem;
+class TUtilVcl;
 class TfmLumoMessage;
 
 class TInitAllVcl {
@@ -15,6 +17,9 @@ public:
 
   // The message window (no owner); released last, by the event loop.
   TfmLumoMessage* LumoMessage = nullptr;
+  // File utilities and program launching; null when not created.
+  TUtilVcl* UtilVcl = nullptr;
+  TAufruf* Aufruf = nullptr;
   // System facts and folders; null when not created.
   TFromSystem* FromSystem = nullptr;
 

@@ -8,7 +8,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libqrencode-dev libcups2-dev
   libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation
   libgtest-dev libbenchmark-dev
-  cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils
+  cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip
   clang libclang-rt-14-dev util-linux
 )
 

@@ -350,6 +350,9 @@ QStringList ListEntries(const QString& aDir, const QString& aMask, bool aDirs) {
   while (const dirent* e = ::readdir(d)) {
     const QString name = QFile::decodeName(e->d_name);
     if (name == u"." || name == u".." || !MatchesMask(name, mask)) continue;
+    // Joined to a suite path, a "\" inside a name reads as a separator, so such
+    // a name would address something else ("..\x" climbs out of the folder).
+    if (name.contains(u'\\')) continue;
     struct stat st;
     if (::fstatat(dirFd, e->d_name, &st, 0) != 0) continue;  // dangling link
     if (aDirs ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) result.append(name);
@@ -524,6 +527,22 @@ bool SetFileAge(const QString& aPath, rtl::TDateTime aAge) {
   times[1].tv_sec = static_cast<time_t>(sec);
   times[1].tv_nsec = static_cast<long>(rest * 1000000);
   return ::utimensat(AT_FDCWD, Enc(native).constData(), times, 0) == 0;
+}
+
+bool IsLink(const QString& aPath) {
+  struct stat st;
+  return LStatOf(ToNativePath(aPath), st) && S_ISLNK(st.st_mode);
+}
+
+bool IsInside(const QString& aPath, const QString& aDir) {
+  const QString path = ToNativePath(aPath);
+  const QString dir = ToNativePath(aDir);
+  if (path.isEmpty() || dir.isEmpty()) return false;
+  const QString realPath = QFileInfo(path).canonicalFilePath();
+  const QString realDir = QFileInfo(dir).canonicalFilePath();
+  if (realPath.isEmpty() || realDir.isEmpty()) return false;
+  if (realPath == realDir) return true;
+  return realPath.startsWith(realDir.endsWith(u'/') ? realDir : realDir + u'/');
 }
 
 int FileGetAttr(const QString& aPath) {

@@ -65,6 +65,13 @@ qint64 FileSize(const QString& aPath);       // -1 when missing
 bool FileAge(const QString& aPath, rtl::TDateTime& aAge);
 bool SetFileAge(const QString& aPath, rtl::TDateTime aAge);
 
+// The entry itself is a symbolic link (the link is not followed).
+bool IsLink(const QString& aPath);
+// aPath, with every link and ".." resolved, is aDir itself or lies inside it,
+// also resolved. False when either does not exist. Guards tree operations
+// against entries that lead out of the folder they were given.
+bool IsInside(const QString& aPath, const QString& aDir);
+
 enum TFileAttr : int {
   faReadOnly = 0x01,
   faHidden = 0x02,   // name begins with "."
@@ -80,7 +87,8 @@ bool FileSetReadOnly(const QString& aPath, bool aReadOnly);
 // ("*.ini", "Errorlog*.cds", "?"), compared without regard to case, sorted
 // without regard to case. "." and ".." never appear. Files are regular files
 // (also through a link), hidden names included. An empty mask means "*";
-// a missing directory gives an empty list.
+// a missing directory gives an empty list. Native names holding "\" are left
+// out: no suite path can address them.
 QStringList ListFiles(const QString& aDir, const QString& aMask = "*");
 QStringList ListDirs(const QString& aDir, const QString& aMask = "*");
 // The suite's wildcard match: "*" any run, "?" one character, case-insensitive.

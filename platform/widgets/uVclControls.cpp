@@ -609,9 +609,9 @@ TImage::TImage(TComponent* aOwner, QWidget* aParent)
 
 bool TImage::LoadFromFile(const QString& aNativePath) {
   QPixmap p;
-  const bool ok = p.load(aNativePath);
-  SetPicture(ok ? p : QPixmap());
-  return ok;
+  if (!p.load(aNativePath)) return false;
+  SetPicture(p);
+  return true;
 }
 
 void TImage::SetPicture(const QPixmap& aPicture) {

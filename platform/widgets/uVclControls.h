@@ -349,7 +349,7 @@ class TImage : public QLabel, public TControl {
  public:
   explicit TImage(TComponent* aOwner, QWidget* aParent = nullptr);
   int Categories() const override { return ccGraphicControl; }
-  // False when the file cannot be read as a picture; the image is then empty.
+  // False when the file cannot be read as a picture; the image keeps what it held.
   bool LoadFromFile(const QString& aNativePath);
   QPixmap Picture() const { return fPicture; }
   void SetPicture(const QPixmap& aPicture);

@@ -57,12 +57,15 @@ TEST_F(InitAllTest, ACleanStartCreatesTheMembersAndNotesTheStart) {
   EXPECT_EQ(rtl::FormatSettings().DecimalSeparator, QChar('.'));
   EXPECT_EQ(rtl::FormatSettings().ShortDateFormat, "dd.mm.yyyy");
   ASSERT_NE(gInitAll->AutoTest, nullptr);
+  ASSERT_NE(gInitAll->Util, nullptr);
   ASSERT_NE(gInitAll->ConfigWerte, nullptr);
   ASSERT_NE(gInitAll->Zahl, nullptr);
   ASSERT_NE(gInitAll->CheckString, nullptr);
   ASSERT_NE(gInitAll->IniFileUtils, nullptr);
   ASSERT_NE(gInitAll->Datum, nullptr);
   ASSERT_NE(gInitAll->Mandant, nullptr);
+  ASSERT_NE(gInitAll->Bilder, nullptr);
+  ASSERT_NE(gInitAll->ZipEtUnzip2019, nullptr);
   // The timing log was set up on the final data directory.
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "MANDANT", "UID-Nr", ""),
             "CHE-999.999.999");
@@ -290,12 +293,15 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gLumo->AppStatus(), -9);
   EXPECT_FALSE(gLumo->Testmodus());
   EXPECT_EQ(gInitAll->AutoTest, nullptr);
+  EXPECT_EQ(gInitAll->Util, nullptr);
   EXPECT_EQ(gInitAll->ConfigWerte, nullptr);
   EXPECT_EQ(gInitAll->Zahl, nullptr);
   EXPECT_EQ(gInitAll->CheckString, nullptr);
   EXPECT_EQ(gInitAll->IniFileUtils, nullptr);
   EXPECT_EQ(gInitAll->Datum, nullptr);
   EXPECT_EQ(gInitAll->Mandant, nullptr);
+  EXPECT_EQ(gInitAll->Bilder, nullptr);
+  EXPECT_EQ(gInitAll->ZipEtUnzip2019, nullptr);
   ASSERT_EQ(fMessages.size(), 1);
   EXPECT_EQ(fMessages[0],
             QString("Achtung: \r\n"

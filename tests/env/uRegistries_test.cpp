@@ -29,6 +29,8 @@ TEST_F(RegistryTest, VisualRegistryCreatesLumoVclAndSettlesTheNarrowFont) {
   gInitAllVcl = new TInitAllVcl();
   ASSERT_NE(gLumoVcl, nullptr);
   EXPECT_EQ(gLumo->AppStatus(), 0);
+  EXPECT_NE(gInitAllVcl->UtilVcl, nullptr);
+  EXPECT_NE(gInitAllVcl->Aufruf, nullptr);
   const QString expected = gLumoVcl->SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial";
   EXPECT_EQ(gLumo->SchriftnameSmall(), expected);
   FreeGuarded(gInitAllVcl);
@@ -39,6 +41,8 @@ TEST_F(RegistryTest, VisualRegistryKeepsANegativeStatus) {
   gLumo->SetAppStatus(-9);
   gInitAllVcl = new TInitAllVcl();
   EXPECT_EQ(gLumo->AppStatus(), -9);
+  EXPECT_EQ(gInitAllVcl->UtilVcl, nullptr);
+  EXPECT_EQ(gInitAllVcl->Aufruf, nullptr);
 }
 
 TEST(LumoVclTest, SchriftExistComparesWithoutCase) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/widgets/uVclControls.h"
@@ -293,6 +294,25 @@ TEST(RadioAndUpDownTest, OneItemChosenAndThePositionShown) {
   upDown->SetPosition(99);
   EXPECT_EQ(upDown->Position(), 10);
   EXPECT_EQ(edit->Text(), "10");
+}
+
+TEST(ImageTest, AFailedLoadKeepsThePictureHeld) {
+  QTemporaryDir dir;
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(dir.filePath("rot.png")));
+  QFile damaged(dir.filePath("kaputt.png"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("\x89PNG not a picture");
+  damaged.close();
+
+  TForm form(nullptr);
+  auto* image = new TImage(&form);
+  ASSERT_TRUE(image->LoadFromFile(dir.filePath("rot.png")));
+  EXPECT_FALSE(image->LoadFromFile(dir.filePath("fehlt.png")));
+  EXPECT_FALSE(image->LoadFromFile(dir.filePath("kaputt.png")));
+  EXPECT_EQ(image->Picture().size(), QSize(6, 4));
+  EXPECT_EQ(image->Picture().toImage().pixel(0, 0), qRgb(255, 0, 0));
 }
 
 }  // namespace
