@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -170,7 +171,8 @@ QString TControl::ClassName() const {
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   QString name = QString::fromLatin1(status == 0 && plain ? plain.get() : mangled);
   // The kit's namespace and any other qualification are no part of the suite's names.
-  return name.mid(name.lastIndexOf("::") + 1 > 0 ? name.lastIndexOf("::") + 2 : 0);
+  const qsizetype colons = name.lastIndexOf("::");
+  return colons < 0 ? name : name.mid(colons + 2);
 }
 
 bool TControl::ClassNameIs(const QString& aName) const {
@@ -208,6 +210,8 @@ void TControl::SetBounds(int aLeft, int aTop, int aWidth, int aHeight) {
     const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
     fSelf->move(aLeft, aTop);
     fSelf->resize(std::max(0, aWidth - frame.width()), std::max(0, aHeight - frame.height()));
+    // Not framed yet: the frame's share comes off once it is known.
+    fOuterWanted = frame.isEmpty() ? QSize(aWidth, aHeight) : QSize();
   } else {
     fSelf->setGeometry(aLeft, aTop, std::max(0, aWidth), std::max(0, aHeight));
   }
@@ -459,6 +463,11 @@ void TControl::SetFocus() {
 
 void TControl::Repaint() { fSelf->update(); }
 
+static bool WindowSwitch(void* aFocusEvent) {
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(aFocusEvent)->reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
 // Each part once: a property marks the watched ones.
 void TControl::AdoptParts(QWidget* aWidget) {
   for (QObject* o : aWidget->children()) {
@@ -523,8 +532,11 @@ bool TControl::HandleMouseMove(QWidget* aWatched, void* aEvent) {
     while (owner && owner != this && !owner->fSelf->isEnabled()) owner = owner->Parent();
   }
   if (owner != this) return false;
-  // In client coordinates: inside the frame, as the suite's controls count.
-  const QPoint p = aWatched->mapTo(fSelf, at) - fSelf->contentsRect().topLeft();
+  // In client coordinates: a scrolling control's border is outside them (its
+  // headers inside); a panel's bevel is inside, as the suite's controls count.
+  QPoint p = aWatched->mapTo(fSelf, at);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(fSelf))
+    p -= QPoint(area->frameWidth(), area->frameWidth());
   OnMouseMove(this, p.x(), p.y());
   return false;
 }
@@ -546,11 +558,12 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       }
       return true;
     }
+    // The window losing or regaining the activation leaves the focus where it is.
     case QEvent::FocusIn:
-      if (OnEnter) OnEnter(this);
+      if (OnEnter && !WindowSwitch(aEvent)) OnEnter(this);
       return false;
     case QEvent::FocusOut:
-      if (OnExit) OnExit(this);
+      if (OnExit && !WindowSwitch(aEvent)) OnExit(this);
       return false;
     case QEvent::Polish:
     case QEvent::ChildPolished:
@@ -566,6 +579,17 @@ bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
       return false;
     case QEvent::MouseMove:
       return HandleMouseMove(fSelf, aEvent);
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (fOuterWanted.isValid() && fSelf->isWindow() &&
+          fSelf->frameGeometry() != fSelf->geometry()) {
+        const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
+        const QSize wanted = fOuterWanted;
+        fOuterWanted = QSize();
+        fSelf->resize(std::max(0, wanted.width() - frame.width()),
+                      std::max(0, wanted.height() - frame.height()));
+      }
+      return false;
     default:
       return false;
   }

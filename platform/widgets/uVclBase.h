@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <typeinfo>
@@ -223,6 +224,8 @@ class TControl : public TComponent {
   static TControl* OwnerOf(QObject* aObject);
 
  protected:
+  // A client size set directly replaces an outer size still waiting for the frame.
+  void ForgetOuterSize() { fOuterWanted = QSize(); }
   // Kinds whose background is painted by Qt's palette role other than Window.
   virtual void ApplyColor();
 
@@ -245,6 +248,8 @@ class TControl : public TComponent {
   int fTabOrder = -1;
   QObject* fFilter = nullptr;
   bool fInKey = false;
+  // A window's outer size asked for before the window manager framed it.
+  QSize fOuterWanted;
 };
 
 // The parent widget of a new control: the one given, else the owner when that is

@@ -464,6 +464,18 @@ TCheckBox::TCheckBox(TComponent* aOwner, QWidget* aParent)
   });
 }
 
+void TCheckBox::SetChecked(bool aValue) {
+  if (aValue == isChecked()) return;
+  setChecked(aValue);
+  if (OnClick) OnClick(this);
+}
+
+void TRadioButton::SetChecked(bool aValue) {
+  if (aValue == isChecked()) return;
+  setChecked(aValue);
+  if (aValue && OnClick) OnClick(this);
+}
+
 TRadioButton::TRadioButton(TComponent* aOwner, QWidget* aParent)
     : QRadioButton(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   QObject::connect(this, &QRadioButton::clicked, [this] {

@@ -238,7 +238,8 @@ class TCheckBox : public QCheckBox, public TControl {
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
-  void SetChecked(bool aValue) { setChecked(aValue); }
+  // A change made by the program clicks too, as in the suite's toolkit.
+  void SetChecked(bool aValue);
   TNotifyEvent OnClick;
 };
 
@@ -249,7 +250,8 @@ class TRadioButton : public QRadioButton, public TControl {
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
-  void SetChecked(bool aValue) { setChecked(aValue); }
+  // Checking it by the program clicks too, as in the suite's toolkit.
+  void SetChecked(bool aValue);
   TNotifyEvent OnClick;
 };
 

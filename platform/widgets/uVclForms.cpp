@@ -79,6 +79,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::SetClientSize(int aWidth, int aHeight) {
+  ForgetOuterSize();
   resize(aWidth, aHeight);
   Realign(this);
 }
@@ -128,12 +129,20 @@ void TForm::PlaceOnScreen() {
   QRect r = frameGeometry();
   r.moveCenter(area.center());
   move(r.topLeft());
+  // Before the first showing the frame is not known yet; place again once it is.
+  fPlaceWhenFramed = frameGeometry() == geometry();
+}
+
+// Qt draws the default mark of a button it is told about.
+void TForm::ShowButtons() {
+  for (TButton* b : findChildren<TButton*>()) b->setDefault(b->Default);
 }
 
 int TForm::ShowModal() {
   if (isVisible() || fLoop) throw std::logic_error("a showing window cannot be made modal");
   fModalResult = mrNone;
   setWindowModality(Qt::ApplicationModal);
+  ShowButtons();
   PlaceOnScreen();
   show();
   raise();
@@ -166,6 +175,7 @@ bool TForm::CloseModal() {
 }
 
 void TForm::ShowWindow() {
+  ShowButtons();
   PlaceOnScreen();
   show();
   raise();
@@ -214,6 +224,12 @@ void TForm::DoActivate() {
 }
 
 bool TForm::event(QEvent* aEvent) {
+  if (fPlaceWhenFramed && (aEvent->type() == QEvent::Move || aEvent->type() == QEvent::Resize) &&
+      frameGeometry() != geometry()) {
+    fPlaceWhenFramed = false;
+    PlaceOnScreen();
+    fPlaceWhenFramed = false;
+  }
   if (aEvent->type() == QEvent::WindowActivate) {
     if (!fActive) DoActivate();
   } else if (aEvent->type() == QEvent::WindowDeactivate) {
@@ -288,11 +304,8 @@ TTimer::TTimer(TComponent* aOwner) : QObject(dynamic_cast<QObject*>(aOwner)), TC
 }
 
 void TTimer::SetEnabled(bool aValue) {
-  if (!aValue) {
-    fTimer.stop();
-  } else if (!fTimer.isActive()) {
-    fTimer.start();
-  }
+  fEnabled = aValue;
+  ApplyInterval();
 }
 
 void TTimer::SetInterval(int aMiliSec) {
@@ -305,7 +318,16 @@ void TTimer::SetSpeedup(int aDivisor) {
   ApplyInterval();
 }
 
-void TTimer::ApplyInterval() { fTimer.setInterval(fInterval / fSpeedup); }
+// Qt restarts a running timer on a new interval; starting is left to a
+// stopped one, so enabling again keeps the time already run.
+void TTimer::ApplyInterval() {
+  if (fInterval > 0 && fTimer.interval() != std::max(1, fInterval / fSpeedup))
+    fTimer.setInterval(std::max(1, fInterval / fSpeedup));
+  if (!fEnabled || fInterval == 0)
+    fTimer.stop();
+  else if (!fTimer.isActive())
+    fTimer.start();
+}
 
 void TTimer::Fire() {
   if (OnTimer) OnTimer(this);

@@ -115,22 +115,26 @@ class TForm : public QWidget, public TControl, public TWindowLink {
   void DoActivate();
   bool CloseModal();
   void PlaceOnScreen();
+  void ShowButtons();
 
   int fModalResult = mrNone;
   QEventLoop* fLoop = nullptr;
   bool fActive = false;
   bool fDestroyCalled = false;
+  // Centred again once the window manager has framed the window.
+  bool fPlaceWhenFramed = false;
   TPosition fPosition = poDesigned;
   TBorderStyle fBorderStyle = bsSizeable;
   QObject* fKeyFilter = nullptr;
 };
 
 // A timer component: Enabled starts it, an interval change restarts a running one.
-// Enabling a running timer does not restart it.
+// Enabling a running timer does not restart it. With interval 0 it stays
+// enabled but never fires, as the suite's timers do.
 class TTimer : public QObject, public TComponent {
  public:
   explicit TTimer(TComponent* aOwner);
-  bool Enabled() const { return fTimer.isActive(); }
+  bool Enabled() const { return fEnabled; }
   void SetEnabled(bool aValue);
   int Interval() const { return fInterval; }
   void SetInterval(int aMiliSec);
@@ -143,6 +147,7 @@ class TTimer : public QObject, public TComponent {
  private:
   void ApplyInterval();
   QTimer fTimer;
+  bool fEnabled = false;
   int fInterval = 1000;
   int fSpeedup = 1;
 };

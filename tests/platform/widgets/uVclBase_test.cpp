@@ -228,10 +228,13 @@ TEST(ControlTest, ColourIsTheWindowColourUntilSet) {
   auto* edit = new TEdit(&form);
   const QColor window = edit->Color();
   EXPECT_EQ(window, edit->palette().color(QPalette::Base));
+  edit->SetBounds(0, 0, 120, 24);
   edit->SetColor(QColor(228, 255, 179));
   EXPECT_EQ(edit->Color(), QColor(228, 255, 179));
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), QColor(228, 255, 179)) << "painted";
   edit->SetParentColor(true);
   EXPECT_EQ(edit->Color(), window);
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), window);
 }
 
 TEST(FormTest, SelectNextFollowsTheTabOrder) {
@@ -564,6 +567,45 @@ TEST(ControlKeysTest, WindowPreviewComesBeforeTheControl) {
   QTest::keyClick(edit, Qt::Key_Z);
   EXPECT_EQ(order, QStringList({"form", "edit", "form"}));
   EXPECT_EQ(edit->Text(), "y");
+  form.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The same contract as on the X server, through Qt's own delivery: a move over
+// a label on a panel is the label's alone, one over a memo reaches the memo
+// from its viewport, with the position in the control's client coordinates.
+TEST(MouseMoveTest, OnlyTheControlUnderThePointerOffscreen) {
+  TForm form(nullptr);
+  form.SetClientSize(400, 300);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(10, 10, 200, 100);
+  auto* label = new TLabel(&form, panel);
+  label->SetAutoSize(false);
+  label->SetBounds(20, 20, 80, 20);
+  auto* memo = new TMemo(&form);
+  memo->SetBounds(220, 10, 150, 80);
+  QStringList seen;
+  auto record = [&](const char* aName) {
+    return [&seen, aName](TComponent*, int aX, int aY) {
+      seen << QString("%1 %2,%3").arg(aName).arg(aX).arg(aY);
+    };
+  };
+  form.OnMouseMove = record("form");
+  panel->OnMouseMove = record("panel");
+  label->OnMouseMove = record("label");
+  memo->OnMouseMove = record("memo");
+  form.ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseMove(label, QPoint(10, 8));
+  QTest::mouseMove(panel, QPoint(150, 70));
+  const QPoint inMemo = memo->viewport()->mapTo(memo, QPoint(40, 30)) -
+                        QPoint(memo->frameWidth(), memo->frameWidth());
+  QTest::mouseMove(memo->viewport(), QPoint(40, 30));
+  EXPECT_EQ(seen, QStringList({"label 10,8", "panel 150,70",
+                               QString("memo %1,%2").arg(inMemo.x()).arg(inMemo.y())}));
   form.Close();
 }
 

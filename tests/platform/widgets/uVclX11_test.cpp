@@ -77,6 +77,23 @@ TEST(X11Test, WindowSizeIsTheOuterFrame) {
   form.Close();
 }
 
+// An outer size set before the first showing is the frame's once shown.
+TEST(X11Test, AnOuterSizeSetBeforeShowingHolds) {
+  TForm form(nullptr);
+  form.SetBounds(30, 40, 500, 350);
+  form.SetPosition(poScreenCenter);
+  ShowFramed(form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().size() == QSize(500, 350); }, 2000))
+      << form.Width() << "x" << form.Height();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return (form.frameGeometry().center() - Screen()->WorkAreaRect().center())
+                   .manhattanLength() <= 2;
+      },
+      2000));
+  form.Close();
+}
+
 TEST(X11Test, ALimeListIsLimeOnTheScreen) {
   TForm form(nullptr);
   form.SetClientSize(300, 100);
@@ -90,6 +107,55 @@ TEST(X11Test, ALimeListIsLimeOnTheScreen) {
   const QImage shot = form.screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
   EXPECT_EQ(shot.pixelColor(0, 0), QColor(0, 255, 0));
   form.Close();
+}
+
+// The work area is the screen of the X server (1280 x 1024, no panel).
+TEST(X11Test, ScreenFactsComeFromTheServer) {
+  EXPECT_EQ(Screen()->WorkAreaRect(), QRect(0, 0, 1280, 1024));
+  EXPECT_EQ(Screen()->Width(), 1280);
+}
+
+// Centred by its frame from the first showing on, not by the client area.
+TEST(X11Test, ACentredWindowIsCentredAtItsFirstShowing) {
+  TForm form(nullptr);
+  form.SetClientSize(552, 210);
+  form.SetPosition(poScreenCenter);
+  ShowFramed(form);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return (form.frameGeometry().center() - Screen()->WorkAreaRect().center())
+                   .manhattanLength() <= 2;
+      },
+      2000))
+      << form.frameGeometry().y() << " vs " << (1024 - form.frameGeometry().height()) / 2;
+  form.Close();
+}
+
+// Switching to another window and back leaves the focus on the edit: no
+// exit, no enter.
+TEST(X11Test, WindowSwitchesAreNoFocusChanges) {
+  TForm first(nullptr);
+  auto* edit = new TEdit(&first);
+  new TEdit(&first);
+  QStringList seen;
+  edit->OnEnter = [&](TComponent*) { seen << "enter"; };
+  edit->OnExit = [&](TComponent*) { seen << "exit"; };
+  ShowFramed(first);
+  first.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  edit->SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+  seen.clear();
+  TForm second(nullptr);
+  ShowFramed(second);
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  first.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(seen, QStringList());
+  second.Close();
+  first.Close();
 }
 
 // Real pointer moves: only the control under the pointer hears of it, with
@@ -152,8 +218,12 @@ class MouseMoveTest : public ::testing::Test {
     QTest::qWait(50);
     return fMoves;
   }
+  // Client coordinates: inside a scrolling control's border.
   static QPoint Client(TControl* aControl, QWidget* aPart, QPoint aAt) {
-    return aPart->mapTo(aControl->Widget(), aAt) - aControl->Widget()->contentsRect().topLeft();
+    QPoint p = aPart->mapTo(aControl->Widget(), aAt);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(aControl->Widget()))
+      p -= QPoint(area->frameWidth(), area->frameWidth());
+    return p;
   }
 
   table::TClientDataSet fData;
