@@ -124,6 +124,13 @@ void TLabel::Fit() {
   if (fAutoSize) adjustSize();
 }
 
+// A label sizing itself follows its font (a scaled one, a parent's) as it
+// follows its caption.
+void TLabel::changeEvent(QEvent* aEvent) {
+  QLabel::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::FontChange) Fit();
+}
+
 void TLabel::SetTransparent(bool aValue) {
   fTransparent = aValue;
   ApplyColor();

@@ -78,6 +78,7 @@ class TLabel : public QLabel, public TControl {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void changeEvent(QEvent* aEvent) override;
   void ApplyColor() override;
 
  private:

@@ -358,17 +358,25 @@ void TScreen::SetCursor(TCursor aCursor) {
     QGuiApplication::setOverrideCursor(QCursor(shape));
 }
 
+void TScreen::SetFixedScreen(const QRect& aWorkArea, const QSize& aResolution) {
+  fFixedWorkArea = aWorkArea;
+  fFixedResolution = aResolution;
+}
+
 QRect TScreen::WorkAreaRect() const {
+  if (!fFixedWorkArea.isNull()) return fFixedWorkArea;
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 int TScreen::Width() const {
+  if (fFixedResolution.isValid()) return fFixedResolution.width();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : 1024;
 }
 
 int TScreen::Height() const {
+  if (fFixedResolution.isValid()) return fFixedResolution.height();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 768;
 }

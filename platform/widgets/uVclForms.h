@@ -167,9 +167,15 @@ class TScreen {
   TControl* ActiveControl() const;
   // Called when the focus moves to another control.
   std::function<void()> OnActiveControlChange;
+  // Test seam: a fixed work area and resolution in place of the primary
+  // screen's (what look and window placing compute with); null values
+  // return to the real screen.
+  void SetFixedScreen(const QRect& aWorkArea, const QSize& aResolution);
 
  private:
   TCursor fCursor = crDefault;
+  QRect fFixedWorkArea;
+  QSize fFixedResolution;
 };
 
 // The application object over QApplication. It owns the main event loop: Run

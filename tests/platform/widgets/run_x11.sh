@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test program on a private X server with a window manager, so that real
 # pointer moves, window frames and painted pixels can be checked. Exit code 77
-# (skipped) when no X server can be started here.
+# (skipped) when no X server can be started here. LUMO_X11_SCREEN chooses the
+# screen (width x height x depth).
 set -u
 if [ -z "${LUMO_X11_INNER:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 77; }
-  LUMO_X11_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  LUMO_X11_INNER=1 exec xvfb-run -a -s "-screen 0 ${LUMO_X11_SCREEN:-1280x1024x24}" "$0" "$@"
 fi
 wm=""
 if command -v openbox >/dev/null; then
