@@ -320,11 +320,14 @@ void TLumolookDBGrid::Optimierung(TDBGrid* aDBGrid, int aMaxRecords, bool aOverD
       ds->DisableControls();
       frozen = true;
       ds->First();
+      // The fields of the visible columns, looked up once for the whole scan.
+      std::vector<std::pair<int, const table::TField*>> measured;
+      for (int i = 0; i < n; ++i)
+        if (aDBGrid->Column(i).Visible) measured.emplace_back(i, aDBGrid->ColumnField(i));
       for (int r = 0; r < aMaxRecords && !ds->Eof(); ++r) {
-        for (int i = 0; i < n; ++i) {
-          if (!aDBGrid->Column(i).Visible) continue;
+        for (const auto& [i, field] : measured) {
           try {
-            const TMeasure l = Measure(aDBGrid->ColumnField(i));
+            const TMeasure l = Measure(field);
             TColumnStats& st = stats[size_t(i)];
             st.m = std::max(st.m, l.Minimum);
             if (l.Length >= 1) {
