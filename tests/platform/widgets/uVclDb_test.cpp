@@ -253,10 +253,18 @@ TEST_F(DbGridTest, DraggedWidthsReadBackAndSurvivePostsAndRefreshes) {
     c.TitleCaption = "Kunde";
     return c;
   }());
+  fGrid->MoveColumn(3, 0);  // Betrag first
+  fGrid->SetColumn(4, [&] {
+    TColumn c = fGrid->Column(4);
+    c.Visible = false;
+    return c;
+  }());
   fData.Edit();
   fData.FieldByName("Name")->SetAsString("Neu");
   fData.Post();
-  EXPECT_EQ(fGrid->Column(2).Width, 180);
+  EXPECT_EQ(fGrid->VisibleColumnOf("Betrag"), 0);
+  EXPECT_EQ(fGrid->VisibleColumnOf("Datum"), -1);
+  EXPECT_EQ(fGrid->Column(3).Width, 180);
   EXPECT_EQ(fGrid->columnWidth(fData.FieldByName("Ort")->Index()), 180);
   EXPECT_EQ(fGrid->columnWidth(fData.FieldByName("Name")->Index()), 120);
   EXPECT_EQ(fGrid->TitleOf("Name"), "Kunde");
@@ -266,7 +274,8 @@ TEST_F(DbGridTest, DraggedWidthsReadBackAndSurvivePostsAndRefreshes) {
   EXPECT_TRUE(fData.SetFilter("Nr > 1"));
   EXPECT_TRUE(fData.SetFiltered(true));
   EXPECT_EQ(fGrid->columnWidth(fData.FieldByName("Ort")->Index()), 180);
-  EXPECT_EQ(fGrid->Column(1).TitleCaption, "Kunde");
+  EXPECT_EQ(fGrid->Column(2).TitleCaption, "Kunde");
+  EXPECT_EQ(fGrid->VisibleColumnOf("Betrag"), 0);
 }
 
 TEST_F(DbGridTest, DefaultColumnsFollowTheFieldsAndKeepTheirWidths) {
