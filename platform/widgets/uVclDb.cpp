@@ -211,6 +211,10 @@ TDBGrid::TDBGrid(TComponent* aOwner, QWidget* aParent)
     ApplyColumns();
     SelectCurrentRecord();
   });
+  QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, [this](int aLogical) {
+    const int c = ColumnOfLogical(aLogical);
+    if (c >= 0 && OnTitleClick) OnTitleClick(this, c);
+  });
   QObject::connect(
       horizontalHeader(), &QHeaderView::sectionResized,
       [this](int aLogical, int, int aNewSize) { OnSectionResized(aLogical, aNewSize); });
@@ -250,7 +254,11 @@ void TDBGrid::SetOptions(int aOptions) {
   setSelectionBehavior((aOptions & dgRowSelect) ? SelectRows : SelectItems);
   setSelectionMode((aOptions & dgMultiSelect) ? ExtendedSelection : SingleSelection);
   horizontalHeader()->setSectionsClickable(aOptions & dgTitleClick);
-  horizontalHeader()->setHighlightSections(aOptions & dgTitleHotTrack);
+  // Hot tracking lights the title under the pointer (the style's hover); Qt's
+  // highlighted sections would instead set every title of a selected row in
+  // bold, which is the sort column's mark.
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setAttribute(Qt::WA_Hover, aOptions & dgTitleHotTrack);
   UpdateEditTriggers();
 }
 

@@ -173,6 +173,9 @@ class TDBGrid : public QTableView, public TControl {
   // Scales the control's size and its fonts by aM / aD; column widths stay.
   void ScaleBy(int aM, int aD);
 
+  // A click on a column's title (with dgTitleClick); aColumn counts Columns().
+  std::function<void(TComponent* aSender, int aColumn)> OnTitleClick;
+
  protected:
   void currentChanged(const QModelIndex& aCurrent, const QModelIndex& aPrevious) override;
   void changeEvent(QEvent* aEvent) override;

@@ -331,6 +331,20 @@ TEST_F(DbGridTest, EditingNeedsTheOptionAndAWritableGrid) {
   EXPECT_EQ(fData.ChangeCount(), 1);
 }
 
+TEST_F(DbGridTest, TitleClicksNameTheColumnAndSelectedRowsKeepPlainTitles) {
+  fGrid->MoveColumn(3, 0);  // Betrag first
+  int clicked = -1;
+  fGrid->OnTitleClick = [&](TComponent*, int aColumn) { clicked = aColumn; };
+  QHeaderView* h = fGrid->horizontalHeader();
+  const int logical = fData.FieldByName("Betrag")->Index();
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                    QPoint(h->sectionViewportPosition(logical) + 5, h->height() / 2));
+  EXPECT_EQ(clicked, 0);
+  // Only a column's own title font makes it bold (the sort column's mark).
+  fGrid->SetOptions(fGrid->Options() | dgRowSelect);
+  EXPECT_FALSE(h->highlightSections());
+}
+
 TEST_F(DbGridTest, TitleFontColourAndColumnColourShow) {
   TColumn c = fGrid->Column(1);
   c.TitleFontColor = QColor(128, 128, 128);
