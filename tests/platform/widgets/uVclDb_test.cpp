@@ -345,6 +345,20 @@ TEST_F(DbGridTest, TitleClicksNameTheColumnAndSelectedRowsKeepPlainTitles) {
   EXPECT_FALSE(h->highlightSections());
 }
 
+TEST_F(DbGridTest, GridSurvivesItsTableGoingFirst) {
+  auto* data = new table::TClientDataSet();
+  data->AddFieldDef("Name", table::ftString, 10);
+  data->CreateDataSet();
+  fGrid->SetDataSet(data);
+  ASSERT_EQ(fGrid->ColumnCount(), 1);
+  delete data;
+  EXPECT_EQ(fGrid->DataSet(), nullptr);
+  EXPECT_EQ(fGrid->ColumnCount(), 0);
+  EXPECT_EQ(fGrid->model()->rowCount(), 0);
+  fGrid->SetDataSet(&fData);
+  EXPECT_EQ(fGrid->ColumnCount(), 5);
+}
+
 TEST_F(DbGridTest, TitleFontColourAndColumnColourShow) {
   TColumn c = fGrid->Column(1);
   c.TitleFontColor = QColor(128, 128, 128);
