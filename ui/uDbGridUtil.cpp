@@ -65,7 +65,7 @@ QString FilterNumber(double aValue) {
   rtl::TFormatSettings& settings = rtl::FormatSettings();
   const QChar saved = settings.DecimalSeparator;
   settings.DecimalSeparator = '.';
-  const QString text = rtl::FloatToStr(aValue);
+  QString text = rtl::FloatToStr(aValue);
   settings.DecimalSeparator = saved;
   return text;
 }

@@ -397,7 +397,7 @@ int TDBGrid::ColumnOfField(const QString& aFieldName) const {
 }
 
 QString TDBGrid::ColumnTitle(int aIndex) const {
-  const QString caption = Column(aIndex).TitleCaption;
+  QString caption = Column(aIndex).TitleCaption;
   if (!caption.isEmpty()) return caption;
   const table::TField* f = ColumnField(aIndex);
   return f ? f->DisplayName() : Column(aIndex).FieldName;
