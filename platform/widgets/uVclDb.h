@@ -184,7 +184,6 @@ class TDBGrid : public QTableView, public TControl {
  private:
   class TGridModel;
   friend class TGridModel;
-  void OnTableEvent(table::TDataEvent aEvent);
   void RebuildDefaultColumns();
   void ApplyColumns();
   void OnSectionResized(int aLogical, int aNewSize);
