@@ -19,8 +19,10 @@
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "text/uZahl.h"
+#include "ui/uDbGridUtil.h"
 #include "ui/uFeldfocus.h"
 #include "ui/uLumolook.h"
+#include "ui/uLumolookDBGrid.h"
 #include "ui/uToene.h"
 
 TInitAll* gInitAll = nullptr;
@@ -193,23 +195,49 @@ void TInitAll::DriveDataFromLumoIni() {
   }
 }
 
+namespace {
+
+template <class T, class... TArgs>
+void CreateMember(const QString& aName, T*& aMember, TArgs&&... aArgs) {
+  if (TInitAll::MemberTrace) TInitAll::MemberTrace(aName, true);
+  aMember = new T(std::forward<TArgs>(aArgs)...);
+}
+
+// Each member in its own guard; one that fails to go does not keep the next.
+template <class T>
+void FreeMember(const QString& aName, T*& aMember) {
+  if (!aMember) return;
+  FreeAndNil(aMember);
+  try {
+    if (TInitAll::MemberTrace) TInitAll::MemberTrace(aName, false);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+  }
+}
+
+}  // namespace
+
+std::function<void(const QString&, bool)> TInitAll::MemberTrace;
+
 void TInitAll::CreateMembers() {
   try {
-    AutoTest = new TAutoTest();
+    CreateMember("AutoTest", AutoTest);
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
-    Util = new TUtil();
-    ConfigWerte = new TConfigWerte();
-    Zahl = new TZahl(gLumo->DataIniFilename());
-    Toene = new TToene();
-    Bilder = new TBilder();
-    CheckString = new TCheckString();
-    IniFileUtils = new TIniFileUtils();
-    Datum = new TDatum();
-    Lumolook = new TLumolook();
-    FeldFocus = new TFeldfocus();
-    Mandant = new TMandantDaten();
-    ZipEtUnzip2019 = new TZipEtUnzip2019();
-    CdsUtil = new TCdsUtil();
+    CreateMember("Util", Util);
+    CreateMember("ConfigWerte", ConfigWerte);
+    CreateMember("Zahl", Zahl, gLumo->DataIniFilename());
+    CreateMember("Toene", Toene);
+    CreateMember("Bilder", Bilder);
+    CreateMember("CheckString", CheckString);
+    CreateMember("IniFileUtils", IniFileUtils);
+    CreateMember("Datum", Datum);
+    CreateMember("Lumolook", Lumolook);
+    CreateMember("FeldFocus", FeldFocus);
+    CreateMember("Mandant", Mandant);
+    CreateMember("ZipEtUnzip2019", ZipEtUnzip2019);
+    CreateMember("CdsUtil", CdsUtil);
+    CreateMember("LumolookDbGrid", LumolookDbGrid);
+    CreateMember("DbGridUtil", DbGridUtil);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-5);
@@ -360,21 +388,23 @@ TInitAll::~TInitAll() {
 }
 
 void TInitAll::FreeMembers() {
-  FreeAndNil(CdsUtil);
-  FreeAndNil(ZipEtUnzip2019);
-  FreeAndNil(Mandant);
-  FreeAndNil(FeldFocus);
-  FreeAndNil(Lumolook);
-  FreeAndNil(Datum);
-  FreeAndNil(IniFileUtils);
-  FreeAndNil(CheckString);
-  FreeAndNil(Bilder);
-  FreeAndNil(Toene);
-  FreeAndNil(Zahl);
-  FreeAndNil(ConfigWerte);
-  FreeAndNil(Util);
+  FreeMember("CdsUtil", CdsUtil);
+  FreeMember("LumolookDbGrid", LumolookDbGrid);
+  FreeMember("DbGridUtil", DbGridUtil);
+  FreeMember("ZipEtUnzip2019", ZipEtUnzip2019);
+  FreeMember("Mandant", Mandant);
+  FreeMember("FeldFocus", FeldFocus);
+  FreeMember("Lumolook", Lumolook);
+  FreeMember("Datum", Datum);
+  FreeMember("IniFileUtils", IniFileUtils);
+  FreeMember("CheckString", CheckString);
+  FreeMember("Bilder", Bilder);
+  FreeMember("Toene", Toene);
+  FreeMember("Zahl", Zahl);
+  FreeMember("ConfigWerte", ConfigWerte);
+  FreeMember("Util", Util);
   // Last: freeing it saves the timing table.
-  FreeAndNil(AutoTest);
+  FreeMember("AutoTest", AutoTest);
 }
 
 void TInitAll::WriteEndNote() {

@@ -20,7 +20,7 @@ const QString cExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE";
 // The start-up runs on the globals, as the main block creates them; the clock is
 // fixed and the message box is caught.
 class InitAllTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
     sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
@@ -448,6 +448,66 @@ TEST_F(InitAllTest, MembersReachTheSettingsOfTheFinalDataSet) {
   // The configuration values were loaded from that data set's settings file.
   EXPECT_TRUE(gInitAll->ConfigWerte->Inited());
   EXPECT_EQ(gInitAll->ConfigWerte->Get(TConfigWerte::OrtZumDatum), "Thun, ");
+}
+
+}  // namespace
+
+namespace {
+
+// The registry's members in the order they are created and the order they go.
+const QStringList cCreation{"AutoTest",       "Util",     "ConfigWerte",    "Zahl",
+                            "Toene",          "Bilder",   "CheckString",    "IniFileUtils",
+                            "Datum",          "Lumolook", "FeldFocus",      "Mandant",
+                            "ZipEtUnzip2019", "CdsUtil",  "LumolookDbGrid", "DbGridUtil"};
+const QStringList cRelease{"CdsUtil",      "LumolookDbGrid", "DbGridUtil", "ZipEtUnzip2019",
+                           "Mandant",      "FeldFocus",      "Lumolook",   "Datum",
+                           "IniFileUtils", "CheckString",    "Bilder",     "Toene",
+                           "Zahl",         "ConfigWerte",    "Util",       "AutoTest"};
+
+class InitAllOrderTest : public InitAllTest {
+ protected:
+  void SetUp() override {
+    InitAllTest::SetUp();
+    TInitAll::MemberTrace = [this](const QString& aMember, bool aCreate) {
+      if (aCreate && aMember == fFailing) throw std::runtime_error("no memory");
+      (aCreate ? fCreated : fReleased) << aMember;
+    };
+  }
+  void TearDown() override {
+    InitAllTest::TearDown();
+    TInitAll::MemberTrace = {};
+  }
+  QString fFailing;
+  QStringList fCreated, fReleased;
+};
+
+TEST_F(InitAllOrderTest, EveryMemberIsCreatedAndFreedInItsPlace) {
+  Start();
+  EXPECT_EQ(gLumo->AppStatus(), 0);
+  EXPECT_EQ(fCreated, cCreation);
+  EXPECT_NE(gInitAll->Lumolook, nullptr);
+  EXPECT_NE(gInitAll->FeldFocus, nullptr);
+  EXPECT_NE(gInitAll->LumolookDbGrid, nullptr);
+  EXPECT_NE(gInitAll->DbGridUtil, nullptr);
+  EXPECT_TRUE(fReleased.isEmpty());
+  FreeAndNil(gInitAll);
+  EXPECT_EQ(fReleased, cRelease);
+}
+
+TEST_F(InitAllOrderTest, AFailingSeventhMemberLeavesTheLaterOnesAbsent) {
+  fFailing = "CheckString";
+  Start();
+  EXPECT_EQ(gLumo->AppStatus(), -5);
+  EXPECT_EQ(fCreated, cCreation.mid(0, 6));
+  EXPECT_NE(gInitAll->Bilder, nullptr);
+  EXPECT_EQ(gInitAll->CheckString, nullptr);
+  EXPECT_EQ(gInitAll->LumolookDbGrid, nullptr);
+  EXPECT_EQ(gInitAll->DbGridUtil, nullptr);
+  FreeAndNil(gInitAll);
+  QStringList existing;
+  for (const QString& m : cRelease)
+    if (cCreation.indexOf(m) < 6) existing << m;
+  EXPECT_EQ(fReleased, existing);
 }
 
 }  // namespace
