@@ -19,5 +19,11 @@ while IFS= read -r program; do
     echo "FAILED: $program" >&2
     status=1
   fi
-done < <(find build/tests -type f -executable \( -name '*_test' -o -name '*_tests' \) | sort)
+# Left out as well, since none of them checks permissions: the font test (it needs
+# the private font configuration that ctest gives it), the X server tests (their
+# own server), the install test (it installs into the root-owned build tree) and
+# the print-server test (it starts print schedulers).
+done < <(find build/tests -type f -executable \( -name '*_test' -o -name '*_tests' \) \
+           ! -name billfont_test ! -name '*x11*' ! -name install_test \
+           ! -name printserver_test | sort)
 exit "$status"
