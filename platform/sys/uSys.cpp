@@ -58,7 +58,10 @@ QString ExecutablePath() {
 
 QStringList InstalledFonts() {
   QStringList result;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // The process's one configuration, the one Qt and pango use too: building a
+  // private one costs as much as the whole bill.
+  if (!FcInit()) return result;
+  FcConfig* config = FcConfigGetCurrent();
   if (!config) return result;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -79,7 +82,6 @@ QStringList InstalledFonts() {
   }
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return result;
 }
 

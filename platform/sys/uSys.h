@@ -20,7 +20,7 @@ void ReleaseInstanceLock();
 // The real executable's full native path (/proc/self/exe).
 QString ExecutablePath();
 
-// Installed font families from fontconfig.
+// Installed font families from the process's fontconfig configuration.
 QStringList InstalledFonts();
 
 // Monotonic milliseconds, wrapping like the suite's 32-bit tick count.
