@@ -157,10 +157,12 @@ bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
   }
   bool StepsOK = false;
   try {
+    fIniZahlschein = std::make_unique<profile::TReadOnce>(fPathFileNameZahlschein);
     StepsOK = ReadZahlscheinSteps(aMitBetrag);
   } catch (...) {
     StepsOK = false;
   }
+  fIniZahlschein.reset();
   if (!StepsOK && gLumo) {
     gLumo->WriteError(cUnitName, cStatusRead, 0, Name() + " / ReadZahlschein");
     gLumo->SetAppStatus(cStatusRead);
@@ -227,6 +229,7 @@ bool TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
 
 // A key present with an empty value gives the empty text, not the default.
 QString TDMReportZahlschein::ReadText(const QString& aKey, const QString& aDefault) const {
+  if (fIniZahlschein) return fIniZahlschein->ReadString(fSectionTitelZahlschein, aKey, aDefault);
   return profile::ReadString(fPathFileNameZahlschein, fSectionTitelZahlschein, aKey, aDefault);
 }
 

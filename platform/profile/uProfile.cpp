@@ -1,5 +1,6 @@
 #include "platform/profile/uProfile.h"
 
+#include <exception>
 #include <functional>
 
 #include "platform/fs/uFs.h"
@@ -13,7 +14,7 @@ namespace {
 TDocument LoadForReading(const QString& aFile) {
   QByteArray data;
   if (!fs::ReadFile(aFile, data)) return TDocument();
-  return Decode(data);
+  return DecodeForReading(data);
 }
 
 enum class TLoad { Loaded, Missing, Failed };
@@ -28,23 +29,27 @@ TLoad LoadForChange(const QString& aFile, TDocument& aDoc, QByteArray& aData) {
 }
 
 // Writes only when the bytes differ, always by replacing the whole file.
-bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, bool aExisted) {
+bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, bool aExisted,
+           fs::TSync aSync = fs::TSync::Durable) {
   QByteArray data;
   if (!Encode(aDoc, data)) return false;
   if (aExisted && data == aOld) return true;
-  return fs::WriteFileAtomic(aFile, data);
+  return fs::WriteFileAtomic(aFile, data, aSync);
 }
 
-bool WriteValue(const QString& aFile, const QString& aSection, const QString& aKey,
-                const QString& aValue) {
-  if (!ValidSectionName(aSection) || !ValidKeyName(aKey) || !ValidValue(aValue)) return false;
+bool WriteValues(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
+                 fs::TSync aSync) {
+  if (!ValidSectionName(aSection)) return false;
+  for (const auto& [key, value] : aValues)
+    if (!ValidKeyName(key) || !ValidValue(value)) return false;
   TDocument doc;
   QByteArray old;
   const TLoad load = LoadForChange(aFile, doc, old);
   if (load == TLoad::Failed) return false;
   if (load == TLoad::Missing && !fs::DirectoryExists(fs::ExtractFileDir(aFile))) return false;
-  if (!SetValue(doc, aSection, aKey, aValue)) return false;
-  return Store(aFile, doc, old, load == TLoad::Loaded);
+  for (const auto& [key, value] : aValues)
+    if (!SetValue(doc, aSection, key, value)) return false;
+  return Store(aFile, doc, old, load == TLoad::Loaded, aSync);
 }
 
 // aErase changes the document and tells whether it removed anything.
@@ -73,10 +78,19 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
 }
 
 bool WriteString(const QString& aFile, const QString& aSection, const QString& aKey,
-                 const QString& aValue) {
+                 const QString& aValue, fs::TSync aSync) {
   try {
-    return WriteValue(aFile, aSection, aKey, aValue);
+    return WriteValues(aFile, aSection, {{aKey, aValue}}, aSync);
   } catch (...) {
+    return false;
+  }
+}
+
+bool WriteStrings(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
+                  fs::TSync aSync) {
+  try {
+    return WriteValues(aFile, aSection, aValues, aSync);
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -84,7 +98,7 @@ bool WriteString(const QString& aFile, const QString& aSection, const QString& a
 bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveKey(aDoc, aSection, aKey); });
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -93,7 +107,7 @@ bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey
 bool EraseSection(const QString& aFile, const QString& aSection) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveSection(aDoc, aSection); });
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -101,7 +115,7 @@ bool EraseSection(const QString& aFile, const QString& aSection) {
 QStringList Sections(const QString& aFile) {
   try {
     return SectionNames(LoadForReading(aFile));
-  } catch (...) {
+  } catch (const std::exception&) {
     return QStringList();
   }
 }
@@ -109,7 +123,7 @@ QStringList Sections(const QString& aFile) {
 QStringList Keys(const QString& aFile, const QString& aSection) {
   try {
     return KeyNames(LoadForReading(aFile), aSection);
-  } catch (...) {
+  } catch (const std::exception&) {
     return QStringList();
   }
 }
@@ -117,7 +131,7 @@ QStringList Keys(const QString& aFile, const QString& aSection) {
 bool SectionExists(const QString& aFile, const QString& aSection) {
   try {
     return HasSection(LoadForReading(aFile), aSection);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -126,8 +140,28 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
   try {
     QString value;
     return FindValue(LoadForReading(aFile), aSection, aKey, value);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
+  }
+}
+
+TReadOnce::TReadOnce(const QString& aFile) : fDoc(std::make_unique<TDocument>()) {
+  try {
+    *fDoc = LoadForReading(aFile);
+  } catch (const std::exception&) {
+    *fDoc = TDocument();
+  }
+}
+
+TReadOnce::~TReadOnce() = default;
+
+QString TReadOnce::ReadString(const QString& aSection, const QString& aKey,
+                              const QString& aDefault) const {
+  try {
+    QString value;
+    return FindValue(*fDoc, aSection, aKey, value) ? value : aDefault;
+  } catch (const std::exception&) {
+    return aDefault;
   }
 }
 
