@@ -26,6 +26,7 @@ namespace {
 const QString cUnitName = "uDMReportZahlschein";
 const int cStatusCreate = -31;
 const int cStatusRead = -150;
+const int cErrorSchrift = -170;
 const int cMeldungMS = 10000;
 const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
@@ -293,7 +294,9 @@ bool TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
       if (!HatQRObjekt) throw EStepFailed();
       ShowOK("Entwickler: #" + Text);
     }
-    SetVisibilities(aMitBetrag);
+    const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
+                            Daten.fKundenPlzOrtschaft.isEmpty());
+    SetVisibilities(aMitBetrag, MitKunde);
     fQRCodeText = Text;
     return true;
   } catch (...) {
@@ -316,7 +319,7 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
     CreateOutputZahlschein();
     // A failed preparation must not leave the previous bill ready for output.
     fReport.ClearPrepared();
-    const bool Geladen = fReport.LoadFromFile(gLumo->DirProgram() + gLumo->X() + cTemplateName);
+    const bool Geladen = LoadTemplate();
     // The template names no printer: the current one, unless a tray asks for the
     // catalogue's; an earlier bill's printer must not linger.
     if (Geladen) fReport.SetPrinterName(QString());
@@ -331,6 +334,15 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
   // The page holds its texts now; the record is not needed any more.
   CloseOutputZahlschein();
   return Result;
+}
+
+// The template of the suite's program directory; a fresh installation has none
+// there yet, and the one installed with the program stands in.
+bool TDMReportZahlschein::LoadTemplate() {
+  const QString Vorlage = gLumo->DirProgram() + gLumo->X() + cTemplateName;
+  if (fs::FileExists(Vorlage)) return fReport.LoadFromFile(Vorlage);
+  QByteArray Installiert;
+  return fs::ReadInstalledFile(cTemplateName, Installiert) && fReport.LoadFromBytes(Installiert);
 }
 
 bool TDMReportZahlschein::SetQRObjektText(const QString& aText) {
@@ -357,14 +369,20 @@ void TDMReportZahlschein::SetVisible(const char* aName, bool aVisible) {
   if (report::TReportObject* Objekt = fReport.FindObject(aName)) Objekt->Visible = aVisible;
 }
 
-// Without an amount the payer writes it into the corner-marked frames.
-void TDMReportZahlschein::SetVisibilities(bool aMitBetrag) {
+// Without an amount the payer writes it into the corner-marked frames; without
+// a debtor, name and address go into marked fields under their own heading.
+void TDMReportZahlschein::SetVisibilities(bool aMitBetrag, bool aMitKunde) {
   SetVisible("SubTitelReferenz1", fMitReferenz);
   SetVisible("SubTitelReferenz2", fMitReferenz);
   SetVisible("TotalBetrag1", aMitBetrag);
   SetVisible("TotalBetrag2", aMitBetrag);
   SetVisible("LeerBetragRahmen1", !aMitBetrag);
   SetVisible("LeerBetragRahmen2", !aMitBetrag);
+  SetVisible("Memo1", aMitKunde);
+  SetVisible("SubTitelZahlbarDurch2", aMitKunde);
+  for (const char* Name : {"ZahlbarDurchLeerTitel1", "ZahlbarDurchLeerRahmen1",
+                           "ZahlbarDurchLeerTitel2", "ZahlbarDurchLeerRahmen2"})
+    SetVisible(Name, !aMitKunde);
   SetWerbeBild();
 }
 
@@ -442,6 +460,7 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
     }
     // The calling program is told of the PDF: it must really be there.
     const bool Geschrieben = fReport.IsPrepared() && !aDirName.isEmpty() && !aFileName.isEmpty() &&
+                             SchriftenOK("DoReportPdf") &&
                              report::ExportPdf(fReport.Prepared(), Pfad, fPdfExport) &&
                              fs::FileExists(Pfad);
     if (Geschrieben && aOpenIt) {
@@ -462,10 +481,24 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
 
 bool TDMReportZahlschein::DoReportPrint() {
   try {
-    return report::PrintReport(fReport, "Zahlschein") > 0;
+    return SchriftenOK("DoReportPrint") && report::PrintReport(fReport, "Zahlschein") > 0;
   } catch (...) {
     return false;
   }
+}
+
+// A stand-in font lays the bill out with other widths: captions wrap, amounts
+// shift. Such a bill is not output; the user and the error log are told why.
+bool TDMReportZahlschein::SchriftenOK(const QString& aSchritt) const {
+  report::TFontProblem Problem;
+  QString Grund;
+  if (report::CheckFonts(fReport.Prepared(), &Grund, &Problem)) return true;
+  ShowMiliSec(cMeldungMS, "Sorry, die Schrift \"" + Problem.Wanted +
+                              "\" ist nicht installiert, #das System nähme \"" + Problem.Got +
+                              "\". #Die QR-Rechnung wird so nicht ausgegeben.");
+  if (gLumo)
+    gLumo->WriteError(cUnitName, cErrorSchrift, 0, Name() + " / " + aSchritt + ": " + Grund);
+  return false;
 }
 
 // --- messages ------------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // the hand-over file "Zahlschein.ini" that the calling program writes into the
 // suite's temporary directory, reads it into the one-record bill record, builds
 // the Swiss QR code's content from that record, fills the bill report from the
-// template "ReportZahlschein.fr3" of the program directory, writes the prepared
-// page as PDF or prints it, and deletes the hand-over file when the module goes.
+// template "ReportZahlschein.fr3" of the program directory (else the one
+// installed with the program), writes the prepared page as PDF or prints it,
+// and deletes the hand-over file when the module goes.
 // Nothing here throws across the interface.
 
 #include <QString>
@@ -85,6 +86,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   // when the file was written. Developer machines are told about each step.
   bool DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
   // Prints the prepared page, one copy, on the report's printer and tray.
+  // Both outputs refuse a page whose fonts are neither Arial nor a metric twin
+  // of it: the user is told for 10 000 ms and the error log gets a line.
   bool DoReportPrint();
   // Turns the catalogue's tray names into tray numbers of its printer on the
   // page "Page1"; a name the printer does not list takes its first tray.
@@ -115,8 +118,10 @@ class TDMReportZahlschein : public vcl::TComponent {
   void ShowMiliSec(int aMS, const QString& aAnzeige) const;
   void ShowOK(const QString& aAnzeige) const;
   bool SetQRObjektText(const QString& aText);
+  bool LoadTemplate();
   void AdjustBarcodeZoom();
-  void SetVisibilities(bool aMitBetrag);
+  void SetVisibilities(bool aMitBetrag, bool aMitKunde);
+  bool SchriftenOK(const QString& aSchritt) const;
   void SetVisible(const char* aName, bool aVisible);
   void SetWerbeBild();
   int TrayNumberOrFirst(const QString& aTrayName) const;

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QStringList>
-
 #include <cstdio>
 #include <exception>
 
+#include "app/MainKovaZahlschein.h"
 #include "app/uDMReportZahlschein.h"
+#include "app/uProgramInfo.h"
 #include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
@@ -35,8 +36,15 @@ void CreateInstances() {
   if (gLumo->AppStatus() < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
-  // The main window joins here, without a further check; without a main window
-  // there is no event loop to run.
+  // Without a further check: the window's own creation stages look at the status.
+  fmMainKovaZahlschein = new TfmMainKovaZahlschein();
+  vcl::Application()->MainForm = fmMainKovaZahlschein;
+}
+
+// The whole run happens in the window's handlers; closing the window ends the loop.
+void RunEventLoop() {
+  if (!fmMainKovaZahlschein || !gLumo || gLumo->AppStatus() < 0) return;
+  vcl::Application()->Run();
 }
 
 }  // namespace
@@ -54,14 +62,22 @@ QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps) {
 }
 
 int Run(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const QString info = ProgramInfo::InfoText(args);
+  if (!info.isEmpty()) {
+    std::fputs(info.toUtf8().constData(), stdout);
+    return 0;
+  }
   if (!MonoUse_LM::ClaimSingleInstance()) return 0;
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");
-  QApplication::setApplicationDisplayName("zahlschein");
+  vcl::Application()->SetTitle("zahlschein");
 
   try {
     CreateInstances();
+    RunEventLoop();
   } catch (const std::exception& e) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
   } catch (...) {
@@ -74,6 +90,8 @@ int Run(int argc, char** argv) {
       {"ReportAll", [] { FreeGuarded(ReportAll); }},
       {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
       {"gInitAll", [] { FreeGuarded(gInitAll); }},
+      // Its destroy handler still needs the environment object.
+      {"fmMainKovaZahlschein", [] { FreeGuarded(fmMainKovaZahlschein); }},
       {"gLumo", [] { FreeGuarded(gLumo); }},
   });
   return 0;

@@ -18,6 +18,8 @@
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "text/uZahl.h"
+#include "ui/uFeldfocus.h"
+#include "ui/uLumolook.h"
 #include "ui/uToene.h"
 
 TInitAll* gInitAll = nullptr;
@@ -95,8 +97,9 @@ void TInitAll::Run() {
     ReadCommandLine();
     DriveDataFromLumoIni();
     CreateMembers();
-    // The sounds read their own settings right after the members exist.
+    // The look and the sounds read their own settings right after the members exist.
     try {
+      if (Lumolook) Lumolook->Init(gLumo->LumoIniFilename());
       if (Toene) Toene->Init(gLumo->LumoIniFilename());
     } catch (...) {
     }
@@ -194,6 +197,8 @@ void TInitAll::CreateMembers() {
     CheckString = new TCheckString();
     IniFileUtils = new TIniFileUtils();
     Datum = new TDatum();
+    Lumolook = new TLumolook();
+    FeldFocus = new TFeldfocus();
     Mandant = new TMandantDaten();
     ZipEtUnzip2019 = new TZipEtUnzip2019();
     CdsUtil = new TCdsUtil();
@@ -346,6 +351,8 @@ void TInitAll::FreeMembers() {
   FreeGuarded(CdsUtil);
   FreeGuarded(ZipEtUnzip2019);
   FreeGuarded(Mandant);
+  FreeGuarded(FeldFocus);
+  FreeGuarded(Lumolook);
   FreeGuarded(Datum);
   FreeGuarded(IniFileUtils);
   FreeGuarded(CheckString);

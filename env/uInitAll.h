@@ -16,7 +16,9 @@ class TCdsUtil;
 class TCheckString;
 class TConfigWerte;
 class TDatum;
+class TFeldfocus;
 class TIniFileUtils;
+class TLumolook;
 class TMandantDaten;
 class TToene;
 class TUtil;
@@ -43,6 +45,8 @@ public:
   TCheckString* CheckString = nullptr;
   TIniFileUtils* IniFileUtils = nullptr;
   TDatum* Datum = nullptr;
+  TLumolook* Lumolook = nullptr;
+  TFeldfocus* FeldFocus = nullptr;
   TMandantDaten* Mandant = nullptr;
   TZipEtUnzip2019* ZipEtUnzip2019 = nullptr;
   TCdsUtil* CdsUtil = nullptr;

@@ -43,6 +43,18 @@ constexpr TTransliteration cTransliterations[] = {
     {u'É', "E", "E"},   {u'Ê', "E", "E"},   {u'ç', "c", "c"},
 };
 
+// An ASCII letter with accents, cedilla, tilde, ring or diaeresis on it (â, Ç,
+// ñ, å, ë …) gives its letter; 0 for any other character. Unicode's canonical
+// decomposition is the letter followed by the combining marks.
+QChar MarkedAsciiLetter(QChar c) {
+  if (c.decompositionTag() != QChar::Canonical) return QChar(0);
+  const QString Parts = c.decomposition();
+  if (Parts.isEmpty() || !IsLetter(Parts[0])) return QChar(0);
+  for (qsizetype i = 1; i < Parts.size(); ++i)
+    if (Parts[i].category() != QChar::Mark_NonSpacing) return QChar(0);
+  return Parts[0];
+}
+
 void AppendPaymentTransliteration(QChar c, bool aUpperStyle, QString& aOut) {
   if (c.unicode() <= 0x7F) {
     aOut += c;
@@ -54,7 +66,13 @@ void AppendPaymentTransliteration(QChar c, bool aUpperStyle, QString& aOut) {
       return;
     }
   }
-  aOut += QChar('?');
+  // Names keep their letters: "Weißenbäck" must not print as "Wei?enbaeck".
+  if (c == QChar(u'ß')) {
+    aOut += QLatin1StringView("ss");
+    return;
+  }
+  const QChar Letter = MarkedAsciiLetter(c);
+  aOut += Letter.isNull() ? QChar('?') : Letter;
 }
 
 // Capital base letters of the accented letters the search-field filters and

@@ -14,9 +14,11 @@ class TForm;
 }  // namespace vcl
 
 class TCheckString {
-public:
+ public:
   // The bill-text filter: only ASCII letters, digits, the blank and ' ( ) + , - . / : ?
-  // remain; umlauts and accents are transliterated, anything else becomes "?".
+  // remain; umlauts and accents are transliterated (any letter with an accent,
+  // cedilla, tilde, ring or diaeresis gives its base letter, ß gives "ss"),
+  // anything else becomes "?".
   // Blanks at both ends go, "//" becomes "/", one "/" at the end and then one at the
   // start is dropped. The result is at most twice as long as the input.
   QString FilterToUFT8(const QString& aValue) const;
@@ -125,7 +127,7 @@ public:
   // Outer form of a postal participant number (01-12345-6); no check digit.
   bool PlausiTest_TeilnehmerNr(const QString& aTeilnehmerNr) const;
 
-private:
+ private:
   enum TKind {
     kNull,
     kSteuer,

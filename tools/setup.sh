@@ -6,10 +6,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config qt6-base-dev
   libcairo2-dev libpango1.0-dev libqrencode-dev libcups2-dev
-  libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation
+  libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  cups poppler-utils zxing-cpp-tools xvfb xauth unzip
-  clang libclang-rt-14-dev util-linux
+  cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3
+  clang libclang-rt-14-dev util-linux time
 )
 
 missing=()

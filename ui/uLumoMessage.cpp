@@ -1,9 +1,15 @@
 #include "ui/uLumoMessage.h"
 
-#include <QPainter>
+#include <unistd.h>
 
-#include "env/uInitAllVcl.h"
+#include <QPainter>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include "env/uIniFileUtils.h"
+#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
@@ -198,10 +204,33 @@ int TfmLumoMessage::ShowPrepared() {
     return mrNo;
   }
   try {
+    const std::unique_ptr<QSocketNotifier> answer = ListenForAnswer();
     return ShowModal();
   } catch (...) {
     return mrNo;
   }
+}
+
+// Without a person at the screen (LUMO_MESSAGES=stderr) the text also goes to
+// standard error, and a line on standard input answers it as a button would:
+// its number is the modal result, an empty line is OK. At the end of input the
+// message waits, or closes by itself, as on the screen.
+std::unique_ptr<QSocketNotifier> TfmLumoMessage::ListenForAnswer() {
+  if (qgetenv("LUMO_MESSAGES") != "stderr") return nullptr;
+  std::fprintf(stderr, "zahlschein: Meldung: %s\n",
+               QString(fInternerShowText).replace("\r\n", "#").toUtf8().constData());
+  std::fflush(stderr);
+  auto notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+  QSocketNotifier* n = notifier.get();
+  QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
+    char line[32] = {};
+    const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+    n->setEnabled(false);
+    if (got <= 0) return;
+    const int result = std::atoi(line);
+    Press(result > 0 ? result : int(mrOk));
+  });
+  return notifier;
 }
 
 bool TfmLumoMessage::ReadMarkPossible(const QString& aIdCodeGelesen) const {

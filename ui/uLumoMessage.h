@@ -4,16 +4,21 @@
 // "read" tick box whose mark is kept per message key in the data settings file.
 // One instance per program (gInitAllVcl->LumoMessage). Every Show call blocks
 // until the window has closed and returns a modal result (1 OK, 2 Cancel,
-// 3 Abort, 7 No); a call while the window is open returns 7 at once.
+// 3 Abort, 7 No); a call while the window is open returns 7 at once. With
+// LUMO_MESSAGES=stderr the text also goes to standard error and a line on
+// standard input answers it.
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclForms.h"
 
+class QSocketNotifier;
+
 class TfmLumoMessage : public vcl::TForm {
-public:
+ public:
   explicit TfmLumoMessage(vcl::TComponent* aOwner = nullptr);
 
   int ShowOK(const QString& aAnzeige);
@@ -47,9 +52,10 @@ public:
   vcl::TTimer* TimerAutoClose;
   vcl::TTimer* TimerClose;
 
-private:
+ private:
   int ShowWith(int aButtonSet, const QString& aAnzeige, bool aAutomatic, int aMS);
   int ShowPrepared();
+  std::unique_ptr<QSocketNotifier> ListenForAnswer();
   void SetCodes();
   QString PrepareText(const QString& aAnzeige) const;
   void FormActivate();

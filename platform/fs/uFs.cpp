@@ -471,17 +471,42 @@ QString ToSuitePath(const QString& aNativePath) {
   return bestLetter + u'\\' + bestRest.replace(u'/', u'\\');
 }
 
+namespace {
+
+// The running executable's native path.
+QString RealExecutable() {
+  QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
+  if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
+    exe = QCoreApplication::applicationFilePath();
+  return exe;
+}
+
+}  // namespace
+
 QString ExeSuitePath() {
   const QString fromEnv = qEnvironmentVariable("LUMO_EXE");
   if (!fromEnv.isEmpty()) return fromEnv;
-  QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-  if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
-  if (exe.isEmpty() && QCoreApplication::instance() != nullptr) exe = QCoreApplication::applicationFilePath();
+  const QString exe = RealExecutable();
   const QString suite = ToSuitePath(exe);
   if (!suite.isEmpty()) return suite;
   QString name = QFileInfo(exe).fileName();
   if (name.isEmpty()) name = QStringLiteral("zahlschein");
   return QStringLiteral("C:\\RORIDUZ\\") + name;
+}
+
+bool ReadInstalledFile(const QString& aName, QByteArray& aData) {
+  aData.clear();
+  const QFileInfo exeInfo(RealExecutable());
+  if (aName.isEmpty() || aName.contains(u'/') || exeInfo.fileName().isEmpty()) return false;
+  const QString path =
+      exeInfo.absolutePath() + QStringLiteral("/../share/") + exeInfo.fileName() + u'/' + aName;
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+  aData = file.readAll();
+  if (file.error() == QFileDevice::NoError) return true;
+  aData.clear();
+  return false;
 }
 
 // --- queries -----------------------------------------------------------------------

@@ -51,6 +51,10 @@ QString ToSuitePath(const QString& aNativePath);
 // "C:\RORIDUZ\" + the executable's file name.
 // LUMO_EXE is used as given when not empty.
 QString ExeSuitePath();
+// A file that the installation ships beside the program, outside every drive:
+// <prefix>/share/<executable's name>/<aName> for an executable in <prefix>/bin.
+// Reads it whole; false (and aData empty) when there is none.
+bool ReadInstalledFile(const QString& aName, QByteArray& aData);
 
 // --- queries -------------------------------------------------------------------
 // The read-only attribute is the missing owner write bit. As on the suite's

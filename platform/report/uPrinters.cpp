@@ -9,7 +9,9 @@
 #include <cups/ppd.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
@@ -19,30 +21,43 @@ namespace report {
 
 namespace {
 
-// Connecting and every answer: at most this long.
-const int cConnectMs = 3000;
-const double cAnswerSeconds = 3.0;
+// How often a silent wait asks whether to go on.
+const double cWaitSeconds = 0.25;
+// A page on a slow line gets time to travel on top of the time-out.
+const qint64 cSlowLineBytesPerSecond = 100 * 1024;
 
-// Returning 0 ends the wait at once.
-int GiveUp(http_t*, void*) { return 0; }
-
-// Our own connection to the scheduler; closed when it goes.
+// Our own connection to the scheduler, closed when it goes. Each exchange has
+// a budget from the moment it is armed (the first one includes connecting):
+// a server that stays silent past it is given up, also in the client
+// library's own retry, and the connection then counts as silent, so the steps
+// after it are not tried.
 class TConnection {
  public:
   TConnection() {
+    Arm(cPrintServerTimeOutMs);
     fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         cConnectMs, nullptr);
-    if (fHttp) httpSetTimeout(fHttp, cAnswerSeconds, GiveUp, nullptr);
+                         cPrintServerTimeOutMs, nullptr);
+    if (fHttp) httpSetTimeout(fHttp, cWaitSeconds, &TConnection::GoOnWaiting, this);
   }
   ~TConnection() {
     if (fHttp) httpClose(fHttp);
   }
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
-  http_t* Http() const { return fHttp; }
+  // Null when there is no connection or the server fell silent: never hand
+  // null on to the client library, which reads it as its default connection.
+  http_t* Http() const { return fSilent ? nullptr : fHttp; }
+  void Arm(qint64 aMs) { fDeadline.setRemainingTime(aMs); }
 
  private:
+  static int GoOnWaiting(http_t*, void* aSelf) {
+    TConnection* self = static_cast<TConnection*>(aSelf);
+    if (self->fDeadline.hasExpired()) self->fSilent = true;
+    return self->fSilent ? 0 : 1;
+  }
   http_t* fHttp = nullptr;
+  QDeadlineTimer fDeadline;
+  bool fSilent = false;
 };
 
 // Driver descriptions are UTF-8 or Latin-1.
@@ -106,31 +121,72 @@ void TraysFromIpp(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTr
 
 }  // namespace
 
-QStringList PrinterNames() {
+QStringList PrinterNames(QString* aDefault) {
+  if (aDefault) aDefault->clear();
   TConnection connection;
   TDests dests(connection.Http());
   QStringList names;
-  for (int i = 0; i < dests.Count; ++i)
-    if (!dests.Dests[i].instance) names << QString::fromUtf8(dests.Dests[i].name);
+  for (int i = 0; i < dests.Count; ++i) {
+    if (dests.Dests[i].instance) continue;
+    names << QString::fromUtf8(dests.Dests[i].name);
+    if (aDefault && dests.Dests[i].is_default) *aDefault = names.last();
+  }
   return names;
 }
 
 QString DefaultPrinterName() {
-  TConnection connection;
-  TDests dests(connection.Http());
-  for (int i = 0; i < dests.Count; ++i)
-    if (dests.Dests[i].is_default) return QString::fromUtf8(dests.Dests[i].name);
-  return QString();
+  QString name;
+  PrinterNames(&name);
+  return name;
 }
 
-std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter) {
+namespace {
+
+std::vector<TPrinterTray> TraysOf(const TConnection& aConnection, const QString& aPrinter) {
   std::vector<TPrinterTray> trays;
-  if (aPrinter.isEmpty()) return trays;
-  TConnection connection;
-  if (!connection.Http()) return trays;
-  if (!TraysFromPpd(connection.Http(), aPrinter, trays))
-    TraysFromIpp(connection.Http(), aPrinter, trays);
+  if (aPrinter.isEmpty() || !aConnection.Http()) return trays;
+  if (!TraysFromPpd(aConnection.Http(), aPrinter, trays) && aConnection.Http())
+    TraysFromIpp(aConnection.Http(), aPrinter, trays);
   return trays;
+}
+
+// A Print-Job of our own on our connection: the client library's print calls
+// look the printer up on connections of their own, without our time-out.
+int SendPrintJob(http_t* aHttp, const QString& aNativePath, const QString& aPrinter,
+                 const QString& aTitle, int aCount, cups_option_t* aOptions, QString& aError) {
+  const QByteArray printer = aPrinter.toUtf8();
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer.constData());
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+               aTitle.toUtf8().constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               "application/pdf");
+  cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_JOB);
+  const QByteArray resource = "/printers/" + printer;
+  ipp_t* response =
+      cupsDoFileRequest(aHttp, request, resource.constData(), aNativePath.toUtf8().constData());
+  int job = 0;
+  if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
+    if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+      job = ippGetInteger(id, 0);
+  }
+  if (job <= 0) aError = QString::fromUtf8(cupsLastErrorString());
+  ippDelete(response);
+  return job;
+}
+
+}  // namespace
+
+std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter) {
+  if (aPrinter.isEmpty()) return {};
+  TConnection connection;
+  return TraysOf(connection, aPrinter);
 }
 
 int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
@@ -141,21 +197,25 @@ int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
   };
   if (aPrinter.isEmpty()) return fail("no printer");
   if (!QFile::exists(aNativePath)) return fail("no file " + aNativePath);
-  const std::vector<TPrinterTray> trays =
-      aTray >= 0 ? PrinterTrays(aPrinter) : std::vector<TPrinterTray>();
+  // Trays and job in one connection: a server that fell silent over the
+  // trays is not asked again.
   TConnection connection;
-  if (!connection.Http()) return fail("no print scheduler");
+  const std::vector<TPrinterTray> trays =
+      aTray >= 0 ? TraysOf(connection, aPrinter) : std::vector<TPrinterTray>();
+  if (!connection.Http()) return fail("the print server does not answer");
   cups_option_t* options = nullptr;
   int count = 0;
   count = cupsAddOption("copies", "1", count, &options);
   if (aTray >= 0 && aTray < int(trays.size()))
     count = cupsAddOption(trays[size_t(aTray)].Option.toUtf8().constData(),
                           trays[size_t(aTray)].Keyword.toUtf8().constData(), count, &options);
+  connection.Arm(cPrintServerTimeOutMs +
+                 QFileInfo(aNativePath).size() * 1000 / cSlowLineBytesPerSecond);
+  QString why;
   const int job =
-      cupsPrintFile2(connection.Http(), aPrinter.toUtf8().constData(),
-                     aNativePath.toUtf8().constData(), aTitle.toUtf8().constData(), count, options);
+      SendPrintJob(connection.Http(), aNativePath, aPrinter, aTitle, count, options, why);
   cupsFreeOptions(count, options);
-  if (job <= 0) return fail(QString::fromUtf8(cupsLastErrorString()));
+  if (job <= 0) return fail(why);
   return job;
 }
 
@@ -164,10 +224,7 @@ int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, co
   TPdfOptions options;
   options.Title = aTitle;
   QByteArray pdf;
-  if (!ExportPdfToBytes(aPage, options, pdf)) {
-    if (aError) *aError = "the page could not be drawn";
-    return 0;
-  }
+  if (!ExportPdfToBytes(aPage, options, pdf, aError)) return 0;
   QTemporaryFile file;
   if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
     if (aError) *aError = "no temporary file";
@@ -189,9 +246,11 @@ int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError) 
 // --- the facility's printer list ---------------------------------------------------
 
 void TPrinters::Refresh() {
-  fNames = PrinterNames();
+  // Names and default in one exchange: a silent server costs one time-out.
+  QString standard;
+  fNames = PrinterNames(&standard);
   fLoaded = true;
-  fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(DefaultPrinterName())));
+  fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(standard)));
   fTraysLoaded = false;
   fTrays.clear();
 }

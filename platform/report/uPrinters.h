@@ -13,6 +13,12 @@ namespace report {
 struct TPreparedPage;
 class TReport;
 
+// The scheduler is the one CUPS users name: CUPS_SERVER, else ServerName in
+// ~/.cups/client.conf or /etc/cups/client.conf, else the local one. One that
+// does not answer is given up after this long, once per call: a silent print
+// server makes an empty printer list, not a hang.
+inline constexpr int cPrintServerTimeOutMs = 3000;
+
 // One tray of a printer: the text shown to people and the option that
 // selects it in a print job.
 struct TPrinterTray {
@@ -21,8 +27,9 @@ struct TPrinterTray {
   QString Keyword;  // "Tray1"
 };
 
-// Printer names in the order the scheduler reports them.
-QStringList PrinterNames();
+// Printer names in the order the scheduler reports them; with aDefault, the
+// default printer's name from the same answer (empty when there is none).
+QStringList PrinterNames(QString* aDefault = nullptr);
 // The scheduler's default printer; empty when there is none.
 QString DefaultPrinterName();
 // The trays of a printer, numbered by their position: the driver

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fs/uFs.h"
@@ -17,6 +19,9 @@ const char* const cFormatName = "LumoReport";
 const int cFormatVersion = 1;
 // Largest position or size accepted in a template (about 2.6 m).
 const double cMaxUnits = 10000;
+// The least gap that a pushed object keeps below the one that pushes it,
+// when the template had more (1 mm).
+const double cPushGap = 3.78;
 
 // --- enum texts ------------------------------------------------------------------
 
@@ -25,8 +30,12 @@ struct TNamePair {
   const char* Text;
 };
 
-const TNamePair cKindNames[] = {
-    {okText, "Text"}, {okPicture, "Picture"}, {okLine, "Line"}, {okQrCode, "QRCode"}};
+const TNamePair cKindNames[] = {{okText, "Text"},
+                                {okPicture, "Picture"},
+                                {okLine, "Line"},
+                                {okQrCode, "QRCode"},
+                                {okPath, "Path"}};
+const TNamePair cFormatNames[] = {{fmNone, "None"}, {fmBlocks, "Blocks"}, {fmNumber, "Number"}};
 const TNamePair cBandNames[] = {
     {bkPageHeader, "PageHeader"}, {bkMasterData, "MasterData"}, {bkPageFooter, "PageFooter"}};
 const TNamePair cAlignNames[] = {{haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
@@ -124,6 +133,39 @@ bool ReadFont(TReader& aR, const QJsonObject& aObj, const QString& aWhere, TRepo
          aR.Number(f, aWhere, "Size", aFont.Size, 1, 500) && aR.Bool(f, aWhere, "Bold", aFont.Bold);
 }
 
+bool ReadFormat(TReader& aR, const QJsonObject& aObj, const QString& aWhere,
+                TDisplayFormat& aFormat) {
+  if (!aObj.contains("DisplayFormat")) return true;
+  if (!aObj.value("DisplayFormat").isObject()) return aR.Fail(aWhere, "DisplayFormat");
+  const QJsonObject f = aObj.value("DisplayFormat").toObject();
+  int kind = aFormat.Kind;
+  double blockSize = aFormat.BlockSize;
+  double decimals = aFormat.Decimals;
+  const bool ok = aR.Enum(f, aWhere, "Kind", cFormatNames, kind) &&
+                  aR.Number(f, aWhere, "BlockSize", blockSize, 1, 100) &&
+                  aR.Number(f, aWhere, "Decimals", decimals, 0, 20) &&
+                  aR.Text(f, aWhere, "ThousandSeparator", aFormat.ThousandSeparator);
+  if (!ok) return false;
+  if (blockSize != std::floor(blockSize)) return aR.Fail(aWhere, "BlockSize");
+  if (decimals != std::floor(decimals)) return aR.Fail(aWhere, "Decimals");
+  aFormat.Kind = TFormatKind(kind);
+  aFormat.BlockSize = int(blockSize);
+  aFormat.Decimals = int(decimals);
+  return true;
+}
+
+bool ReadNames(TReader& aR, const QJsonObject& aObj, const QString& aWhere, const QString& aKey,
+               QStringList& aNames) {
+  if (!aObj.contains(aKey)) return true;
+  if (!aObj.value(aKey).isArray()) return aR.Fail(aWhere, aKey);
+  aNames.clear();
+  for (const QJsonValue& v : aObj.value(aKey).toArray()) {
+    if (!v.isString() || v.toString().trimmed().isEmpty()) return aR.Fail(aWhere, aKey);
+    aNames << v.toString();
+  }
+  return true;
+}
+
 bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
   QString where = "object";
   if (!aR.Name(aObj, where, aO.Name)) return false;
@@ -146,10 +188,16 @@ bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
       aR.Bool(aObj, where, "Center", aO.Center) &&
       aR.Bool(aObj, where, "TransparentWhite", aO.TransparentWhite) &&
       aR.Enum(aObj, where, "LineStyle", cStyleNames, style) &&
-      aR.Number(aObj, where, "LineWidth", aO.LineWidth, 0, 100);
+      aR.Number(aObj, where, "LineWidth", aO.LineWidth, 0, 100) &&
+      aR.Bool(aObj, where, "CanGrow", aO.CanGrow) &&
+      ReadNames(aR, aObj, where, "Pushes", aO.Pushes) &&
+      ReadFormat(aR, aObj, where, aO.DisplayFormat) && aR.Text(aObj, where, "Path", aO.PathData) &&
+      aR.Bool(aObj, where, "Fill", aO.Fill);
   aO.HAlign = THAlign(align);
   aO.LineStyle = TLineStyle(style);
   if (ok && aO.Kind != okLine && (aO.Width < 0 || aO.Height < 0)) return aR.Fail(where, "Width");
+  std::vector<TPathStep> steps;
+  if (ok && !ParsePath(aO.PathData, steps)) return aR.Fail(where, "Path");
   return ok;
 }
 
@@ -236,6 +284,12 @@ QJsonObject WriteObject(const TReportObject& aO) {
     o["HAlign"] = NameOf(cAlignNames, aO.HAlign);
     o["WordWrap"] = aO.WordWrap;
     o["Clipped"] = aO.Clipped;
+    o["CanGrow"] = aO.CanGrow;
+    o["Pushes"] = QJsonArray::fromStringList(aO.Pushes);
+    o["DisplayFormat"] = QJsonObject{{"Kind", NameOf(cFormatNames, aO.DisplayFormat.Kind)},
+                                     {"BlockSize", aO.DisplayFormat.BlockSize},
+                                     {"Decimals", aO.DisplayFormat.Decimals},
+                                     {"ThousandSeparator", aO.DisplayFormat.ThousandSeparator}};
   }
   if (aO.Kind == okPicture) {
     o["File"] = aO.PictureFile;
@@ -244,9 +298,13 @@ QJsonObject WriteObject(const TReportObject& aO) {
     o["Center"] = aO.Center;
     o["TransparentWhite"] = aO.TransparentWhite;
   }
-  if (aO.Kind == okLine) {
+  if (aO.Kind == okLine || aO.Kind == okPath) {
     o["LineStyle"] = NameOf(cStyleNames, aO.LineStyle);
     o["LineWidth"] = aO.LineWidth;
+  }
+  if (aO.Kind == okPath) {
+    o["Path"] = aO.PathData;
+    o["Fill"] = aO.Fill;
   }
   return o;
 }
@@ -324,6 +382,76 @@ void AddBandFrame(TPreparedPage& aOut, const TReportBand& aBand, double aLeft, d
 }
 
 }  // namespace
+
+// --- display formats and paths ---------------------------------------------------------
+
+QString FormatDisplay(const QString& aText, const TDisplayFormat& aFormat) {
+  if (aFormat.Kind == fmBlocks) {
+    QString plain = aText;
+    plain.remove(QChar(' '));
+    QString out;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+      if (i > 0 && i % aFormat.BlockSize == 0) out += QChar(' ');
+      out += plain[i];
+    }
+    return out;
+  }
+  if (aFormat.Kind == fmNumber) {
+    static const QRegularExpression cPlain(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = cPlain.match(aText.trimmed());
+    if (!m.hasMatch()) return aText;
+    QString whole = m.captured(2);
+    QString places = m.captured(3);
+    // Money is never rounded here: places beyond the wanted ones must be zeros.
+    while (places.size() > aFormat.Decimals && places.endsWith(QChar('0'))) places.chop(1);
+    if (places.size() > aFormat.Decimals) return aText;
+    places = places.leftJustified(aFormat.Decimals, QChar('0'));
+    while (whole.size() > 1 && whole.startsWith(QChar('0'))) whole.remove(0, 1);
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) grouped += aFormat.ThousandSeparator;
+      grouped += whole[i];
+    }
+    return m.captured(1) + grouped + (aFormat.Decimals > 0 ? "." + places : QString());
+  }
+  return aText;
+}
+
+bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
+  aSteps.clear();
+  const QStringList tokens =
+      aData.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+  qsizetype i = 0;
+  bool started = false;
+  while (i < tokens.size()) {
+    const QString command = tokens[i++];
+    int count = 0;
+    if (command == "M")
+      count = 2;
+    else if (command == "L")
+      count = 2;
+    else if (command == "C")
+      count = 6;
+    else if (command == "Z")
+      count = 0;
+    else
+      return false;
+    // A path begins with a move; lines and curves need a current point.
+    if (command != "M" && !started) return false;
+    started = true;
+    TPathStep step;
+    step.Command = command[0].toLatin1();
+    for (int n = 0; n < count; ++n) {
+      if (i >= tokens.size()) return false;
+      bool ok = false;
+      const double value = tokens[i++].toDouble(&ok);
+      if (!ok || !std::isfinite(value) || std::fabs(value) > cMaxUnits) return false;
+      step.Points.push_back(value);
+    }
+    aSteps.push_back(std::move(step));
+  }
+  return true;
+}
 
 // --- template ----------------------------------------------------------------------
 
@@ -488,37 +616,92 @@ bool TReport::PrepareReport() {
   out.BinOtherPages = page.BinOtherPages;
   const double left = page.LeftMargin * cUnitsPerMm;
   const double width = (page.PaperWidth - page.LeftMargin - page.RightMargin) * cUnitsPerMm;
+  double bandShift = 0;  // growth of the bands above
   for (const TReportBand& band : page.Bands) {
-    const double top = BandTopOnSheet(page, band);
-    AddBandFrame(out, band, left, top, width);
-    for (const TReportObject& o : band.Objects) {
-      if (!o.Visible) continue;
-      TPreparedItem item;
-      item.Kind = o.Kind;
-      item.Name = o.Name;
-      item.Left = left + o.Left;
-      item.Top = top + o.Top;
-      item.Width = o.Width;
-      item.Height = o.Height;
-      item.Font = o.Font;
-      item.HAlign = o.HAlign;
-      item.WordWrap = o.WordWrap;
-      item.Clipped = o.Clipped;
-      item.LineStyle = o.LineStyle;
-      item.LineWidth = o.LineWidth;
-      item.Stretched = o.Stretched;
-      item.Center = o.Center;
-      item.TransparentWhite = o.TransparentWhite;
-      // A QR code carries its text byte for byte; only text objects show fields.
-      if (o.Kind == okText) item.Text = ResolveText(o.Text);
-      if (o.Kind == okQrCode) item.Text = o.Text;
-      if (o.Kind == okPicture) item.PictureData = PictureOf(o);
-      out.Items.push_back(item);
-    }
+    const bool anchored = band.Kind == bkPageFooter;
+    const double top = BandTopOnSheet(page, band) + (anchored ? 0 : bandShift);
+    std::vector<TPreparedItem> items = PrepareBandItems(band, left, top);
+    // A band holds its objects: it grows as far as its lowest object went down.
+    double oldBottom = 0, newBottom = 0;
+    for (const TReportObject& o : band.Objects)
+      if (o.Visible) oldBottom = std::max(oldBottom, top + o.Top + o.Height);
+    for (const TPreparedItem& item : items) newBottom = std::max(newBottom, item.Top + item.Height);
+    const double growth = anchored ? 0 : std::max(0.0, newBottom - oldBottom);
+    TReportBand framed = band;
+    framed.Height += growth;
+    AddBandFrame(out, framed, left, top, width);
+    for (TPreparedItem& item : items) out.Items.push_back(std::move(item));
+    bandShift += growth;
   }
   fPrepared = std::move(out);
   fIsPrepared = true;
   return true;
+}
+
+// The band's visible objects on the sheet, top to bottom as they lie, grown
+// with their texts and pushed down by the objects above that grew.
+std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, double aLeft,
+                                                     double aTop) const {
+  std::vector<const TReportObject*> order;
+  for (const TReportObject& o : aBand.Objects) order.push_back(&o);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TReportObject* a, const TReportObject* b) { return a->Top < b->Top; });
+  std::map<QString, const TReportObject*> byName;  // upper-case names
+  for (const TReportObject& o : aBand.Objects) byName.emplace(o.Name.toUpper(), &o);
+  std::map<QString, double> shifts;  // upper-case names
+  std::vector<std::pair<const TReportObject*, TPreparedItem>> prepared;
+  for (const TReportObject* o : order) {
+    const double shift = shifts[o->Name.toUpper()];
+    if (!o->Visible) continue;
+    TPreparedItem item;
+    item.Kind = o->Kind;
+    item.Name = o->Name;
+    item.Left = aLeft + o->Left;
+    item.Top = aTop + o->Top + shift;
+    item.Width = o->Width;
+    item.Height = o->Height;
+    item.Font = o->Font;
+    item.HAlign = o->HAlign;
+    item.WordWrap = o->WordWrap;
+    item.Clipped = o->Clipped;
+    item.LineStyle = o->LineStyle;
+    item.LineWidth = o->LineWidth;
+    item.Stretched = o->Stretched;
+    item.Center = o->Center;
+    item.TransparentWhite = o->TransparentWhite;
+    item.PathData = o->PathData;
+    item.Fill = o->Fill;
+    // A QR code carries its text byte for byte; only text objects show fields.
+    if (o->Kind == okText) item.Text = FormatDisplay(ResolveText(o->Text), o->DisplayFormat);
+    if (o->Kind == okQrCode) item.Text = o->Text;
+    if (o->Kind == okPicture) item.PictureData = PictureOf(*o);
+    if (o->Kind == okText && o->CanGrow && o->WordWrap && !item.Text.isEmpty()) {
+      const TTextExtent extent = MeasureText(item);
+      if (extent.Lines > 1 && extent.Height > item.Height + 0.01) item.Height = extent.Height;
+    }
+    // An object that grew or moved keeps the objects it pushes clear of its new
+    // bottom: a small gap (a line's own spacing) is kept, a wider one (the space
+    // between sections) is used up first, down to cPushGap.
+    const double oldBottom = o->Top + o->Height;
+    const double newBottom = item.Top - aTop + item.Height;
+    if (newBottom > oldBottom + 0.01) {
+      for (const QString& name : o->Pushes) {
+        const auto pushed = byName.find(name.toUpper());
+        if (pushed == byName.end() || pushed->second == o) continue;
+        const double top = pushed->second->Top;
+        const double gap = top - oldBottom;
+        double& move = shifts[name.toUpper()];
+        move = std::max(move, newBottom + std::min(gap, cPushGap) - top);
+      }
+    }
+    prepared.emplace_back(o, std::move(item));
+  }
+  // Drawing order stays the template's.
+  std::vector<TPreparedItem> items;
+  for (const TReportObject& o : aBand.Objects)
+    for (auto& p : prepared)
+      if (p.first == &o) items.push_back(std::move(p.second));
+  return items;
 }
 
 }  // namespace report

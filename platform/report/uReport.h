@@ -14,17 +14,34 @@
 //   band:   Name, Kind ("PageHeader", "MasterData", "PageFooter"), Top, Height,
 //           Frame (sides "LTRB"), FrameStyle ("Solid", "Dot"), FrameWidth,
 //           Objects: [object, ...]
-//   object: Name, Kind ("Text", "Picture", "Line", "QRCode"), Left, Top,
-//           Width, Height, Visible; text: Text, Font {Name, Size (pt), Bold},
-//           HAlign ("Left", "Center", "Right"), WordWrap, Clipped; QR code:
-//           Text; picture: File, Data (base64 PNG or BMP), Stretched, Center,
-//           TransparentWhite; line: LineStyle, LineWidth.
+//   object: Name, Kind ("Text", "Picture", "Line", "QRCode", "Path"), Left,
+//           Top, Width, Height, Visible; text: Text, Font {Name, Size (pt),
+//           Bold}, HAlign ("Left", "Center", "Right"), WordWrap, Clipped,
+//           CanGrow, Pushes [names], DisplayFormat {Kind ("None", "Blocks",
+//           "Number"), BlockSize, Decimals, ThousandSeparator}; QR code: Text;
+//           picture: File, Data (base64 PNG or BMP), Stretched, Center,
+//           TransparentWhite; line: LineStyle, LineWidth; path: Path, Fill,
+//           LineStyle, LineWidth.
 // Positions and sizes are report units; a missing key keeps its default, a
 // key of the wrong type or out of range refuses the whole file.
+//
+// Growing: a text object with CanGrow that needs more lines than its height
+// holds grows downwards. An object that grew or was moved pushes the objects
+// it names in Pushes (in its band) down so that they stay clear of it: a gap
+// of up to 1 mm between them is kept, a wider one is used up to 1 mm first;
+// objects that overlapped in the template keep their overlap. A band other
+// than the page footer grows with its lowest object, and the bands below it
+// move down.
+//
+// Path data: the commands M x y (move), L x y (line), C x1 y1 x2 y2 x y (curve)
+// and Z (close), absolute, in units from the object's top left, each command
+// and number standing apart. A filled path is filled by the non-zero rule;
+// otherwise it is stroked with the line style and width, with flat ends.
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -38,7 +55,7 @@ namespace report {
 constexpr double cUnitsPerMm = 96.0 / 25.4;
 constexpr double cUnitsPerPt = 96.0 / 72.0;
 
-enum TObjectKind { okText, okPicture, okLine, okQrCode };
+enum TObjectKind { okText, okPicture, okLine, okQrCode, okPath };
 enum TBandKind { bkPageHeader, bkMasterData, bkPageFooter };
 enum THAlign { haLeft, haCenter, haRight };
 enum TLineStyle { lsSolid, lsDot };
@@ -48,6 +65,28 @@ struct TReportFont {
   double Size = 10;  // points
   bool Bold = false;
 };
+
+// How a text object shows its resolved text. Blocks: the blanks removed, then a
+// blank after every BlockSize characters ("CH44 3199 ..."). Number: a plain
+// decimal number with Decimals places and the separator between thousands
+// ("1 234 567.80"); a text that is no plain number, or whose extra places are
+// not zeros, is shown as it stands rather than rounded.
+enum TFormatKind { fmNone, fmBlocks, fmNumber };
+struct TDisplayFormat {
+  TFormatKind Kind = fmNone;
+  int BlockSize = 4;
+  int Decimals = 2;
+  QString ThousandSeparator = " ";
+};
+QString FormatDisplay(const QString& aText, const TDisplayFormat& aFormat);
+
+// One step of a path: 'M', 'L', 'C' or 'Z' with its points (x, y pairs).
+struct TPathStep {
+  char Command = 'M';
+  std::vector<double> Points;
+};
+// False when the data is not of the path form above.
+bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps);
 
 // Which sides of a band carry a frame line.
 enum TFrameSide { fsLeft = 1, fsTop = 2, fsRight = 4, fsBottom = 8 };
@@ -63,6 +102,9 @@ struct TReportObject {
   THAlign HAlign = haLeft;
   bool WordWrap = true;
   bool Clipped = true;
+  bool CanGrow = false;
+  QStringList Pushes;  // names of objects that move down when this one grows
+  TDisplayFormat DisplayFormat;
   // Picture: a file (suite path, read at preparation) wins over the embedded
   // picture when it can be read.
   QString PictureFile;
@@ -73,6 +115,9 @@ struct TReportObject {
   // Line: from (Left, Top) to (Left + Width, Top + Height).
   TLineStyle LineStyle = lsSolid;
   double LineWidth = 1;
+  // Path: its commands, filled or stroked.
+  QString PathData;
+  bool Fill = false;
 };
 
 struct TReportBand {
@@ -109,6 +154,8 @@ struct TPreparedItem {
   bool Stretched = false, Center = false, TransparentWhite = false;
   TLineStyle LineStyle = lsSolid;
   double LineWidth = 1;
+  QString PathData;
+  bool Fill = false;
 };
 
 struct TPreparedPage {
@@ -164,6 +211,8 @@ class TReport {
 
  private:
   QString ResolveText(const QString& aText) const;
+  std::vector<TPreparedItem> PrepareBandItems(const TReportBand& aBand, double aLeft,
+                                              double aTop) const;
   QByteArray PictureOf(const TReportObject& aObject) const;
 
   std::vector<TReportPage> fPages;
@@ -174,13 +223,35 @@ class TReport {
   mutable QString fLastError;
 };
 
+// --- fonts --------------------------------------------------------------------------
+// What a text item's text needs in its width: its lines and their height,
+// gaps included.
+struct TTextExtent {
+  int Lines = 0;
+  double Height = 0;
+};
+TTextExtent MeasureText(const TPreparedItem& aItem);
+// The family that the system's font configuration gives for a family name.
+QString ResolvedFontFamily(const QString& aFamily, bool aBold);
+// True when every font of the page's texts resolves to itself or to one of its
+// metric twins (Arial: Liberation Sans, Arimo), so that the text keeps the
+// widths it was laid out for. Otherwise false, with the reason in aError and
+// the family wanted and the one the system would give in aProblem.
+struct TFontProblem {
+  QString Wanted, Got;
+};
+bool CheckFonts(const TPreparedPage& aPage, QString* aError = nullptr,
+                TFontProblem* aProblem = nullptr);
+
 // --- output of a prepared page -------------------------------------------------------
 // PDF with embedded fonts and the given document information, header of
 // version 1.7. The file is replaced in one step; on failure an existing file
-// stays as it was. aError receives the reason when given.
+// stays as it was. A page whose fonts fail CheckFonts is not written. aError
+// receives the reason when given.
 bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
                QString* aError = nullptr);
-bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData);
+bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
+                      QString* aError = nullptr);
 // PNG at the given resolution (up to 600 dpi), white background.
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi);
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData);

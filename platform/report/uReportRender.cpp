@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStringList>
 #include <cmath>
 #include <memory>
 
@@ -60,16 +61,20 @@ void SetExactLayout(PangoLayout* aLayout) {
   pango_layout_context_changed(aLayout);
 }
 
-void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
-  if (aItem.Text.isEmpty()) return;
+PangoFontDescription* FontDescription(const TReportFont& aFont) {
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, aFont.Name.toUtf8().constData());
+  pango_font_description_set_weight(font, aFont.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  // Absolute size in user units (1/96 inch): independent of pango's resolution.
+  pango_font_description_set_absolute_size(font, aFont.Size * cUnitsPerPt * PANGO_SCALE);
+  return font;
+}
+
+// The item's text laid out in its font and width; the caller frees it.
+PangoLayout* TextLayout(cairo_t* aCr, const TPreparedItem& aItem) {
   PangoLayout* layout = pango_cairo_create_layout(aCr);
   SetExactLayout(layout);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, aItem.Font.Name.toUtf8().constData());
-  pango_font_description_set_weight(font,
-                                    aItem.Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  // Absolute size in user units (1/96 inch): independent of pango's resolution.
-  pango_font_description_set_absolute_size(font, aItem.Font.Size * cUnitsPerPt * PANGO_SCALE);
+  PangoFontDescription* font = FontDescription(aItem.Font);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   const QByteArray utf8 = aItem.Text.toUtf8();
@@ -81,6 +86,12 @@ void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
   } else {
     pango_layout_set_width(layout, -1);
   }
+  return layout;
+}
+
+void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
+  if (aItem.Text.isEmpty()) return;
+  PangoLayout* layout = TextLayout(aCr, aItem);
   double x = aItem.Left + cGapX;
   if (aItem.WordWrap) {
     // Each wrapped line is aligned within the width by pango itself.
@@ -117,6 +128,46 @@ void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
   pango_layout_iter_free(iter);
   cairo_restore(aCr);
   g_object_unref(layout);
+}
+
+void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
+  std::vector<TPathStep> steps;
+  if (!ParsePath(aItem.PathData, steps) || steps.empty()) return;
+  cairo_save(aCr);
+  cairo_new_path(aCr);
+  const double x0 = aItem.Left;
+  const double y0 = aItem.Top;
+  for (const TPathStep& step : steps) {
+    const std::vector<double>& p = step.Points;
+    switch (step.Command) {
+      case 'M':
+        cairo_move_to(aCr, x0 + p[0], y0 + p[1]);
+        break;
+      case 'L':
+        cairo_line_to(aCr, x0 + p[0], y0 + p[1]);
+        break;
+      case 'C':
+        cairo_curve_to(aCr, x0 + p[0], y0 + p[1], x0 + p[2], y0 + p[3], x0 + p[4], y0 + p[5]);
+        break;
+      default:
+        cairo_close_path(aCr);
+        break;
+    }
+  }
+  cairo_set_source_rgb(aCr, 0, 0, 0);
+  if (aItem.Fill) {
+    // Non-zero: shapes that overlap stay filled, a contour drawn the other way
+    // round cuts a hole.
+    cairo_set_fill_rule(aCr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(aCr);
+  } else if (aItem.LineWidth > 0) {
+    SetLineStyle(aCr, aItem.LineStyle, aItem.LineWidth);
+    // Flat ends and sharp corners: the ink ends where the path does.
+    cairo_set_line_cap(aCr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(aCr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(aCr);
+  }
+  cairo_restore(aCr);
 }
 
 void DrawQr(cairo_t* aCr, const TPreparedItem& aItem) {
@@ -211,6 +262,9 @@ void DrawPage(cairo_t* aCr, const TPreparedPage& aPage) {
       case okQrCode:
         DrawQr(aCr, item);
         break;
+      case okPath:
+        DrawPath(aCr, item);
+        break;
     }
   }
 }
@@ -220,7 +274,83 @@ QByteArray PdfDate(const QDateTime& aDate) {
   return date.toString("yyyy-MM-ddTHH:mm:ss").toLatin1();
 }
 
+// Families that lay out with the same widths as the named one.
+struct TMetricTwins {
+  const char* Family;
+  std::initializer_list<const char*> Twins;
+};
+const TMetricTwins cMetricTwins[] = {
+    {"Arial", {"Liberation Sans", "Arimo"}},
+    {"Times New Roman", {"Liberation Serif", "Tinos"}},
+    {"Courier New", {"Liberation Mono", "Cousine"}},
+};
+
+bool IsSameOrTwin(const QString& aWanted, const QString& aGot) {
+  if (aGot.compare(aWanted, Qt::CaseInsensitive) == 0) return true;
+  for (const TMetricTwins& t : cMetricTwins) {
+    if (aWanted.compare(QLatin1String(t.Family), Qt::CaseInsensitive) != 0) continue;
+    for (const char* twin : t.Twins)
+      if (aGot.compare(QLatin1String(twin), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+TTextExtent MeasureText(const TPreparedItem& aItem) {
+  TTextExtent extent;
+  if (aItem.Text.isEmpty()) return extent;
+  // One scratch surface for all measuring: the program has one thread.
+  static cairo_surface_t* const cSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(cSurface);
+  PangoLayout* layout = TextLayout(cr, aItem);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  extent.Lines = pango_layout_get_line_count(layout);
+  extent.Height = cGapY + double(logical.y + logical.height) / PANGO_SCALE;
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  return extent;
+}
+
+QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  PangoContext* context = pango_font_map_create_context(map);
+  TReportFont wanted;
+  wanted.Name = aFamily;
+  wanted.Bold = aBold;
+  PangoFontDescription* description = FontDescription(wanted);
+  PangoFont* font = pango_font_map_load_font(map, context, description);
+  pango_font_description_free(description);
+  QString family;
+  if (font) {
+    PangoFontDescription* got = pango_font_describe(font);
+    family = QString::fromUtf8(pango_font_description_get_family(got));
+    pango_font_description_free(got);
+    g_object_unref(font);
+  }
+  g_object_unref(context);
+  return family;
+}
+
+bool CheckFonts(const TPreparedPage& aPage, QString* aError, TFontProblem* aProblem) {
+  QStringList checked;
+  for (const TPreparedItem& item : aPage.Items) {
+    if (item.Kind != okText || item.Text.isEmpty()) continue;
+    const QString key = item.Font.Name + (item.Font.Bold ? "/bold" : "");
+    if (checked.contains(key)) continue;
+    checked << key;
+    const QString got = ResolvedFontFamily(item.Font.Name, item.Font.Bold);
+    if (!IsSameOrTwin(item.Font.Name, got)) {
+      if (aProblem) *aProblem = {item.Font.Name, got};
+      if (aError)
+        *aError = "font \"" + item.Font.Name + "\" is not installed (the system gives \"" + got +
+                  "\" instead)";
+      return false;
+    }
+  }
+  return true;
+}
 
 TQrMatrix EncodeQr(const QByteArray& aData) {
   TQrMatrix matrix;
@@ -236,9 +366,15 @@ TQrMatrix EncodeQr(const QByteArray& aData) {
   return matrix;
 }
 
-bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData) {
+bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
+                      QString* aError) {
   aData.clear();
-  if (aPage.Width <= 0 || aPage.Height <= 0) return false;
+  if (aPage.Width <= 0 || aPage.Height <= 0) {
+    if (aError) *aError = "the page could not be drawn";
+    return false;
+  }
+  // Another family would lay the texts out with other widths: no silent stand-in.
+  if (!CheckFonts(aPage, aError)) return false;
   const double ptPerUnit = 1 / cUnitsPerPt;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       AppendToBytes, &aData, aPage.Width * ptPerUnit, aPage.Height * ptPerUnit);
@@ -270,6 +406,7 @@ bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, Q
     aData.replace(0, cOldHeader.size(), cNewHeader);
   if (!drawn || !finished || !aData.startsWith(cNewHeader)) {
     aData.clear();
+    if (aError) *aError = "the page could not be drawn";
     return false;
   }
   return true;
@@ -278,10 +415,7 @@ bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, Q
 bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
                QString* aError) {
   QByteArray data;
-  if (!ExportPdfToBytes(aPage, aOptions, data)) {
-    if (aError) *aError = "the page could not be drawn";
-    return false;
-  }
+  if (!ExportPdfToBytes(aPage, aOptions, data, aError)) return false;
   if (!fs::WriteFileAtomic(aSuitePath, data)) {
     if (aError) *aError = "cannot write " + aSuitePath;
     return false;

@@ -1,15 +1,20 @@
 #include "platform/widgets/uVclBase.h"
 
+#include <cxxabi.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
-
-#include "platform/widgets/uVclForms.h"
+#include <memory>
 
 namespace vcl {
 
@@ -36,16 +41,27 @@ TComponent* TComponent::FindComponent(const QString& aName) const {
   return nullptr;
 }
 
+// --- what controls share with windows ----------------------------------------------
+
+THintTiming& HintTiming() {
+  static THintTiming timing;
+  return timing;
+}
+
+TWindowLink* WindowLinkOf(const QWidget* aWidget) {
+  return aWidget ? dynamic_cast<TWindowLink*>(aWidget->window()) : nullptr;
+}
+
 // --- the event watcher of a control ----------------------------------------------
 
 class TControlFilter : public QObject {
-public:
+ public:
   explicit TControlFilter(TControl* aControl) : fControl(aControl) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     return fControl->HandleEvent(aWatched, int(aEvent->type()), aEvent);
   }
 
-private:
+ private:
   TControl* fControl;
 };
 
@@ -53,7 +69,7 @@ namespace {
 
 // Watches a parent widget for resizes and realigns its children.
 class TAlignFilter : public QObject {
-public:
+ public:
   using QObject::QObject;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest)
@@ -97,7 +113,10 @@ TControl::TControl(TComponent* aOwner, QWidget* aSelf) : TComponent(aOwner), fSe
   fSelf->installEventFilter(fFilter);
   // Mouse-move handlers see the mouse also while no button is down.
   fSelf->setMouseTracking(true);
+  AdoptParts(fSelf);
   WatchParent();
+  // A control made on a showing parent shows with it, as one made before.
+  if (QWidget* p = fSelf->parentWidget(); p && !fSelf->isWindow() && p->isVisible()) fSelf->show();
 }
 
 TControl::~TControl() {
@@ -112,7 +131,53 @@ void TControl::SetName(const QString& aName) {
 
 TControl* TControl::Of(QObject* aObject) { return dynamic_cast<TControl*>(aObject); }
 
-TControl* TControl::Parent() const { return Of(fSelf->parentWidget()); }
+TControl* TControl::Parent() const {
+  if (fSelf->isWindow()) return nullptr;
+  for (QWidget* w = fSelf->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (TControl* c = Of(w)) return c;
+  return nullptr;
+}
+
+namespace {
+
+// Qt keeps the children back to front; plain widgets in between (viewports,
+// a scroll box's content, a page control's stack) are looked through.
+void CollectControls(const QObject* aObject, QList<TControl*>& aList) {
+  for (QObject* o : aObject->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
+    if (TControl* c = TControl::Of(w))
+      aList.append(c);
+    else
+      CollectControls(w, aList);
+  }
+}
+
+}  // namespace
+
+QList<TControl*> TControl::DirectControls() const {
+  QList<TControl*> list;
+  CollectControls(fSelf, list);
+  return list;
+}
+
+void TControl::BringToFront() { fSelf->raise(); }
+void TControl::SendToBack() { fSelf->lower(); }
+
+QString TControl::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> plain(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  QString name = QString::fromLatin1(status == 0 && plain ? plain.get() : mangled);
+  // The kit's namespace and any other qualification are no part of the suite's names.
+  const qsizetype colons = name.lastIndexOf("::");
+  return colons < 0 ? name : name.mid(colons + 2);
+}
+
+bool TControl::ClassNameIs(const QString& aName) const {
+  return ClassName().compare(aName, Qt::CaseInsensitive) == 0;
+}
 
 void TControl::SetParent(QWidget* aParent) {
   const bool visible = Visible();
@@ -128,15 +193,28 @@ void TControl::WatchParent() {
 
 int TControl::Left() const { return fSelf->x(); }
 int TControl::Top() const { return fSelf->y(); }
-int TControl::Width() const { return fSelf->width(); }
-int TControl::Height() const { return fSelf->height(); }
+int TControl::Width() const {
+  return fSelf->isWindow() ? fSelf->frameGeometry().width() : fSelf->width();
+}
+int TControl::Height() const {
+  return fSelf->isWindow() ? fSelf->frameGeometry().height() : fSelf->height();
+}
 void TControl::SetLeft(int aValue) { SetBounds(aValue, Top(), Width(), Height()); }
 void TControl::SetTop(int aValue) { SetBounds(Left(), aValue, Width(), Height()); }
 void TControl::SetWidth(int aValue) { SetBounds(Left(), Top(), aValue, Height()); }
 void TControl::SetHeight(int aValue) { SetBounds(Left(), Top(), Width(), aValue); }
 
 void TControl::SetBounds(int aLeft, int aTop, int aWidth, int aHeight) {
-  fSelf->setGeometry(aLeft, aTop, std::max(0, aWidth), std::max(0, aHeight));
+  if (fSelf->isWindow()) {
+    // Outer size in, client size to Qt: the frame's share comes off.
+    const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
+    fSelf->move(aLeft, aTop);
+    fSelf->resize(std::max(0, aWidth - frame.width()), std::max(0, aHeight - frame.height()));
+    // Not framed yet: the frame's share comes off once it is known.
+    fOuterWanted = frame.isEmpty() ? QSize(aWidth, aHeight) : QSize();
+  } else {
+    fSelf->setGeometry(aLeft, aTop, std::max(0, aWidth), std::max(0, aHeight));
+  }
   // A hidden widget gets its resize event only when shown; docking must not wait.
   Realign(fSelf);
   if (fAlign != alNone && fSelf->parentWidget()) Realign(fSelf->parentWidget());
@@ -224,6 +302,28 @@ void TControl::SetFontSize(int aPoints) {
   fSelf->setFont(f);
 }
 
+// Pixels per inch of the screen the sizes are for; 96 without one.
+static double PixelsPerInchOf(const QWidget* aWidget) {
+  const QScreen* s = aWidget->screen();
+  return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+int TControl::FontHeight() const {
+  const QFont f = fSelf->font();
+  if (f.pixelSize() > 0) return f.pixelSize();
+  return -qRound(f.pointSizeF() * PixelsPerInchOf(fSelf) / 72.0);
+}
+
+void TControl::SetFontHeight(int aValue) {
+  if (aValue == 0) return;
+  QFont f = fSelf->font();
+  if (aValue > 0)
+    f.setPixelSize(aValue);
+  else
+    f.setPointSizeF(-aValue * 72.0 / PixelsPerInchOf(fSelf));
+  fSelf->setFont(f);
+}
+
 bool TControl::ParentFont() const { return !fSelf->testAttribute(Qt::WA_SetFont); }
 
 void TControl::SetParentFont(bool aValue) {
@@ -235,10 +335,17 @@ void TControl::SetParentFont(bool aValue) {
   }
 }
 
+// Scrolling controls (memos, lists, grids) paint their face on the viewport
+// and drop-down lists theirs as input fields: both with the base role.
+static QPalette::ColorRole FaceRole(const QWidget* aWidget) {
+  if (qobject_cast<const QAbstractScrollArea*>(aWidget) || qobject_cast<const QComboBox*>(aWidget))
+    return QPalette::Base;
+  return aWidget->backgroundRole();
+}
+
 QColor TControl::Color() const {
   if (!fParentColor && fColor.isValid()) return fColor;
-  if (qobject_cast<QAbstractScrollArea*>(fSelf)) return fSelf->palette().color(QPalette::Base);
-  return fSelf->palette().color(fSelf->backgroundRole());
+  return fSelf->palette().color(FaceRole(fSelf));
 }
 
 void TControl::SetColor(const QColor& aColor) {
@@ -256,16 +363,14 @@ void TControl::SetParentColor(bool aValue) {
 // panel keeps the window colour, as the suite's controls do.
 void TControl::ApplyColor() {
   QPalette p = fSelf->palette();
-  // Scrolling controls (memos, lists, grids) paint their face on the viewport.
-  const QPalette::ColorRole role =
-      qobject_cast<QAbstractScrollArea*>(fSelf) ? QPalette::Base : fSelf->backgroundRole();
+  const QPalette::ColorRole role = FaceRole(fSelf);
   if (!fParentColor && fColor.isValid()) {
     p.setColor(role, fColor);
     fSelf->setAutoFillBackground(true);
   } else {
     QWidget* parent = fSelf->parentWidget();
-    p.setColor(role, parent ? parent->palette().color(role)
-                            : QApplication::palette(fSelf).color(role));
+    p.setColor(role,
+               parent ? parent->palette().color(role) : QApplication::palette(fSelf).color(role));
     fSelf->setAutoFillBackground(false);
   }
   fSelf->setPalette(p);
@@ -358,31 +463,131 @@ void TControl::SetFocus() {
 
 void TControl::Repaint() { fSelf->update(); }
 
+static bool WindowSwitch(void* aFocusEvent) {
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(aFocusEvent)->reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+// Each part once: a property marks the watched ones.
+void TControl::AdoptParts(QWidget* aWidget) {
+  for (QObject* o : aWidget->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow() || Of(w)) continue;
+    if (!w->property("vclPart").toBool()) {
+      w->setProperty("vclPart", true);
+      w->installEventFilter(fFilter);
+      w->setMouseTracking(true);
+    }
+    AdoptParts(w);
+  }
+}
+
+TControl* TControl::OwnerOf(QObject* aObject) {
+  for (QObject* o = aObject; o; o = o->parent()) {
+    if (TControl* c = Of(o)) return c;
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return nullptr;
+  }
+  return nullptr;
+}
+
+int ShiftOf(int aQtModifiers) {
+  int shift = 0;
+  if (aQtModifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (aQtModifiers & Qt::AltModifier) shift |= ssAlt;
+  if (aQtModifiers & Qt::ControlModifier) shift |= ssCtrl;
+  return shift;
+}
+
+bool TControl::DoKey(QKeyEvent* aEvent) {
+  if (fInKey) return false;
+  int key = aEvent->key();
+  if (OnKeyDown) {
+    OnKeyDown(this, key, ShiftOf(int(aEvent->modifiers())));
+    if (key == 0) return true;
+  }
+  if (!OnKeyPress || aEvent->text().isEmpty()) return false;
+  const QChar typed = aEvent->text().at(0);
+  QChar ch = typed;
+  OnKeyPress(this, ch);
+  if (ch.isNull()) return true;
+  if (ch == typed) return false;
+  // Another character: the control gets that one instead.
+  fInKey = true;
+  QKeyEvent replaced(QEvent::KeyPress, ch.toUpper().unicode(), aEvent->modifiers(), QString(ch));
+  QCoreApplication::sendEvent(fSelf, &replaced);
+  fInKey = false;
+  return true;
+}
+
+// The suite's toolkit tells a move to the control under the pointer only: a
+// move over a child control is the child's, one over a part (viewport, header)
+// the owner's; disabled controls leave theirs to the control below.
+bool TControl::HandleMouseMove(QWidget* aWatched, void* aEvent) {
+  if (!OnMouseMove || !fSelf->isEnabled()) return false;
+  auto* e = static_cast<QMouseEvent*>(aEvent);
+  const QPoint at = e->position().toPoint();
+  TControl* owner = this;
+  if (QWidget* hit = aWatched->childAt(at)) {
+    owner = OwnerOf(hit);
+    while (owner && owner != this && !owner->fSelf->isEnabled()) owner = owner->Parent();
+  }
+  if (owner != this) return false;
+  // In client coordinates: a scrolling control's border is outside them (its
+  // headers inside); a panel's bevel is inside, as the suite's controls count.
+  QPoint p = aWatched->mapTo(fSelf, at);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(fSelf))
+    p -= QPoint(area->frameWidth(), area->frameWidth());
+  OnMouseMove(this, p.x(), p.y());
+  return false;
+}
+
 bool TControl::HandleEvent(QObject* aWatched, int aType, void* aEvent) {
-  if (aWatched != fSelf) return false;
+  if (aWatched != fSelf) {
+    // A part of the control: only its mouse moves matter.
+    if (QEvent::Type(aType) == QEvent::MouseMove)
+      return HandleMouseMove(static_cast<QWidget*>(aWatched), aEvent);
+    return false;
+  }
   switch (QEvent::Type(aType)) {
     case QEvent::ToolTip: {
       auto* e = static_cast<QHelpEvent*>(aEvent);
       if (fHint.isEmpty() || !ShowHint()) {
         QToolTip::hideText();
       } else {
-        const int hide = Application() ? Application()->HintHidePause : -1;
-        QToolTip::showText(e->globalPos(), fHint, fSelf, QRect(), hide);
+        QToolTip::showText(e->globalPos(), fHint, fSelf, QRect(), HintTiming().HidePause);
       }
       return true;
     }
+    // The window losing or regaining the activation leaves the focus where it is.
     case QEvent::FocusIn:
-      if (OnEnter) OnEnter(this);
+      if (OnEnter && !WindowSwitch(aEvent)) OnEnter(this);
       return false;
     case QEvent::FocusOut:
-      if (OnExit) OnExit(this);
+      if (OnExit && !WindowSwitch(aEvent)) OnExit(this);
+      return false;
+    case QEvent::Polish:
+    case QEvent::ChildPolished:
+      AdoptParts(fSelf);
+      return false;
+    case QEvent::KeyPress: {
+      // A window that routes keys calls DoKey itself, after its key preview.
+      if (TWindowLink* w = WindowLinkOf(fSelf); w && w->RoutesKeys()) return false;
+      return DoKey(static_cast<QKeyEvent*>(aEvent));
+    }
+    case QEvent::Enter:
+      if (OnMouseEnter) OnMouseEnter(this);
       return false;
     case QEvent::MouseMove:
-    case QEvent::Enter:
-      if (QEvent::Type(aType) == QEvent::Enter && OnMouseEnter) OnMouseEnter(this);
-      if (OnMouseMove) {
-        const QPoint p = fSelf->mapFromGlobal(QCursor::pos());
-        OnMouseMove(this, p.x(), p.y());
+      return HandleMouseMove(fSelf, aEvent);
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (fOuterWanted.isValid() && fSelf->isWindow() &&
+          fSelf->frameGeometry() != fSelf->geometry()) {
+        const QSize frame = fSelf->frameGeometry().size() - fSelf->size();
+        const QSize wanted = fOuterWanted;
+        fOuterWanted = QSize();
+        fSelf->resize(std::max(0, wanted.width() - frame.width()),
+                      std::max(0, wanted.height() - frame.height()));
       }
       return false;
     default:
@@ -399,8 +604,10 @@ QWidget* ParentFor(TComponent* aOwner, QWidget* aParent) {
 QString StripAccelerator(const QString& aCaption) {
   QString out;
   for (int i = 0; i < aCaption.size(); ++i) {
-    if (aCaption[i] == '&' && i + 1 < aCaption.size()) ++i;
-    else if (aCaption[i] == '&') continue;
+    if (aCaption[i] == '&' && i + 1 < aCaption.size())
+      ++i;
+    else if (aCaption[i] == '&')
+      continue;
     out += aCaption[i];
   }
   return out;

@@ -7,11 +7,14 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <typeinfo>
 
-class QWidget;
+class QKeyEvent;
 class QObject;
+class QWidget;
 
 namespace vcl {
 
@@ -21,7 +24,7 @@ using TNotifyEvent = std::function<void(TComponent* aSender)>;
 // A named thing owned by another component. The owner keeps its components in
 // creation order and frees those still alive when it goes.
 class TComponent {
-public:
+ public:
   explicit TComponent(TComponent* aOwner);
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
@@ -36,7 +39,7 @@ public:
   TComponent* FindComponent(const QString& aName) const;
   int Tag = 0;
 
-private:
+ private:
   QString fName;
   TComponent* fOwner = nullptr;
   QList<TComponent*> fComponents;
@@ -53,18 +56,83 @@ enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 
 // Key modifier set of key handlers.
 enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+// The set of Qt's keyboard modifiers.
+int ShiftOf(int aQtModifiers);
+
+// Key handlers: aKey a Qt::Key value, aShift a TShiftFlag set; setting aKey to
+// 0 consumes the key. The press handler gets the typed character (0 consumes it).
+using TKeyEvent = std::function<void(TComponent* aSender, int& aKey, int aShift)>;
+using TKeyPressEvent = std::function<void(TComponent* aSender, QChar& aKey)>;
+
+// The suite toolkit's control categories, which rules ask about (a control may
+// be in several: a combo box is a windowed control and a list control).
+enum TControlCategory {
+  ccWinControl = 0x001,  // a control with a window of its own (may take the focus)
+  ccCustomControl = 0x002,
+  ccButtonControl = 0x004,
+  ccGraphicControl = 0x008,
+  ccCustomEdit = 0x010,
+  ccScrollingControl = 0x020,
+  ccListControl = 0x040,
+  ccTabControl = 0x080,
+  ccTabSheet = 0x100,
+  ccUpDown = 0x200,
+};
+
+// Hint timing in milliseconds (shown after rest, hidden after display); the
+// application object sets it.
+struct THintTiming {
+  int Pause = 500;
+  int HidePause = 2500;
+};
+THintTiming& HintTiming();
+
+// What a control asks of the window it sits on. The window kind implements it,
+// so that controls need not know windows.
+class TWindowLink {
+ public:
+  virtual ~TWindowLink() = default;
+  virtual void SetModalResult(int aValue) = 0;
+  // The window's own key handling calls the focused control's key handlers.
+  virtual bool RoutesKeys() const = 0;
+};
+// The window a widget sits on, null when it is no window of the kit.
+TWindowLink* WindowLinkOf(const QWidget* aWidget);
 
 class TControl : public TComponent {
-public:
+ public:
   TControl(TComponent* aOwner, QWidget* aSelf);
   ~TControl() override;
 
   void SetName(const QString& aName) override;
   QWidget* Widget() const { return fSelf; }
-  // The control this one sits on, null for a window or a bare widget parent.
+  // The control this one sits on (across plain Qt widgets in between, such as
+  // a scroll box's content), null for a window or a bare widget parent.
   TControl* Parent() const;
   void SetParent(QWidget* aParent);
+  // The controls sitting directly on this one, back to front.
+  int ControlCount() const { return int(DirectControls().size()); }
+  TControl* Controls(int aIndex) const { return DirectControls().value(aIndex); }
+  QList<TControl*> DirectControls() const;
+  // In front of (behind) its siblings.
+  void BringToFront();
+  void SendToBack();
 
+  // The class name as the suite writes it ("TLabel"), of the most derived kind.
+  QString ClassName() const;
+  // Exact class by name, case ignored: descendants do not match.
+  bool ClassNameIs(const QString& aName) const;
+  // Exact class by type: descendants do not match.
+  template <class T>
+  bool IsExactly() const {
+    return typeid(*this) == typeid(T);
+  }
+  // TControlCategory set of the kind.
+  virtual int Categories() const { return ccWinControl; }
+  bool Is(TControlCategory aCategory) const { return (Categories() & aCategory) != 0; }
+
+  // A window's bounds are those of its outer frame (once the window manager
+  // has framed it); a child's those of the widget in its parent.
   int Left() const;
   int Top() const;
   int Width() const;
@@ -87,6 +155,10 @@ public:
   void SetFontName(const QString& aName);
   int FontSize() const;  // points
   void SetFontSize(int aPoints);
+  // The suite's font height: negative character height in pixels for a font
+  // given in points (at the screen's pixels per inch), positive for pixels.
+  int FontHeight() const;
+  void SetFontHeight(int aValue);
   bool ParentFont() const;
   void SetParentFont(bool aValue);
 
@@ -134,21 +206,36 @@ public:
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TNotifyEvent OnMouseEnter;
+  // Moves over this control only (not over its children), in its coordinates.
   std::function<void(TComponent* aSender, int aX, int aY)> OnMouseMove;
+  // Keys while the control has the focus (after the window's key preview).
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  // Runs the key handlers for a key event arriving at the control; true when
+  // they consumed it. The window calls it when it routes the keys itself.
+  bool DoKey(QKeyEvent* aEvent);
 
   // Places the aligned children of aParent; runs again on every resize.
   static void Realign(QWidget* aParent);
   // The control part of a widget, null for plain Qt widgets.
   static TControl* Of(QObject* aObject);
+  // The control a widget belongs to: itself or the nearest control it is a
+  // part of (a grid's viewport or header, a list's edit), on the same window.
+  static TControl* OwnerOf(QObject* aObject);
 
-protected:
+ protected:
+  // A client size set directly replaces an outer size still waiting for the frame.
+  void ForgetOuterSize() { fOuterWanted = QSize(); }
   // Kinds whose background is painted by Qt's palette role other than Window.
   virtual void ApplyColor();
 
-private:
+ private:
   friend class TControlFilter;
   bool HandleEvent(QObject* aWatched, int aType, void* aEvent);
+  bool HandleMouseMove(QWidget* aWatched, void* aEvent);
   void WatchParent();
+  // Watches the plain widgets the control is made of, which receive its mouse.
+  void AdoptParts(QWidget* aWidget);
 
   QWidget* fSelf;
   TAlign fAlign = alNone;
@@ -160,6 +247,9 @@ private:
   TCursor fCursor = crDefault;
   int fTabOrder = -1;
   QObject* fFilter = nullptr;
+  bool fInKey = false;
+  // A window's outer size asked for before the window manager framed it.
+  QSize fOuterWanted;
 };
 
 // The parent widget of a new control: the one given, else the owner when that is

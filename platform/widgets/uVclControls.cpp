@@ -1,16 +1,17 @@
 #include "platform/widgets/uVclControls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-
-#include "platform/widgets/uVclForms.h"
 
 namespace vcl {
 
@@ -39,7 +40,8 @@ void DrawBevel(QPainter& aPainter, QRect& aRect, TBevelCut aBevel, const QPalett
 
 // --- panel ------------------------------------------------------------------------------
 
-TPanel::TPanel(TComponent* aOwner, QWidget* aParent) : QFrame(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TPanel::TPanel(TComponent* aOwner, QWidget* aParent)
+    : QFrame(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setFrameShape(QFrame::NoFrame);
   ApplyBevels();
 }
@@ -95,7 +97,8 @@ void TPanel::mouseReleaseEvent(QMouseEvent* aEvent) {
 
 // --- label ------------------------------------------------------------------------------
 
-TLabel::TLabel(TComponent* aOwner, QWidget* aParent) : QLabel(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TLabel::TLabel(TComponent* aOwner, QWidget* aParent)
+    : QLabel(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   ApplyAlignment();
   ApplyColor();
 }
@@ -119,6 +122,13 @@ void TLabel::SetAutoSize(bool aValue) {
 
 void TLabel::Fit() {
   if (fAutoSize) adjustSize();
+}
+
+// A label sizing itself follows its font (a scaled one, a parent's) as it
+// follows its caption.
+void TLabel::changeEvent(QEvent* aEvent) {
+  QLabel::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::FontChange) Fit();
 }
 
 void TLabel::SetTransparent(bool aValue) {
@@ -152,7 +162,9 @@ void TLabel::ApplyAlignment() {
   Qt::Alignment a = fAlignment == taCenter         ? Qt::AlignHCenter
                     : fAlignment == taRightJustify ? Qt::AlignRight
                                                    : Qt::AlignLeft;
-  a |= fLayout == tlCenter ? Qt::AlignVCenter : fLayout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+  a |= fLayout == tlCenter   ? Qt::AlignVCenter
+       : fLayout == tlBottom ? Qt::AlignBottom
+                             : Qt::AlignTop;
   setAlignment(a);
 }
 
@@ -164,7 +176,7 @@ TButton::TButton(TComponent* aOwner, QWidget* aParent)
   QObject::connect(this, &QPushButton::clicked, [this] {
     if (OnClick) OnClick(this);
     if (ModalResult != 0)
-      if (auto* f = dynamic_cast<TForm*>(window())) f->SetModalResult(ModalResult);
+      if (TWindowLink* w = WindowLinkOf(this)) w->SetModalResult(ModalResult);
   });
 }
 
@@ -189,11 +201,18 @@ TSpeedButton::TSpeedButton(TComponent* aOwner, QWidget* aParent)
     : QToolButton(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QObject::connect(this, &QToolButton::clicked, [this] {
     if (fGroupIndex != 0 && !isChecked() && !AllowAllUp) setChecked(true);
     if (isChecked() && fGroupIndex != 0) SetDown(true);
     if (OnClick) OnClick(this);
   });
+}
+
+void TSpeedButton::SetGlyph(const QPixmap& aGlyph) {
+  fGlyph = aGlyph;
+  setIcon(QIcon(aGlyph));
+  if (!aGlyph.isNull()) setIconSize(aGlyph.size());
 }
 
 void TSpeedButton::SetGroupIndex(int aValue) {
@@ -212,15 +231,14 @@ void TSpeedButton::SetDown(bool aValue) {
 
 // --- edit and memo -----------------------------------------------------------------------
 
-TEdit::TEdit(TComponent* aOwner, QWidget* aParent) : QLineEdit(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TEdit::TEdit(TComponent* aOwner, QWidget* aParent)
+    : QLineEdit(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   QObject::connect(this, &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange(this);
   });
 }
 
-int TEdit::SelStart() const {
-  return hasSelectedText() ? selectionStart() : cursorPosition();
-}
+int TEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
 void TEdit::SetSelection(int aStart, int aLength) {
   const int n = int(text().size());
@@ -269,7 +287,8 @@ QStringList TMemo::Lines() const {
 int TMemo::DisplayedLineCount() const {
   // The viewport's size is settled only when shown; the control's own is not.
   int inner = contentsRect().width();
-  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) inner -= verticalScrollBar()->sizeHint().width();
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    inner -= verticalScrollBar()->sizeHint().width();
   const qreal margin = document()->documentMargin();
   const qreal width = std::max<qreal>(1, inner - 2 * margin);
   int count = 0;
@@ -319,17 +338,77 @@ void TMemo::SetSelection(int aStart, int aLength) {
 
 TComboBox::TComboBox(TComponent* aOwner, QWidget* aParent)
     : QComboBox(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
-  setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  QObject::connect(this, &QComboBox::currentTextChanged, [this] {
+  // activated comes from the user's pick (mouse, keys, wheel) only.
+  QObject::connect(this, &QComboBox::activated, [this] {
     if (OnChange) OnChange(this);
   });
+  ApplyColor();
 }
 
+// The typed text goes with the style change; its own signal reports typing only.
 void TComboBox::SetStyle(TComboStyle aStyle) {
+  if (aStyle == Style()) return;
   const QString text = currentText();
+  const QString hint = placeholderText();
   setEditable(aStyle == csDropDown);
-  if (aStyle == csDropDown) setEditText(text);
+  if (aStyle == csDropDown) {
+    lineEdit()->setPlaceholderText(hint);
+    setEditText(text);
+    QObject::connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+      if (OnChange) OnChange(this);
+    });
+  }
+  ApplyColor();
+}
+
+void TComboBox::SetTextHint(const QString& aText) {
+  setPlaceholderText(aText);
+  if (lineEdit()) lineEdit()->setPlaceholderText(aText);
+}
+
+int TComboBox::SelStart() const {
+  if (!lineEdit()) return 0;
+  return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart()
+                                       : lineEdit()->cursorPosition();
+}
+
+int TComboBox::SelLength() const { return lineEdit() ? int(lineEdit()->selectedText().size()) : 0; }
+
+void TComboBox::SetSelection(int aStart, int aLength) {
+  QLineEdit* e = lineEdit();
+  if (!e) return;
+  const int n = int(e->text().size());
+  const int start = std::clamp(aStart, 0, n);
+  e->setSelection(start, std::clamp(aLength, 0, n - start));
+  if (aLength <= 0) e->setCursorPosition(start);
+}
+
+// The face of a pick-only list is painted with the button role, an editable
+// one's with the base role: both carry the colour, the window colour by default.
+void TComboBox::ApplyColor() {
+  QPalette p = palette();
+  const QColor c = !ParentColor() && TControl::Color().isValid()
+                       ? TControl::Color()
+                       : QApplication::palette(this).color(QPalette::Base);
+  p.setColor(QPalette::Base, c);
+  p.setColor(QPalette::Button, c);
+  setPalette(p);
+  if (lineEdit()) lineEdit()->setPalette(p);
+}
+
+// The style shades a pick-only list's face as a button; the suite's lists show
+// their colour flat behind the text, as input fields do.
+void TComboBox::paintEvent(QPaintEvent* aEvent) {
+  QComboBox::paintEvent(aEvent);
+  if (isEditable()) return;
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  painter.fillRect(field, palette().color(QPalette::Base));
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 QStringList TComboBox::Items() const {
@@ -350,6 +429,8 @@ void TComboBox::AddItem(const QString& aItem) {
   SortItems();
 }
 
+void TComboBox::ClearItems() { clear(); }
+
 void TComboBox::SetItemIndex(int aIndex) {
   setCurrentIndex(aIndex >= 0 && aIndex < count() ? aIndex : -1);
   if (currentIndex() < 0 && isEditable()) setEditText(QString());
@@ -358,8 +439,10 @@ void TComboBox::SetItemIndex(int aIndex) {
 // A drop-down list shows the matching item; an editable one takes any text.
 void TComboBox::SetText(const QString& aText) {
   const int i = findText(aText, Qt::MatchFixedString);
-  if (i >= 0) setCurrentIndex(i);
-  else if (isEditable()) setEditText(aText);
+  if (i >= 0)
+    setCurrentIndex(i);
+  else if (isEditable())
+    setEditText(aText);
 }
 
 void TComboBox::SetSorted(bool aValue) {
@@ -374,11 +457,9 @@ void TComboBox::SortItems() {
   std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
-  blockSignals(true);
   clear();
   addItems(items);
   setCurrentIndex(current.isEmpty() ? -1 : findText(current, Qt::MatchFixedString));
-  blockSignals(false);
 }
 
 // --- tick box, radio controls, list box ----------------------------------------------
@@ -388,6 +469,18 @@ TCheckBox::TCheckBox(TComponent* aOwner, QWidget* aParent)
   QObject::connect(this, &QCheckBox::clicked, [this] {
     if (OnClick) OnClick(this);
   });
+}
+
+void TCheckBox::SetChecked(bool aValue) {
+  if (aValue == isChecked()) return;
+  setChecked(aValue);
+  if (OnClick) OnClick(this);
+}
+
+void TRadioButton::SetChecked(bool aValue) {
+  if (aValue == isChecked()) return;
+  setChecked(aValue);
+  if (aValue && OnClick) OnClick(this);
 }
 
 TRadioButton::TRadioButton(TComponent* aOwner, QWidget* aParent)
@@ -499,7 +592,9 @@ TPageControl::TPageControl(TComponent* aOwner, QWidget* aParent)
   });
 }
 
-TTabSheet* TPageControl::Pages(int aIndex) const { return dynamic_cast<TTabSheet*>(widget(aIndex)); }
+TTabSheet* TPageControl::Pages(int aIndex) const {
+  return dynamic_cast<TTabSheet*>(widget(aIndex));
+}
 TTabSheet* TPageControl::ActivePage() const { return dynamic_cast<TTabSheet*>(currentWidget()); }
 void TPageControl::SetActivePage(TTabSheet* aPage) { setCurrentWidget(aPage); }
 
@@ -526,7 +621,8 @@ void TStringGrid::SetCells(int aCol, int aRow, const QString& aText) {
 
 // --- image, shape, progress, splitter, up-down -----------------------------------------
 
-TImage::TImage(TComponent* aOwner, QWidget* aParent) : QLabel(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TImage::TImage(TComponent* aOwner, QWidget* aParent)
+    : QLabel(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -579,7 +675,8 @@ void TImage::mouseReleaseEvent(QMouseEvent* aEvent) {
   if (OnClick && rect().contains(aEvent->position().toPoint())) OnClick(this);
 }
 
-TShape::TShape(TComponent* aOwner, QWidget* aParent) : QWidget(ParentFor(aOwner, aParent)), TControl(aOwner, this) {}
+TShape::TShape(TComponent* aOwner, QWidget* aParent)
+    : QWidget(ParentFor(aOwner, aParent)), TControl(aOwner, this) {}
 
 void TShape::SetShape(TShapeType aShape) {
   fShape = aShape;
@@ -605,7 +702,8 @@ void TShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(fPenWidth > 0 ? QPen(fPen, fPenWidth) : QPen(Qt::NoPen));
   painter.setBrush(fBrush);
-  QRect r = rect().adjusted(fPenWidth / 2, fPenWidth / 2, -(fPenWidth + 1) / 2, -(fPenWidth + 1) / 2);
+  QRect r =
+      rect().adjusted(fPenWidth / 2, fPenWidth / 2, -(fPenWidth + 1) / 2, -(fPenWidth + 1) / 2);
   if (fShape == stSquare || fShape == stRoundSquare || fShape == stCircle) {
     const int side = std::min(r.width(), r.height());
     r = QRect(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
@@ -631,7 +729,8 @@ TProgressBar::TProgressBar(TComponent* aOwner, QWidget* aParent)
   setTextVisible(false);
 }
 
-TSplitter::TSplitter(TComponent* aOwner, QWidget* aParent) : QFrame(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TSplitter::TSplitter(TComponent* aOwner, QWidget* aParent)
+    : QFrame(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   SetAlign(alLeft);
   SetWidth(3);
 }
@@ -685,7 +784,9 @@ void TSplitter::MoveBy(int aDelta) {
   if (OnMoved) OnMoved(this);
 }
 
-void TSplitter::mousePressEvent(QMouseEvent* aEvent) { fDragStart = aEvent->globalPosition().toPoint(); }
+void TSplitter::mousePressEvent(QMouseEvent* aEvent) {
+  fDragStart = aEvent->globalPosition().toPoint();
+}
 
 void TSplitter::mouseMoveEvent(QMouseEvent* aEvent) {
   if (!(aEvent->buttons() & Qt::LeftButton)) return;
@@ -695,7 +796,8 @@ void TSplitter::mouseMoveEvent(QMouseEvent* aEvent) {
   fDragStart = now;
 }
 
-TUpDown::TUpDown(TComponent* aOwner, QWidget* aParent) : QSpinBox(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
+TUpDown::TUpDown(TComponent* aOwner, QWidget* aParent)
+    : QSpinBox(ParentFor(aOwner, aParent)), TControl(aOwner, this) {
   setRange(0, 100);
   QObject::connect(this, &QSpinBox::valueChanged, [this](int aValue) {
     if (fAssociate) fAssociate->setText(QString::number(aValue));

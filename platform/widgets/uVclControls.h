@@ -32,8 +32,9 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // Panel: outer and inner bevel, caption drawn in the middle.
 class TPanel : public QFrame, public TControl {
-public:
+ public:
   explicit TPanel(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   TBevelCut BevelOuter() const { return fBevelOuter; }
@@ -45,12 +46,12 @@ public:
   void SetParentBackground(bool aValue);
   TNotifyEvent OnClick;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void ApplyColor() override;
 
-private:
+ private:
   void ApplyBevels();
   QString fCaption;
   TBevelCut fBevelOuter = bvRaised;
@@ -59,8 +60,9 @@ private:
 };
 
 class TLabel : public QLabel, public TControl {
-public:
+ public:
   explicit TLabel(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   bool AutoSize() const { return fAutoSize; }
@@ -74,11 +76,12 @@ public:
   void SetWordWrap(bool aValue);
   TNotifyEvent OnClick;
 
-protected:
+ protected:
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void changeEvent(QEvent* aEvent) override;
   void ApplyColor() override;
 
-private:
+ private:
   void Fit();
   void ApplyAlignment();
   QString fCaption;
@@ -89,8 +92,9 @@ private:
 };
 
 class TButton : public QPushButton, public TControl {
-public:
+ public:
   explicit TButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   // Enter presses the default button when the focus is on no other button.
@@ -105,21 +109,22 @@ enum TButtonLayout { blGlyphLeft, blGlyphRight };
 
 // A button with a picture beside its caption.
 class TBitBtn : public TButton {
-public:
+ public:
   explicit TBitBtn(TComponent* aOwner, QWidget* aParent = nullptr);
   QPixmap Glyph() const { return fGlyph; }
   void SetGlyph(const QPixmap& aGlyph);
   TButtonLayout Layout() const;
   void SetLayout(TButtonLayout aLayout);
 
-private:
+ private:
   QPixmap fGlyph;
 };
 
 // A flat button that can stay down; buttons of one group index exclude each other.
 class TSpeedButton : public QToolButton, public TControl {
-public:
+ public:
   explicit TSpeedButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Down() const { return isChecked(); }
@@ -127,15 +132,20 @@ public:
   int GroupIndex() const { return fGroupIndex; }
   void SetGroupIndex(int aValue);
   bool AllowAllUp = false;
+  // The picture shows beside the caption, not instead of it.
+  QPixmap Glyph() const { return fGlyph; }
+  void SetGlyph(const QPixmap& aGlyph);
   TNotifyEvent OnClick;
 
-private:
+ private:
   int fGroupIndex = 0;
+  QPixmap fGlyph;
 };
 
 class TEdit : public QLineEdit, public TControl {
-public:
+ public:
   explicit TEdit(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomEdit; }
   QString Text() const { return text(); }
   void SetText(const QString& aText) { setText(aText); }
   bool ReadOnly() const { return isReadOnly(); }
@@ -149,13 +159,14 @@ public:
   void SelectAll() { selectAll(); }
   TNotifyEvent OnChange;
 
-protected:
+ protected:
   void focusInEvent(QFocusEvent* aEvent) override;
 };
 
 class TMemo : public QPlainTextEdit, public TControl {
-public:
+ public:
   explicit TMemo(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomEdit; }
   QString Text() const { return toPlainText(); }
   void SetText(const QString& aText);
   // The lines as stored (line breaks CR LF, CR or LF split them).
@@ -174,72 +185,90 @@ public:
   void SetSelection(int aStart, int aLength);
   TNotifyEvent OnChange;
 
-private:
+ private:
   TScrollStyle fScrollBars = ssNone;
 };
 
-// Drop-down list: with csDropDownList only the items can be chosen.
+// Drop-down list: with csDropDownList (the default) only the items can be
+// chosen, so a typed text never becomes a name; csDropDown also takes any text.
 enum TComboStyle { csDropDown, csDropDownList };
 
 class TComboBox : public QComboBox, public TControl {
-public:
+ public:
   explicit TComboBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccListControl; }
   TComboStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
   void SetStyle(TComboStyle aStyle);
   QStringList Items() const;
   void SetItems(const QStringList& aItems);
   void AddItem(const QString& aItem);
-  void ClearItems() { clear(); }
+  void ClearItems();
   int ItemIndex() const { return currentIndex(); }
   void SetItemIndex(int aIndex);
   QString Text() const { return currentText(); }
   void SetText(const QString& aText);
   bool Sorted() const { return fSorted; }
   void SetSorted(bool aValue);
-  // Prompt shown while no item is chosen.
+  // Prompt shown while no item is chosen (and, editable, no text typed).
   QString TextHint() const { return placeholderText(); }
-  void SetTextHint(const QString& aText) { setPlaceholderText(aText); }
+  void SetTextHint(const QString& aText);
   // Lines shown when the list is open.
   int DropDownCount() const { return maxVisibleItems(); }
   void SetDropDownCount(int aCount) { setMaxVisibleItems(aCount); }
+  // Caret and selection of the typed text; a pick-only list has neither (0, 0).
+  int SelStart() const;
+  int SelLength() const;
+  // Clamped to the text; a start beyond the end puts the caret at the end.
+  void SetSelection(int aStart, int aLength);
+  // Only the user's choice or typing: changes made by the program fire nothing.
   TNotifyEvent OnChange;
 
-private:
+ protected:
+  void ApplyColor() override;
+  void paintEvent(QPaintEvent* aEvent) override;
+
+ private:
   void SortItems();
   bool fSorted = false;
 };
 
 class TCheckBox : public QCheckBox, public TControl {
-public:
+ public:
   explicit TCheckBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
-  void SetChecked(bool aValue) { setChecked(aValue); }
+  // A change made by the program clicks too, as in the suite's toolkit.
+  void SetChecked(bool aValue);
   TNotifyEvent OnClick;
 };
 
 class TRadioButton : public QRadioButton, public TControl {
-public:
+ public:
   explicit TRadioButton(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccButtonControl; }
   QString Caption() const { return text(); }
   void SetCaption(const QString& aCaption) { setText(aCaption); }
   bool Checked() const { return isChecked(); }
-  void SetChecked(bool aValue) { setChecked(aValue); }
+  // Checking it by the program clicks too, as in the suite's toolkit.
+  void SetChecked(bool aValue);
   TNotifyEvent OnClick;
 };
 
 class TGroupBox : public QGroupBox, public TControl {
-public:
+ public:
   explicit TGroupBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return title(); }
   void SetCaption(const QString& aCaption) { setTitle(aCaption); }
 };
 
 // A group box of radio buttons made from its items, one column.
 class TRadioGroup : public QGroupBox, public TControl {
-public:
+ public:
   explicit TRadioGroup(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   QString Caption() const { return title(); }
   void SetCaption(const QString& aCaption) { setTitle(aCaption); }
   QStringList Items() const;
@@ -248,13 +277,14 @@ public:
   void SetItemIndex(int aIndex);
   TNotifyEvent OnClick;
 
-private:
+ private:
   QList<QRadioButton*> fButtons;
 };
 
 class TListBox : public QListWidget, public TControl {
-public:
+ public:
   explicit TListBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccListControl; }
   QStringList Items() const;
   void SetItems(const QStringList& aItems);
   void AddItem(const QString& aItem);
@@ -267,16 +297,18 @@ public:
 
 // Children go on Content(); the box scrolls when they do not fit.
 class TScrollBox : public QScrollArea, public TControl {
-public:
+ public:
   explicit TScrollBox(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccScrollingControl; }
   QWidget* Content() const { return widget(); }
 };
 
 class TPageControl;
 
 class TTabSheet : public QWidget, public TControl {
-public:
+ public:
   TTabSheet(TComponent* aOwner, TPageControl* aPageControl);
+  int Categories() const override { return ccWinControl | ccTabSheet; }
   QString Caption() const { return fCaption; }
   void SetCaption(const QString& aCaption);
   TPageControl* PageControl() const { return fPageControl; }
@@ -284,14 +316,15 @@ public:
   bool TabVisible() const;
   void SetTabVisible(bool aValue);
 
-private:
+ private:
   QString fCaption;
   TPageControl* fPageControl;
 };
 
 class TPageControl : public QTabWidget, public TControl {
-public:
+ public:
   explicit TPageControl(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccTabControl; }
   int PageCount() const { return count(); }
   TTabSheet* Pages(int aIndex) const;
   TTabSheet* ActivePage() const;
@@ -302,8 +335,9 @@ public:
 };
 
 class TStringGrid : public QTableWidget, public TControl {
-public:
+ public:
   explicit TStringGrid(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccCustomControl; }
   int ColCount() const { return columnCount(); }
   void SetColCount(int aValue) { setColumnCount(aValue); }
   int RowCount() const { return rowCount(); }
@@ -315,8 +349,9 @@ public:
 };
 
 class TImage : public QLabel, public TControl {
-public:
+ public:
   explicit TImage(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   // False when the file cannot be read as a picture; the image keeps what it held.
   bool LoadFromFile(const QString& aNativePath);
   QPixmap Picture() const { return fPicture; }
@@ -329,11 +364,11 @@ public:
   void SetCenter(bool aValue);
   TNotifyEvent OnClick;
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
 
-private:
+ private:
   void Refresh();
   QPixmap fPicture;
   bool fStretch = false;
@@ -344,8 +379,9 @@ private:
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public QWidget, public TControl {
-public:
+ public:
   explicit TShape(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   TShapeType Shape() const { return fShape; }
   void SetShape(TShapeType aShape);
   QColor BrushColor() const { return fBrush; }
@@ -355,10 +391,10 @@ public:
   int PenWidth() const { return fPenWidth; }
   void SetPenWidth(int aWidth);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* aEvent) override;
 
-private:
+ private:
   TShapeType fShape = stRectangle;
   QColor fBrush = Qt::white;
   QColor fPen = Qt::black;
@@ -366,8 +402,9 @@ private:
 };
 
 class TProgressBar : public QProgressBar, public TControl {
-public:
+ public:
   explicit TProgressBar(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl; }
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   void SetMin(int aValue) { setMinimum(aValue); }
@@ -378,8 +415,9 @@ public:
 
 // Dragging it resizes the aligned control before it on the same edge.
 class TSplitter : public QFrame, public TControl {
-public:
+ public:
   explicit TSplitter(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccGraphicControl; }
   int MinSize = 30;
   TNotifyEvent OnMoved;
   // The neighbour it resizes, null when none.
@@ -387,18 +425,19 @@ public:
   // Moves the edge by aDelta pixels (towards right or bottom positive).
   void MoveBy(int aDelta);
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseMoveEvent(QMouseEvent* aEvent) override;
 
-private:
+ private:
   QPoint fDragStart;
 };
 
 // Up-down arrows; with an associated edit the position is shown in it.
 class TUpDown : public QSpinBox, public TControl {
-public:
+ public:
   explicit TUpDown(TComponent* aOwner, QWidget* aParent = nullptr);
+  int Categories() const override { return ccWinControl | ccUpDown; }
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   void SetMin(int aValue) { setMinimum(aValue); }
@@ -409,7 +448,7 @@ public:
   void SetAssociate(TEdit* aEdit);
   TNotifyEvent OnClick;
 
-private:
+ private:
   TEdit* fAssociate = nullptr;
 };
 

@@ -123,14 +123,15 @@ TDBCheckBox::TDBCheckBox(TComponent* aOwner, QWidget* aParent)
         }
         setChecked(on);
       }) {
-  QObject::connect(this, &QCheckBox::clicked, [this](bool aChecked) { Link.WriteBoolean(aChecked); });
+  QObject::connect(this, &QCheckBox::clicked,
+                   [this](bool aChecked) { Link.WriteBoolean(aChecked); });
 }
 
 // --- data grid -------------------------------------------------------------------------------
 
 // Titles and colours of the columns over the table's own model.
 class TDBGrid::TGridModel : public QIdentityProxyModel {
-public:
+ public:
   explicit TGridModel(TDBGrid* aGrid) : QIdentityProxyModel(aGrid), fGrid(aGrid) {}
 
   QVariant data(const QModelIndex& aIndex, int aRole) const override {
@@ -150,9 +151,11 @@ public:
   }
 
   QString FieldNameOf(int aColumn) const {
-    return sourceModel() ? sourceModel()->headerData(aColumn, Qt::Horizontal,
-                                                     table::TTableModel::FieldNameRole).toString()
-                         : QString();
+    return sourceModel()
+               ? sourceModel()
+                     ->headerData(aColumn, Qt::Horizontal, table::TTableModel::FieldNameRole)
+                     .toString()
+               : QString();
   }
 
   const TColumn* ColumnOf(int aColumn) const {
@@ -163,7 +166,7 @@ public:
     return nullptr;
   }
 
-private:
+ private:
   TDBGrid* fGrid;
 };
 
@@ -196,9 +199,22 @@ void TDBGrid::SetDataSet(table::TClientDataSet* aDataSet) {
     fModel->setSourceModel(fTableModel);
     QObject::connect(fTableModel, &table::TTableModel::CurrentRowChanged,
                      [this](int aRow) { OnCurrentRow(aRow); });
-    QObject::connect(fTableModel, &QAbstractItemModel::modelReset, [this] { ApplyColumns(); });
+    QObject::connect(fTableModel, &QAbstractItemModel::modelReset, [this] {
+      ApplyColumns();
+      ShowCurrentRecord();
+    });
   }
   ApplyColumns();
+  ShowCurrentRecord();
+}
+
+// The table's current record is the grid's current row from the start.
+void TDBGrid::ShowCurrentRecord() {
+  try {
+    if (fDataSet && fDataSet->Active()) OnCurrentRow(fDataSet->RecNo() - 1);
+  } catch (const std::exception& e) {
+    qWarning("grid: current record not shown: %s", e.what());
+  }
 }
 
 void TDBGrid::OnCurrentRow(int aRow) {
@@ -212,7 +228,7 @@ void TDBGrid::SetOptions(int aOptions) {
   horizontalHeader()->setVisible(aOptions & dgTitles);
   verticalHeader()->setVisible(aOptions & dgIndicator);
   horizontalHeader()->setSectionResizeMode((aOptions & dgColumnResize) ? QHeaderView::Interactive
-                                                                      : QHeaderView::Fixed);
+                                                                       : QHeaderView::Fixed);
   setShowGrid((aOptions & dgColLines) || (aOptions & dgRowLines));
   setTabKeyNavigation(aOptions & dgTabs);
   setSelectionBehavior((aOptions & dgRowSelect) ? SelectRows : SelectItems);

@@ -16,7 +16,7 @@ namespace vcl {
 
 // The binding of one control to one field; follows the table's notifications.
 class TFieldLink {
-public:
+ public:
   explicit TFieldLink(std::function<void()> aRefresh);
   ~TFieldLink();
   TFieldLink(const TFieldLink&) = delete;
@@ -33,7 +33,7 @@ public:
   bool Write(const QString& aText);
   bool WriteBoolean(bool aValue);
 
-private:
+ private:
   void Detach();
   bool BeginEdit(table::TField*& aField);
   std::function<void()> fRefresh;
@@ -44,35 +44,35 @@ private:
 };
 
 class TDBEdit : public TEdit {
-public:
+ public:
   explicit TDBEdit(TComponent* aOwner, QWidget* aParent = nullptr);
   TFieldLink Link;
 };
 
 class TDBMemo : public TMemo {
-public:
+ public:
   explicit TDBMemo(TComponent* aOwner, QWidget* aParent = nullptr);
   TFieldLink Link;
 
-protected:
+ protected:
   void focusOutEvent(QFocusEvent* aEvent) override;
 };
 
 // A read-only text of the field (a label).
 class TDBText : public TLabel {
-public:
+ public:
   explicit TDBText(TComponent* aOwner, QWidget* aParent = nullptr);
   TFieldLink Link;
 };
 
 class TDBComboBox : public TComboBox {
-public:
+ public:
   explicit TDBComboBox(TComponent* aOwner, QWidget* aParent = nullptr);
   TFieldLink Link;
 };
 
 class TDBCheckBox : public TCheckBox {
-public:
+ public:
   explicit TDBCheckBox(TComponent* aOwner, QWidget* aParent = nullptr);
   TFieldLink Link;
 };
@@ -83,23 +83,34 @@ struct TColumn {
   QString TitleCaption;  // empty: the field's display name
   QFont TitleFont;
   bool HasTitleFont = false;
-  QColor Color;  // invalid: the grid's colour
+  QColor Color;    // invalid: the grid's colour
   int Width = -1;  // -1: as the grid lays it out
   bool Visible = true;
 };
 
 enum TGridOption {
-  dgEditing = 0x0001, dgAlwaysShowEditor = 0x0002, dgTitles = 0x0004, dgIndicator = 0x0008,
-  dgColumnResize = 0x0010, dgColLines = 0x0020, dgRowLines = 0x0040, dgTabs = 0x0080,
-  dgRowSelect = 0x0100, dgAlwaysShowSelection = 0x0200, dgConfirmDelete = 0x0400,
-  dgCancelOnExit = 0x0800, dgMultiSelect = 0x1000, dgTitleClick = 0x2000,
+  dgEditing = 0x0001,
+  dgAlwaysShowEditor = 0x0002,
+  dgTitles = 0x0004,
+  dgIndicator = 0x0008,
+  dgColumnResize = 0x0010,
+  dgColLines = 0x0020,
+  dgRowLines = 0x0040,
+  dgTabs = 0x0080,
+  dgRowSelect = 0x0100,
+  dgAlwaysShowSelection = 0x0200,
+  dgConfirmDelete = 0x0400,
+  dgCancelOnExit = 0x0800,
+  dgMultiSelect = 0x1000,
+  dgTitleClick = 0x2000,
   dgTitleHotTrack = 0x4000,
 };
 
 class TDBGrid : public QTableView, public TControl {
-public:
+ public:
   explicit TDBGrid(TComponent* aOwner, QWidget* aParent = nullptr);
   ~TDBGrid() override;
+  int Categories() const override { return ccWinControl | ccCustomControl; }
 
   table::TClientDataSet* DataSet() const { return fDataSet; }
   void SetDataSet(table::TClientDataSet* aDataSet);
@@ -114,10 +125,11 @@ public:
   int VisibleColumnOf(const QString& aFieldName) const;
   QString TitleOf(const QString& aFieldName) const;
 
-private:
+ private:
   class TGridModel;
   void ApplyColumns();
   void OnCurrentRow(int aRow);
+  void ShowCurrentRecord();
   table::TClientDataSet* fDataSet = nullptr;
   table::TTableModel* fTableModel = nullptr;
   TGridModel* fModel = nullptr;

@@ -23,26 +23,18 @@ namespace vcl {
 // Sees the keys of every widget of the application before they arrive and
 // hands those of its window to it.
 class TKeyFilter : public QObject {
-public:
+ public:
   explicit TKeyFilter(TForm* aForm) : fForm(aForm) {}
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
     if (aEvent->type() != QEvent::KeyPress) return false;
     return fForm->KeyFromChild(aWatched, aEvent);
   }
 
-private:
+ private:
   TForm* fForm;
 };
 
 namespace {
-
-int ShiftOf(Qt::KeyboardModifiers aModifiers) {
-  int shift = 0;
-  if (aModifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (aModifiers & Qt::AltModifier) shift |= ssAlt;
-  if (aModifiers & Qt::ControlModifier) shift |= ssCtrl;
-  return shift;
-}
 
 bool TakesText(QWidget* aWidget) {
   if (qobject_cast<QLineEdit*>(aWidget) || qobject_cast<QPlainTextEdit*>(aWidget) ||
@@ -87,6 +79,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::SetClientSize(int aWidth, int aHeight) {
+  ForgetOuterSize();
   resize(aWidth, aHeight);
   Realign(this);
 }
@@ -129,20 +122,27 @@ void TForm::PlaceOnScreen() {
       fPosition != poMainFormCenter && fPosition != poOwnerFormCenter)
     return;
   QRect area = Screen()->WorkAreaRect();
-  if (fPosition == poMainFormCenter && Application()->MainForm &&
-      Application()->MainForm != this)
+  if (fPosition == poMainFormCenter && Application()->MainForm && Application()->MainForm != this)
     area = Application()->MainForm->frameGeometry();
   if (fPosition == poOwnerFormCenter)
     if (auto* owner = dynamic_cast<TForm*>(Owner())) area = owner->frameGeometry();
   QRect r = frameGeometry();
   r.moveCenter(area.center());
   move(r.topLeft());
+  // Before the first showing the frame is not known yet; place again once it is.
+  fPlaceWhenFramed = frameGeometry() == geometry();
+}
+
+// Qt draws the default mark of a button it is told about.
+void TForm::ShowButtons() {
+  for (TButton* b : findChildren<TButton*>()) b->setDefault(b->Default);
 }
 
 int TForm::ShowModal() {
   if (isVisible() || fLoop) throw std::logic_error("a showing window cannot be made modal");
   fModalResult = mrNone;
   setWindowModality(Qt::ApplicationModal);
+  ShowButtons();
   PlaceOnScreen();
   show();
   raise();
@@ -153,6 +153,11 @@ int TForm::ShowModal() {
   fLoop = &loop;
   for (;;) {
     if (fModalResult != mrNone && CloseModal()) break;
+    // Ending the program ends every loop; the window then closes as cancelled.
+    if (Application()->Terminated()) {
+      if (fModalResult == mrNone) fModalResult = mrCancel;
+      break;
+    }
     loop.exec(QEventLoop::DialogExec);
   }
   fLoop = nullptr;
@@ -170,6 +175,7 @@ bool TForm::CloseModal() {
 }
 
 void TForm::ShowWindow() {
+  ShowButtons();
   PlaceOnScreen();
   show();
   raise();
@@ -191,6 +197,8 @@ void TForm::Close() {
   }
   hide();
   if (action == caFree) Release();
+  // The main window closing ends the program.
+  if (Application()->MainForm == this) Application()->Terminate();
 }
 
 void TForm::Release() { deleteLater(); }
@@ -216,6 +224,12 @@ void TForm::DoActivate() {
 }
 
 bool TForm::event(QEvent* aEvent) {
+  if (fPlaceWhenFramed && (aEvent->type() == QEvent::Move || aEvent->type() == QEvent::Resize) &&
+      frameGeometry() != geometry()) {
+    fPlaceWhenFramed = false;
+    PlaceOnScreen();
+    fPlaceWhenFramed = false;
+  }
   if (aEvent->type() == QEvent::WindowActivate) {
     if (!fActive) DoActivate();
   } else if (aEvent->type() == QEvent::WindowDeactivate) {
@@ -240,12 +254,15 @@ bool TForm::KeyFromChild(QObject* aWatched, QEvent* aEvent) {
   if (w != (focusWidget() ? focusWidget() : this)) return false;
   auto* e = static_cast<QKeyEvent*>(aEvent);
   int key = e->key();
-  const int shift = ShiftOf(e->modifiers());
-  if (KeyPreview && OnKeyDown) {
-    OnKeyDown(this, key, shift);
-    if (key == 0) return true;
+  const int shift = ShiftOf(int(e->modifiers()));
+  if (KeyPreview && (OnKeyDown || OnKeyPress)) {
+    if (DoKey(e)) return true;
   }
   QWidget* focus = focusWidget();
+  // Then the focused control's own handlers.
+  // Then the focused control's own handlers (the window's, when nothing has the focus).
+  TControl* target = focus ? OwnerOf(focus) : this;
+  if (target && (target != this || !KeyPreview) && target->DoKey(e)) return true;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (auto* b = qobject_cast<QAbstractButton*>(focus)) {
       b->click();
@@ -287,11 +304,8 @@ TTimer::TTimer(TComponent* aOwner) : QObject(dynamic_cast<QObject*>(aOwner)), TC
 }
 
 void TTimer::SetEnabled(bool aValue) {
-  if (!aValue) {
-    fTimer.stop();
-  } else if (!fTimer.isActive()) {
-    fTimer.start();
-  }
+  fEnabled = aValue;
+  ApplyInterval();
 }
 
 void TTimer::SetInterval(int aMiliSec) {
@@ -304,7 +318,16 @@ void TTimer::SetSpeedup(int aDivisor) {
   ApplyInterval();
 }
 
-void TTimer::ApplyInterval() { fTimer.setInterval(fInterval / fSpeedup); }
+// Qt restarts a running timer on a new interval; starting is left to a
+// stopped one, so enabling again keeps the time already run.
+void TTimer::ApplyInterval() {
+  if (fInterval > 0 && fTimer.interval() != std::max(1, fInterval / fSpeedup))
+    fTimer.setInterval(std::max(1, fInterval / fSpeedup));
+  if (!fEnabled || fInterval == 0)
+    fTimer.stop();
+  else if (!fTimer.isActive())
+    fTimer.start();
+}
 
 void TTimer::Fire() {
   if (OnTimer) OnTimer(this);
@@ -335,17 +358,25 @@ void TScreen::SetCursor(TCursor aCursor) {
     QGuiApplication::setOverrideCursor(QCursor(shape));
 }
 
+void TScreen::SetFixedScreen(const QRect& aWorkArea, const QSize& aResolution) {
+  fFixedWorkArea = aWorkArea;
+  fFixedResolution = aResolution;
+}
+
 QRect TScreen::WorkAreaRect() const {
+  if (!fFixedWorkArea.isNull()) return fFixedWorkArea;
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 int TScreen::Width() const {
+  if (fFixedResolution.isValid()) return fFixedResolution.width();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : 1024;
 }
 
 int TScreen::Height() const {
+  if (fFixedResolution.isValid()) return fFixedResolution.height();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 768;
 }
@@ -370,7 +401,7 @@ namespace {
 
 // Hands the application's hint timing to Qt's tool tips.
 class THintStyle : public QProxyStyle {
-public:
+ public:
   int styleHint(StyleHint aHint, const QStyleOption* aOption, const QWidget* aWidget,
                 QStyleHintReturn* aReturn) const override {
     if (aHint == SH_ToolTip_WakeUpDelay) return Application()->HintPause;
@@ -380,25 +411,31 @@ public:
 
 }  // namespace
 
-QString TApplication::Title() const { return QGuiApplication::applicationDisplayName(); }
-void TApplication::SetTitle(const QString& aTitle) {
-  QGuiApplication::setApplicationDisplayName(aTitle);
-}
-
 void TApplication::SetHintTiming(int aPause, int aHidePause) {
   HintPause = aPause;
   HintHidePause = aHidePause;
   if (!dynamic_cast<THintStyle*>(QApplication::style())) QApplication::setStyle(new THintStyle);
 }
 
-void TApplication::Run() { QApplication::exec(); }
+void TApplication::Run() {
+  if (!fTerminated) {
+    if (MainForm && !MainForm->isVisible()) MainForm->ShowWindow();
+    QApplication::exec();
+  }
+  fTerminated = false;
+}
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::BringToFront() {
   if (MainForm) MainForm->BringToFront();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+// exit, not quit: quit asks every window first, and a window whose close
+// handler says no would keep the program alive.
+void TApplication::Terminate() {
+  fTerminated = true;
+  QCoreApplication::exit(0);
+}
 
 TScreen* Screen() {
   static TScreen* screen = new TScreen();

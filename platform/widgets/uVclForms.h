@@ -16,12 +16,28 @@ class QEventLoop;
 namespace vcl {
 
 // Standard modal results.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                    mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7
+};
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TBorderStyle { bsSizeable, bsDialog, bsSingle, bsNone };
 
@@ -29,8 +45,8 @@ class TButton;
 
 // A top-level window. ShowModal runs a nested event loop (timers keep firing)
 // until a modal result is set and the close handler lets it stand.
-class TForm : public QWidget, public TControl {
-public:
+class TForm : public QWidget, public TControl, public TWindowLink {
+ public:
   explicit TForm(TComponent* aOwner);
   ~TForm() override;
 
@@ -47,7 +63,9 @@ public:
   bool KeyPreview = false;
 
   int ModalResult() const { return fModalResult; }
-  void SetModalResult(int aValue);
+  void SetModalResult(int aValue) override;
+  bool RoutesKeys() const override { return true; }
+  int Categories() const override { return ccWinControl | ccScrollingControl; }
   bool Modal() const { return fLoop != nullptr; }
 
   // Shows the window modally and returns its modal result. Throws
@@ -75,10 +93,9 @@ public:
   std::function<void(TComponent* aSender, TCloseAction& aAction)> OnClose;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
-  // Key handler (aKey a Qt::Key value, aShift a TShiftFlag set): set aKey to 0
-  // to consume the key. With key preview it sees the keys of every control of
-  // the window first.
-  std::function<void(TComponent* aSender, int& aKey, int aShift)> OnKeyDown;
+  // The control's key handlers (TControl::OnKeyDown, OnKeyPress) serve the
+  // window too: with key preview they see the keys of every control of the
+  // window first, before the control's own.
 
   // Calls OnCreate: kinds derived from TForm call it at the end of their set-up.
   void DoCreate();
@@ -86,34 +103,38 @@ public:
   // kinds call it first in their destructor (the base calls it otherwise).
   void DoDestroy();
 
-protected:
+ protected:
   bool event(QEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void ApplyColor() override;
 
-private:
+ private:
   friend class TKeyFilter;
   bool KeyFromChild(QObject* aWatched, QEvent* aEvent);
   bool PressAccelerator(QChar aLetter);
   void DoActivate();
   bool CloseModal();
   void PlaceOnScreen();
+  void ShowButtons();
 
   int fModalResult = mrNone;
   QEventLoop* fLoop = nullptr;
   bool fActive = false;
   bool fDestroyCalled = false;
+  // Centred again once the window manager has framed the window.
+  bool fPlaceWhenFramed = false;
   TPosition fPosition = poDesigned;
   TBorderStyle fBorderStyle = bsSizeable;
   QObject* fKeyFilter = nullptr;
 };
 
 // A timer component: Enabled starts it, an interval change restarts a running one.
-// Enabling a running timer does not restart it.
+// Enabling a running timer does not restart it. With interval 0 it stays
+// enabled but never fires, as the suite's timers do.
 class TTimer : public QObject, public TComponent {
-public:
+ public:
   explicit TTimer(TComponent* aOwner);
-  bool Enabled() const { return fTimer.isActive(); }
+  bool Enabled() const { return fEnabled; }
   void SetEnabled(bool aValue);
   int Interval() const { return fInterval; }
   void SetInterval(int aMiliSec);
@@ -123,16 +144,17 @@ public:
   void Fire();
   void SetSpeedup(int aDivisor);
 
-private:
+ private:
   void ApplyInterval();
   QTimer fTimer;
+  bool fEnabled = false;
   int fInterval = 1000;
   int fSpeedup = 1;
 };
 
 // The screen object.
 class TScreen {
-public:
+ public:
   TScreen();
   TCursor Cursor() const { return fCursor; }
   void SetCursor(TCursor aCursor);
@@ -145,27 +167,45 @@ public:
   TControl* ActiveControl() const;
   // Called when the focus moves to another control.
   std::function<void()> OnActiveControlChange;
+  // Test seam: a fixed work area and resolution in place of the primary
+  // screen's (what look and window placing compute with); null values
+  // return to the real screen.
+  void SetFixedScreen(const QRect& aWorkArea, const QSize& aResolution);
 
-private:
+ private:
   TCursor fCursor = crDefault;
+  QRect fFixedWorkArea;
+  QSize fFixedResolution;
 };
 
-// The application object over QApplication.
+// The application object over QApplication. It owns the main event loop: Run
+// returns once Terminate is called or the main window closes.
 class TApplication {
-public:
+ public:
   TApplication() = default;
-  QString Title() const;
-  void SetTitle(const QString& aTitle);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  // The program's title (task bar, messages); window titles stay as set.
+  QString Title() const { return fTitle; }
+  void SetTitle(const QString& aTitle) { fTitle = aTitle; }
   TForm* MainForm = nullptr;
   int Tag = 0;
-  // Hint timing in milliseconds: shown after rest, hidden after display.
-  int HintPause = 500;
-  int HintHidePause = 2500;
+  // Hint timing in milliseconds: shown after rest, hidden after display (the
+  // kit's one hint timing).
+  int& HintPause = HintTiming().Pause;
+  int& HintHidePause = HintTiming().HidePause;
   void SetHintTiming(int aPause, int aHidePause);
+  // Shows the main window if it is not showing and runs the loop until the end.
   void Run();
   void ProcessMessages();
   void BringToFront();
+  // Ends Run, also when called before it (the loop then never starts).
   void Terminate();
+  bool Terminated() const { return fTerminated; }
+
+ private:
+  QString fTitle;
+  bool fTerminated = false;
 };
 
 // The one screen and application object; created on first use.

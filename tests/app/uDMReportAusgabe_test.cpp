@@ -25,6 +25,7 @@
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclControls.h"
+#include "tests/app/uDMReportFixture.h"
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
@@ -35,98 +36,7 @@ using reporttest::TToolResult;
 
 namespace {
 
-const char* cHandover = "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini";
-const QString cPdfDir = "C:\\RORIDUZ\\PDF\\Einzahlungsscheine";
-
-// A bill as the calling program writes it (UTF-8, an umlaut that the filter
-// turns into "ue"); each case adds its switches in front.
-const QByteArray cBill =
-    "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile2=Bahnhofstrasse 7\r\n"
-    "AbsenderZeile3=8001 Z\xC3\xBCrich\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n"
-    "QRIBAN=CH44 3199 9123 0008 8901 2\r\nKundenNummer=123\r\n"
-    "KundenName=Pia Rutschmann\r\nKundenStrasse=Marktgasse 28\r\n"
-    "KundenPlzOrtschaft=9400 Rorschach\r\nDruckNr=4711\r\nRechnungsDatum=17.12.2026\r\n";
-const QString cReferenz = "00 00000 00000 01230 00000 47116";
-
-double MmToPx(double aMm) { return aMm / 25.4 * 150; }
-
-// Dark pixels in a box given in millimetres from the sheet's top left.
-int DarkPixels(const QImage& aPage, double aLeftMm, double aTopMm, double aRightMm,
-               double aBottomMm) {
-  int count = 0;
-  for (int y = int(MmToPx(aTopMm)); y < int(MmToPx(aBottomMm)); ++y)
-    for (int x = int(MmToPx(aLeftMm)); x < int(MmToPx(aRightMm)); ++x)
-      if (qGray(aPage.pixel(x, y)) < 128) ++count;
-  return count;
-}
-
-// The registries as the main block makes them, on fresh drives, with the
-// template installed in the program directory; messages are caught.
-class DMReportAusgabeTest : public ::testing::Test {
- public:  // the cases' set-up steps reach in
-  void Start(const QByteArray& aTemplate = reporttest::TemplateBytes()) {
-    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
-    if (!aTemplate.isNull())
-      TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"), aTemplate);
-    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    gInitAll = new TInitAll(QStringList());
-    gInitAllVcl = new TInitAllVcl();
-    ReportAll = new TReportAll(nullptr);
-    rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); });
-    fDM = new TDMReportZahlschein();
-    fDM->OnShowMiliSec = [this](int aMS, const QString& aText) {
-      fMiliSec.push_back({aMS, aText});
-    };
-    fDM->OnShowOK = [this](const QString& aText) { fOK << aText; };
-    fDM->OnOpenPdf = [this](const QString& aPath) {
-      fOpened << aPath;
-      return true;
-    };
-  }
-
-  void TearDown() override {
-    FreeGuarded(fDM);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
-    rtl::SetClock({});
-    sys::SetSystemMessageHook({});
-  }
-
-  void WriteHandover(const QByteArray& aBody) {
-    TTempDrives::WriteNative(fDrives.Native("C", cHandover), "[ZAHLSCHEIN]\r\n" + aBody);
-  }
-
-  // The page rendered by poppler at 150 dpi.
-  QImage Rendered(const QString& aNativePdf) {
-    const QString base = fDrives.Scratch() + "/page";
-    QFile::remove(base + ".png");
-    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aNativePdf, base}).Ran);
-    return QImage(base + ".png");
-  }
-
-  QByteArray DecodedQr(const QString& aNativePdf) {
-    Rendered(aNativePdf);
-    const TToolResult scan =
-        RunTool("ZXingReader", {"-bytes", "-format", "QRCode", fDrives.Scratch() + "/page.png"});
-    EXPECT_TRUE(scan.Ran) << scan.Err.toStdString();
-    return scan.Out;
-  }
-
-  const report::TPreparedItem* PreparedItem(const QString& aName) {
-    for (const report::TPreparedItem& item : fDM->frxReportZahlschein().Prepared().Items)
-      if (item.Name == aName) return &item;
-    return nullptr;
-  }
-
-  TTempDrives fDrives;
-  TDMReportZahlschein* fDM = nullptr;
-  std::vector<std::pair<int, QString>> fMiliSec;
-  QStringList fOK;
-  QStringList fOpened;
-  QStringList fSystem;
-};
+using namespace dmtest;
 
 // --- from the hand-over file to the PDF -----------------------------------------------
 
@@ -175,9 +85,11 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     EXPECT_EQ(page.count(QString::fromUtf8("Währung")), 2);
     EXPECT_EQ(page.count("Betrag"), 2);
     EXPECT_EQ(page.count("CHF"), 3);
-    EXPECT_EQ(page.count(c.fZeigtReferenz ? "CH4431999123000889012" : "CH9300762011623852957"), 2);
+    EXPECT_EQ(
+        page.count(c.fZeigtReferenz ? "CH44 3199 9123 0008 8901 2" : "CH93 0076 2011 6238 5295 7"),
+        2);
     // The amount shows in the invoice block and on both parts, or nowhere.
-    EXPECT_EQ(page.count("1949.75"), c.fZeigtBetrag ? 3 : 0);
+    EXPECT_EQ(page.count("1 949.75"), c.fZeigtBetrag ? 3 : 0);
     EXPECT_EQ(page.count("Referenz"), c.fZeigtReferenz ? 2 : 0);
     EXPECT_EQ(page.count(cReferenz), c.fZeigtReferenz ? 2 : 0);
 
@@ -185,7 +97,7 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     const QImage image = Rendered(pdf);
     ASSERT_FALSE(image.isNull());
     const int ecken =
-        DarkPixels(image, 56.5, 270.5, 58.9, 272.9) + DarkPixels(image, 112.0, 274.9, 114.3, 277.1);
+        DarkPixels(image, 55.5, 270.5, 57.5, 272.5) + DarkPixels(image, 115.9, 278.3, 117.9, 280.3);
     if (c.fZeigtBetrag)
       EXPECT_EQ(ecken, 0);
     else

@@ -13,9 +13,17 @@ namespace {
 TEST(TeardownTest, EveryStepRunsEvenWhenOneFails) {
   QStringList ran;
   const QStringList failed = ZahlscheinMain::RunTeardown({
-      {"DMReportZahlschein", [&] { ran << "DM"; throw std::runtime_error("file locked"); }},
+      {"DMReportZahlschein",
+       [&] {
+         ran << "DM";
+         throw std::runtime_error("file locked");
+       }},
       {"ReportAll", [&] { ran << "ReportAll"; }},
-      {"gInitAllVcl", [&] { ran << "gInitAllVcl"; throw 42; }},
+      {"gInitAllVcl",
+       [&] {
+         ran << "gInitAllVcl";
+         throw 42;
+       }},
       {"gInitAll", [&] { ran << "gInitAll"; }},
       {"gLumo", [&] { ran << "gLumo"; }},
   });
@@ -25,9 +33,14 @@ TEST(TeardownTest, EveryStepRunsEvenWhenOneFails) {
 
 // Runs the real program the way the suite starts it, on the test's own drives.
 class ProgramRunTest : public ::testing::Test {
-protected:
+ protected:
+  // An automatic run; its messages (no printer here, for one) are answered.
   TProgramResult Run(const QString& aExeSuitePath = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
-    return RunProgram(ZAHLSCHEIN_EXE, fDrives, aExeSuitePath);
+    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"),
+                             "[ZAHLSCHEIN]\r\nEsSeitenStopp=0\r\nEsPdfAusgabeSilent=1\r\n");
+    TProgramOptions options;
+    options.ExeSuitePath = aExeSuitePath;
+    return RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
   }
 
   void TearDown() override {
@@ -54,7 +67,9 @@ TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing)
   ASSERT_TRUE(second.Finished);
   EXPECT_EQ(second.ExitCode, 0);
   EXPECT_TRUE(second.Stderr.isEmpty()) << second.Stderr.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ")));
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ/SYSTEM")));
+  EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini")))
+      << "the first instance's bill is not touched";
 
   sys::ReleaseInstanceLock();
   const TProgramResult next = Run();

@@ -2,7 +2,10 @@
 // Starts the real program the way the suite's calling program does, on a test's
 // own drives and without a person at the screen, and collects what it left.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "tests/support/uTempDrives.h"
 
@@ -12,5 +15,17 @@ struct TProgramResult {
   QString Stderr;
 };
 
+struct TProgramOptions {
+  QString ExeSuitePath = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE";
+  QStringList Arguments;
+  // Sees each line the program writes to standard error while it runs; what it
+  // returns (when not empty) goes to the program's standard input. The program's
+  // messages arrive as "zahlschein: Meldung: ..." and wait for such an answer;
+  // without a handler each one is answered with OK.
+  std::function<QByteArray(const QString& aLine)> OnStderrLine;
+};
+
+TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives,
+                          const TProgramOptions& aOptions);
 TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives,
                           const QString& aExeSuitePath = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");

@@ -40,8 +40,15 @@ TEST(TCheckStringFilter, Cases) {
       {u"ÜBER", u"UEBER"},  // 3 of 4 are A-Z: upper-case style
       {u"ÜBEr", u"UeBEr"},  // 2 of 4: not upper-case style
       {u"àÀèéêÈÉÊç", u"aAeeeEEEc"},
-      {u"Straße 5", u"Stra?e 5"},
-      {u"âôîëÇ€\u201Cx\u201D", u"???????x?"},
+      {u"Straße 5", u"Strasse 5"},
+      {u"Weißenbäck", u"Weissenbaeck"},
+      {u"Côté", u"Cote"},
+      {u"âôîûëïñÇ", u"aoiueinC"},
+      {u"ÂÔÎÛËÏÑåÅõãÿýÝúùóòíìáÁŠžčřćę", u"AOIUEINaAoayyYuuooiiaASzcrce"},
+      {u"ÉCOLE", u"ECOLE"},  // the base letter keeps its case in any style
+      // Letters without a mark on an ASCII letter, symbols and quotes stay "?".
+      {u"ØæœĳŁ", u"?????"},
+      {u"&@€£§°µ\u201Cx\u201D\u2013", u"????????x??"},
       {u"\U0001F600", u"??"},  // one character beyond the 16-bit range is two code units
       {u"Zeile1\r\nZeile2", u"Zeile1??Zeile2"},
       {u"a&b@c#d\"e!f%g*h;i=j_k", u"a?b?c?d?e?f?g?h?i?j?k"},

@@ -153,6 +153,24 @@ TEST_F(MessageTest, AutomaticDelayIsClampedAndClosesWithTheFocusResult) {
   }
 }
 
+// Answered before its time: the automatic close must not carry over to the
+// next message.
+TEST_F(MessageTest, AnAnsweredAutomaticMessageLeavesNoTimerRunning) {
+  EXPECT_EQ(Run([&] { return fDlg->ShowMiliSec(100, "auto"); }, [&] { fDlg->bbOK->click(); }),
+            mrOk);
+  EXPECT_FALSE(fDlg->TimerAutoClose->Enabled());
+  EXPECT_FALSE(fDlg->TimerClose->Enabled());
+  bool openLater = false;
+  Run([&] { return fDlg->ShowOK("next"); },
+      [&] {
+        QTimer::singleShot(500, fDlg, [&] {
+          openLater = fDlg->isVisible();
+          fDlg->bbOK->click();
+        });
+      });
+  EXPECT_TRUE(openLater);
+}
+
 TEST_F(MessageTest, ButtonSetsAreLaidOutFromTheRightWithTheirFocus) {
   struct Case {
     int code;
@@ -315,8 +333,7 @@ TEST_F(MessageTest, MouseOverAButtonGivesTheHandCursor) {
   Run([&] { return fDlg->ShowOK("x"); },
       [&] {
         before = fDlg->bbOK->Cursor();
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(fDlg->bbOK, &enter);
+        QTest::mouseMove(fDlg->bbOK, QPoint(5, 5));
         after = fDlg->bbOK->Cursor();
         fDlg->bbOK->click();
       });

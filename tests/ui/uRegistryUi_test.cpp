@@ -7,7 +7,9 @@
 #include "platform/widgets/uSoundOut.h"
 #include "platform/widgets/uVclForms.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uFeldfocus.h"
 #include "ui/uLumoMessage.h"
+#include "ui/uLumolook.h"
 #include "ui/uToene.h"
 
 namespace {
@@ -24,7 +26,12 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   vcl::SetSoundOut(&recorder);
   gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "GENERAL", "WARNTON", "1"));
+  ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "Bildschirm", "ZoomProzent", "90"));
   gInitAll = new TInitAll(QStringList());
+  ASSERT_NE(gInitAll->Lumolook, nullptr);
+  EXPECT_EQ(gInitAll->Lumolook->ZoomProzentConfig(), 90);  // its Init has run
+  ASSERT_NE(gInitAll->FeldFocus, nullptr);
+  EXPECT_TRUE(vcl::Screen()->OnActiveControlChange);  // the focus handler is installed
   gInitAllVcl = new TInitAllVcl();
   ASSERT_NE(gInitAll->Toene, nullptr);
   EXPECT_TRUE(gInitAll->Toene->Warnton());  // initialised from the suite settings file
@@ -36,6 +43,7 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   EXPECT_EQ(vcl::Application()->HintHidePause, 5000);
   FreeGuarded(gInitAllVcl);
   FreeGuarded(gInitAll);
+  EXPECT_FALSE(vcl::Screen()->OnActiveControlChange);
   FreeGuarded(gLumo);
   vcl::SetSoundOut(nullptr);
 }

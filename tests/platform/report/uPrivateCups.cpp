@@ -1,6 +1,9 @@
 #include "tests/platform/report/uPrivateCups.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,9 +56,11 @@ bool TPrivateCups::Start(QString& aError) {
                            root.toUtf8() + "/log/error_log\nAccessLog " + root.toUtf8() +
                            "/log/access_log\nPageLog " + root.toUtf8() +
                            "/log/page_log\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
+  QByteArray listen = "Listen " + fSocket.toUtf8() + "\n";
+  if (fPort > 0) listen += "Listen 127.0.0.1:" + QByteArray::number(fPort) + "\n";
   const QByteArray conf =
-      "Listen " + fSocket.toUtf8() +
-      "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+      listen +
+      "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   if (!WriteText(root + "/cups-files.conf", files) || !WriteText(root + "/cupsd.conf", conf)) {
@@ -86,6 +91,23 @@ bool TPrivateCups::Start(QString& aError) {
   aError = "cupsd does not answer: " + QString::fromUtf8(fProcess.readAll());
   Stop();
   return false;
+}
+
+void TPrivateCups::ListenOnLoopback() {
+  // A port the kernel hands out now; free again when cupsd takes it.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    fPort = ntohs(address.sin_port);
+  if (probe >= 0) close(probe);
+}
+
+QString TPrivateCups::LoopbackServer() const {
+  return fPort > 0 ? "127.0.0.1:" + QString::number(fPort) : QString();
 }
 
 void TPrivateCups::Stop() {

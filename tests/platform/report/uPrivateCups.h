@@ -1,7 +1,8 @@
 #pragma once
 // A print scheduler of the test's own: cupsd started as root in the
 // foreground with a private configuration under a temporary directory,
-// listening only on a local socket there, file devices allowed. While it runs,
+// listening on a local socket there (and, when asked, on a loopback port),
+// file devices allowed. While it runs,
 // the client library and child processes talk to it (CUPS_SERVER).
 
 #include <QProcess>
@@ -18,6 +19,13 @@ class TPrivateCups {
 
   // Starts the scheduler and waits (10 s at most) until it answers.
   bool Start(QString& aError);
+  // Before Start: also listen on the loopback address at a free port, as a
+  // print server that other machines reach by name and port.
+  void ListenOnLoopback();
+  // "127.0.0.1:port" after ListenOnLoopback, for CUPS_SERVER or ServerName.
+  QString LoopbackServer() const;
+  // The local socket, for tools asked with -h.
+  QString Socket() const { return fSocket; }
   // Stops it (5 s, then killed); the client stays pointed at the dead socket.
   void Stop();
   bool Running() const { return fProcess.state() == QProcess::Running; }
@@ -46,6 +54,7 @@ class TPrivateCups {
   QTemporaryDir fDir;
   QProcess fProcess;
   QString fSocket;
+  int fPort = 0;
   QByteArray fOldServer;
   bool fHadServer = false;
 };

@@ -217,8 +217,11 @@ TEST_F(ReportPdf, TextPositionsFollowTheLayout) {
 TEST_F(ReportPdf, WrappedTextIsCutByWholeLinesAndNoWrapTextRunsOn) {
   TReportObject* wrapped = fReport.FindObject("KundenStrasse2");  // 10 pt, one line high
   wrapped->Text = "Erste Zeile passt hinein " + QString("Zweite ").repeated(12) + "Unsichtbar";
-  TReportObject* runs = fReport.FindObject("AbsenderZeile1");  // no word wrap, 90 mm wide
-  runs->Left = 0;                                              // room on the sheet to run on
+  wrapped->CanGrow = false;
+  TReportObject* runs = fReport.FindObject("AbsenderZeile1");  // 90 mm wide
+  runs->WordWrap = false;
+  runs->Clipped = false;
+  runs->Left = 0;  // room on the sheet to run on
   runs->Text = "Laeuft ueber den rechten Rand hinaus und noch viel weiter bis ans Ende";
   Prepare(true, true);
   const TToolResult text = RunTool("pdftotext", {"-raw", Export(), "-"});

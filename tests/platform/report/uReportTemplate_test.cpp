@@ -124,8 +124,15 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
       {"Line1", okLine},
       {"Barcode2D1", okQrCode},
       {"PictureSchweizerKreuz", okPicture},
-      {"LeerBetragRahmen1", okPicture},
-      {"LeerBetragRahmen2", okPicture},
+      {"LeerBetragRahmen1", okPath},
+      {"LeerBetragRahmen2", okPath},
+      {"ZahlbarDurchLeerRahmen1", okPath},
+      {"ZahlbarDurchLeerRahmen2", okPath},
+      {"ZahlbarDurchLeerTitel1", okText},
+      {"ZahlbarDurchLeerTitel2", okText},
+      {"LinieTrennung", okLine},
+      {"SchereTrennung", okPath},
+      {"SchereLine1", okPath},
       {"SubTitelReferenz1", okText},
       {"SubTitelReferenz2", okText},
       {"TotalBetrag1", okText},
@@ -140,9 +147,8 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
     EXPECT_EQ(o->Kind, c.Kind);
   }
   EXPECT_EQ(r.FindObject("Nirgends"), nullptr);
-  // The pictures the layout holds are in the file itself.
+  // The picture the layout holds is in the file itself.
   EXPECT_FALSE(r.FindObject("PictureSchweizerKreuz")->PictureData.isEmpty());
-  EXPECT_FALSE(r.FindObject("LeerBetragRahmen1")->PictureData.isEmpty());
 }
 
 // Each case spoils the small template in one way; none may load, and the
@@ -343,14 +349,18 @@ TEST(ReportPrepare, BandsAndObjectsLandOnTheSheet) {
   EXPECT_NEAR(qr->Left / cUnitsPerMm, 67, 0.05);
   EXPECT_NEAR(qr->Width / cUnitsPerMm, 46, 0.01);
   EXPECT_DOUBLE_EQ(qr->Height, 217.32);
-  const TPreparedItem* cut = ItemOf(page, "PageFooter1");
+  // The cut lines: across the sheet 105 mm above its bottom, and from there down
+  // to the bottom edge 62 mm from the left.
+  const TPreparedItem* cut = ItemOf(page, "LinieTrennung");
   ASSERT_NE(cut, nullptr);
   EXPECT_NEAR((page.Height - cut->Top) / cUnitsPerMm, 105, 0.01);
-  EXPECT_NEAR(cut->Width / cUnitsPerMm, 199, 0.01);
+  EXPECT_NEAR(cut->Left / cUnitsPerMm, 0, 0.01);
+  EXPECT_NEAR(cut->Width / cUnitsPerMm, 210, 0.01);
   const TPreparedItem* line1 = ItemOf(page, "Line1");
   ASSERT_NE(line1, nullptr);
   EXPECT_NEAR(line1->Left / cUnitsPerMm, 62, 0.01);
-  EXPECT_NEAR(line1->Height / cUnitsPerMm, 100, 0.01);
+  EXPECT_NEAR((page.Height - line1->Top) / cUnitsPerMm, 105, 0.01);
+  EXPECT_NEAR(line1->Height / cUnitsPerMm, 105, 0.01);
   EXPECT_NEAR(ItemOf(page, "Memo13")->Top / cUnitsPerMm, 10 + 5 + 43.90 / cUnitsPerMm, 0.01);
   EXPECT_EQ(ItemOf(page, "Memo6"), nullptr) << "a hidden object is drawn";
 }

@@ -228,10 +228,13 @@ TEST(ControlTest, ColourIsTheWindowColourUntilSet) {
   auto* edit = new TEdit(&form);
   const QColor window = edit->Color();
   EXPECT_EQ(window, edit->palette().color(QPalette::Base));
+  edit->SetBounds(0, 0, 120, 24);
   edit->SetColor(QColor(228, 255, 179));
   EXPECT_EQ(edit->Color(), QColor(228, 255, 179));
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), QColor(228, 255, 179)) << "painted";
   edit->SetParentColor(true);
   EXPECT_EQ(edit->Color(), window);
+  EXPECT_EQ(edit->grab().toImage().pixelColor(60, 12), window);
 }
 
 TEST(FormTest, SelectNextFollowsTheTabOrder) {
@@ -313,6 +316,297 @@ TEST(ImageTest, AFailedLoadKeepsThePictureHeld) {
   EXPECT_FALSE(image->LoadFromFile(dir.filePath("kaputt.png")));
   EXPECT_EQ(image->Picture().size(), QSize(6, 4));
   EXPECT_EQ(image->Picture().toImage().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+QColor CentrePixel(QWidget* aWidget) {
+  const QImage image = aWidget->grab().toImage();
+  return image.pixelColor(image.width() / 2 - 8, image.height() / 2);
+}
+
+TEST(ComboBoxTest, PickOnlyByDefaultWithTheWindowColourAndThePaintedColour) {
+  TForm form(nullptr);
+  auto* list = new TComboBox(&form);
+  auto* edit = new TEdit(&form);
+  EXPECT_EQ(list->Style(), csDropDownList);
+  EXPECT_EQ(list->Color(), edit->Color()) << "the window colour, like an edit's";
+  list->SetBounds(0, 0, 160, 24);
+  list->SetItems({"Fach 1", "Fach 2"});  // none chosen: no text over the face
+  const QColor lime(0, 255, 0);
+  for (const TComboStyle style : {csDropDownList, csDropDown}) {
+    SCOPED_TRACE(style == csDropDown ? "editable" : "pick-only");
+    list->SetStyle(style);
+    list->SetColor(lime);
+    EXPECT_EQ(list->Color(), lime);
+    EXPECT_EQ(CentrePixel(list), lime);
+    list->SetParentColor(true);
+    EXPECT_NE(CentrePixel(list), lime);
+  }
+}
+
+TEST(ComboBoxTest, OnChangeOnlyForTheUsersChoice) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  int changes = 0;
+  cb->OnChange = [&](TComponent*) { ++changes; };
+  // What the program does: fill, sort, choose, clear.
+  cb->SetSorted(true);
+  cb->SetItems({"b", "a"});
+  cb->AddItem("c");
+  cb->SetItemIndex(1);
+  cb->SetText("c");
+  cb->ClearItems();
+  cb->SetItems({"Fach 1", "Fach 2", "Fach 3"});
+  cb->SetItemIndex(0);
+  EXPECT_EQ(changes, 0);
+  // The user's: a key on the closed list, then typing into an editable one.
+  form.ShowWindow();
+  cb->setFocus();
+  QTest::keyClick(cb, Qt::Key_Down);
+  EXPECT_EQ(cb->ItemIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  cb->SetStyle(csDropDown);
+  cb->SetText("frei");
+  EXPECT_EQ(changes, 1);
+  QTest::keyClicks(cb->lineEdit(), "x");
+  EXPECT_EQ(changes, 2);
+  form.Close();
+}
+
+TEST(ComboBoxTest, CaretAndSelectionOfTheTypedText) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  cb->SetItems({"Muster"});
+  cb->SetItemIndex(0);
+  cb->SetSelection(255, 0);  // a pick-only list has no caret
+  EXPECT_EQ(cb->SelStart(), 0);
+  EXPECT_EQ(cb->SelLength(), 0);
+  cb->SetStyle(csDropDown);
+  EXPECT_EQ(cb->Text(), "Muster");
+  cb->SetSelection(255, 0);
+  EXPECT_EQ(cb->SelStart(), 6);
+  EXPECT_EQ(cb->SelLength(), 0);
+  cb->SetSelection(1, 3);
+  EXPECT_EQ(cb->SelStart(), 1);
+  EXPECT_EQ(cb->SelLength(), 3);
+}
+
+TEST(ComboBoxTest, PromptInBothStyles) {
+  TForm form(nullptr);
+  auto* cb = new TComboBox(&form);
+  cb->SetTextHint("Bitte Drucker vorwählen");
+  cb->SetStyle(csDropDown);
+  ASSERT_NE(cb->lineEdit(), nullptr);
+  EXPECT_EQ(cb->lineEdit()->placeholderText(), "Bitte Drucker vorwählen");
+  EXPECT_EQ(cb->TextHint(), "Bitte Drucker vorwählen");
+}
+
+}  // namespace
+
+namespace {
+
+// A window kind of the program, as the suite's windows derive from the form.
+class TfmProbe : public TForm {
+ public:
+  using TForm::TForm;
+};
+
+TEST(ControlFactsTest, DirectChildrenBackToFrontAcrossPlainParts) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  auto* label = new TLabel(&form, panel);
+  auto* edit = new TEdit(&form, panel);
+  auto* box = new TScrollBox(&form);
+  auto* onBox = new TButton(&form, box->Content());
+  auto* pages = new TPageControl(&form);
+  auto* sheet = new TTabSheet(&form, pages);
+  EXPECT_EQ(form.DirectControls(), QList<TControl*>({panel, box, pages}));
+  EXPECT_EQ(panel->ControlCount(), 2);
+  EXPECT_EQ(panel->Controls(0), label);
+  EXPECT_EQ(panel->Controls(1), edit);
+  EXPECT_EQ(panel->Controls(2), nullptr);
+  EXPECT_EQ(box->DirectControls(), QList<TControl*>({onBox}));
+  EXPECT_EQ(onBox->Parent(), box);
+  EXPECT_EQ(pages->DirectControls(), QList<TControl*>({sheet}));
+  EXPECT_EQ(label->ControlCount(), 0);
+
+  label->BringToFront();
+  EXPECT_EQ(panel->DirectControls(), QList<TControl*>({edit, label}));
+  label->SendToBack();
+  EXPECT_EQ(panel->DirectControls(), QList<TControl*>({label, edit}));
+}
+
+TEST(ControlFactsTest, ClassNamesExactClassesAndCategories) {
+  TForm form(nullptr);
+  TfmProbe probe(nullptr);
+  struct Case {
+    TControl* control;
+    const char* name;
+    int categories;
+  } cases[] = {
+      {new TPanel(&form), "TPanel", ccWinControl | ccCustomControl},
+      {new TLabel(&form), "TLabel", ccGraphicControl},
+      {new TBitBtn(&form), "TBitBtn", ccWinControl | ccButtonControl},
+      {new TSpeedButton(&form), "TSpeedButton", ccGraphicControl},
+      {new TEdit(&form), "TEdit", ccWinControl | ccCustomEdit},
+      {new TMemo(&form), "TMemo", ccWinControl | ccCustomEdit},
+      {new TComboBox(&form), "TComboBox", ccWinControl | ccListControl},
+      {new TListBox(&form), "TListBox", ccWinControl | ccListControl},
+      {new TCheckBox(&form), "TCheckBox", ccWinControl | ccButtonControl},
+      {new TScrollBox(&form), "TScrollBox", ccWinControl | ccScrollingControl},
+      {new TPageControl(&form), "TPageControl", ccWinControl | ccTabControl},
+      {new TStringGrid(&form), "TStringGrid", ccWinControl | ccCustomControl},
+      {new TUpDown(&form), "TUpDown", ccWinControl | ccUpDown},
+      {new TImage(&form), "TImage", ccGraphicControl},
+      {new TProgressBar(&form), "TProgressBar", ccWinControl},
+      {&probe, "TfmProbe", ccWinControl | ccScrollingControl},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.control->ClassName(), c.name);
+    EXPECT_TRUE(c.control->ClassNameIs(QString(c.name).toUpper()));
+    EXPECT_EQ(c.control->Categories(), c.categories);
+  }
+  // Exact class: a descendant is not its ancestor's class.
+  auto* bitBtn = new TBitBtn(&form);
+  EXPECT_FALSE(bitBtn->IsExactly<TButton>());
+  EXPECT_TRUE(bitBtn->IsExactly<TBitBtn>());
+  EXPECT_FALSE(bitBtn->ClassNameIs("TButton"));
+  EXPECT_TRUE(probe.Is(ccScrollingControl));
+  EXPECT_FALSE(probe.IsExactly<TForm>());
+}
+
+TEST(ControlFactsTest, ControlsMadeOnAShowingWindowShow) {
+  TForm form(nullptr);
+  form.ShowWindow();
+  auto* panel = new TPanel(&form);
+  auto* label = new TLabel(&form, panel);
+  auto* hidden = new TLabel(&form, panel);
+  hidden->Hide();
+  EXPECT_TRUE(panel->Showing());
+  EXPECT_TRUE(label->Showing());
+  EXPECT_FALSE(hidden->Showing());
+  form.Close();
+}
+
+TEST(ControlFactsTest, FontHeightIsNegativeForPointsAndFollowsTheScreen) {
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  const double ppi = label->screen()->logicalDotsPerInch();
+  label->SetFontSize(12);
+  EXPECT_EQ(label->FontHeight(), -qRound(12 * ppi / 72));
+  label->SetFontHeight(13);  // pixels
+  EXPECT_EQ(label->FontHeight(), 13);
+  EXPECT_EQ(label->font().pixelSize(), 13);
+  label->SetFontHeight(-qRound(10 * ppi / 72));
+  EXPECT_EQ(label->FontSize(), 10);
+}
+
+TEST(ControlFactsTest, SpeedButtonShowsGlyphAndCaption) {
+  TForm form(nullptr);
+  auto* plain = new TSpeedButton(&form);
+  plain->SetCaption("Drucken");
+  auto* both = new TSpeedButton(&form);
+  both->SetCaption("Drucken");
+  QPixmap glyph(16, 16);
+  glyph.fill(Qt::red);
+  both->SetGlyph(glyph);
+  // The caption keeps its room next to the picture.
+  EXPECT_GT(both->sizeHint().width(), plain->sizeHint().width());
+  EXPECT_GE(both->sizeHint().width(), plain->sizeHint().width() + 16);
+}
+
+TEST(ControlKeysTest, KeyHandlersOfControlsConsumeAndReplace) {
+  for (const bool onForm : {true, false}) {
+    SCOPED_TRACE(onForm ? "on a window" : "on a bare widget");
+    TForm form(nullptr);
+    QWidget bare;
+    TEdit* edit = onForm ? new TEdit(&form) : new TEdit(nullptr, &bare);
+    QStringList seen;
+    edit->OnKeyDown = [&](TComponent*, int& aKey, int aShift) {
+      seen << QString("down %1 %2").arg(aKey).arg(aShift);
+      if (aKey == Qt::Key_X) aKey = 0;
+    };
+    edit->OnKeyPress = [&](TComponent*, QChar& aKey) {
+      if (aKey == 'q') aKey = QChar();
+      if (aKey == 'a') aKey = 'A';
+    };
+    if (onForm)
+      form.ShowWindow();
+    else
+      bare.show();
+    edit->setFocus();
+    QTest::keyClicks(edit, "axqb");
+    QTest::keyClick(edit, 'B', Qt::ShiftModifier);
+    EXPECT_EQ(edit->Text(), "AbB");
+    // The shift key itself comes down first, as a key of its own.
+    ASSERT_EQ(seen.size(), 6) << seen.join(", ").toStdString();
+    EXPECT_EQ(seen[1], QString("down %1 0").arg(int(Qt::Key_X)));
+    EXPECT_EQ(seen[4], QString("down %1 %2").arg(int(Qt::Key_Shift)).arg(int(ssShift)));
+    EXPECT_EQ(seen[5], QString("down %1 %2").arg(int(Qt::Key_B)).arg(int(ssShift)));
+  }
+}
+
+// With key preview the window sees the key first and can take it.
+TEST(ControlKeysTest, WindowPreviewComesBeforeTheControl) {
+  TForm form(nullptr);
+  form.KeyPreview = true;
+  auto* edit = new TEdit(&form);
+  QStringList order;
+  form.OnKeyDown = [&](TComponent*, int& aKey, int) {
+    order << "form";
+    if (aKey == Qt::Key_Z) aKey = 0;
+  };
+  edit->OnKeyDown = [&](TComponent*, int&, int) { order << "edit"; };
+  form.ShowWindow();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Y);
+  QTest::keyClick(edit, Qt::Key_Z);
+  EXPECT_EQ(order, QStringList({"form", "edit", "form"}));
+  EXPECT_EQ(edit->Text(), "y");
+  form.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The same contract as on the X server, through Qt's own delivery: a move over
+// a label on a panel is the label's alone, one over a memo reaches the memo
+// from its viewport, with the position in the control's client coordinates.
+TEST(MouseMoveTest, OnlyTheControlUnderThePointerOffscreen) {
+  TForm form(nullptr);
+  form.SetClientSize(400, 300);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(10, 10, 200, 100);
+  auto* label = new TLabel(&form, panel);
+  label->SetAutoSize(false);
+  label->SetBounds(20, 20, 80, 20);
+  auto* memo = new TMemo(&form);
+  memo->SetBounds(220, 10, 150, 80);
+  QStringList seen;
+  auto record = [&](const char* aName) {
+    return [&seen, aName](TComponent*, int aX, int aY) {
+      seen << QString("%1 %2,%3").arg(aName).arg(aX).arg(aY);
+    };
+  };
+  form.OnMouseMove = record("form");
+  panel->OnMouseMove = record("panel");
+  label->OnMouseMove = record("label");
+  memo->OnMouseMove = record("memo");
+  form.ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseMove(label, QPoint(10, 8));
+  QTest::mouseMove(panel, QPoint(150, 70));
+  const QPoint inMemo = memo->viewport()->mapTo(memo, QPoint(40, 30)) -
+                        QPoint(memo->frameWidth(), memo->frameWidth());
+  QTest::mouseMove(memo->viewport(), QPoint(40, 30));
+  EXPECT_EQ(seen, QStringList({"label 10,8", "panel 150,70",
+                               QString("memo %1,%2").arg(inMemo.x()).arg(inMemo.y())}));
+  form.Close();
 }
 
 }  // namespace

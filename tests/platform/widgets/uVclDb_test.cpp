@@ -1,6 +1,10 @@
+#include "platform/widgets/uVclDb.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/widgets/uVclDb.h"
+#include <QApplication>
+#include <QTest>
+
 #include "platform/widgets/uVclForms.h"
 
 using namespace vcl;
@@ -8,7 +12,7 @@ using namespace vcl;
 namespace {
 
 class DbControlTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     fData.AddFieldDef("Name", table::ftString, 20);
     fData.AddFieldDef("Aktiv", table::ftBoolean);
@@ -48,19 +52,38 @@ TEST_F(DbControlTest, ControlsFollowTheCurrentRecord) {
   EXPECT_FALSE(check->Checked());
 }
 
-TEST_F(DbControlTest, EditsWriteBackIntoTheRecord) {
+// Typing changes nothing until the edit is finished (Enter or leaving it);
+// then the record holds the text.
+TEST_F(DbControlTest, EditsWriteBackWhenTheEditIsFinished) {
   auto* edit = new TDBEdit(&fForm);
   edit->Link.SetDataSet(&fData);
   edit->Link.SetDataField("Name");
+  auto* memo = new TDBMemo(&fForm);
+  memo->Link.SetDataSet(&fData);
+  memo->Link.SetDataField("Name");
   auto* check = new TDBCheckBox(&fForm);
   check->Link.SetDataSet(&fData);
   check->Link.SetDataField("Aktiv");
-  EXPECT_TRUE(edit->Link.Write("Neu"));
-  check->click();
+  fForm.ShowWindow();
+  QApplication::setActiveWindow(&fForm);
+
+  edit->SetFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "Neu");
+  EXPECT_EQ(fData.FieldByName("Name")->AsString(), "Muster");
+  QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(fData.State(), table::dsEdit);
-  fData.Post();
   EXPECT_EQ(fData.FieldByName("Name")->AsString(), "Neu");
+
+  memo->SetFocus();
+  QTest::keyClicks(memo, "X");
+  check->SetFocus();  // leaving the memo finishes it
+  EXPECT_TRUE(fData.FieldByName("Name")->AsString().contains("X"));
+
+  QTest::mouseClick(check, Qt::LeftButton);
+  fData.Post();
   EXPECT_FALSE(fData.FieldByName("Aktiv")->AsBoolean());
+  fForm.Close();
 }
 
 TEST_F(DbControlTest, UnboundOrMissingFieldShowsNothingAndWritesNothing) {
@@ -103,6 +126,25 @@ TEST_F(DbControlTest, GridShowsTheNamedColumnsInTheirOrderWithTheirTitles) {
   EXPECT_EQ(grid->TitleOf("Name"), "Name");
   EXPECT_EQ(grid->columnWidth(2), 77);
   EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+// The grid's current row is the table's current record, both ways.
+TEST_F(DbControlTest, GridFollowsTheCurrentRecord) {
+  Add("Dritter", false, 3);
+  fData.SetRecNo(2);
+  auto* grid = new TDBGrid(&fForm);
+  grid->SetBounds(0, 0, 300, 200);
+  grid->SetDataSet(&fData);
+  EXPECT_EQ(grid->currentIndex().row(), 1) << "the record current at binding";
+  fData.Next();
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  fData.First();
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  fForm.ShowWindow();
+  const QRect second = grid->visualRect(grid->model()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(fData.RecNo(), 2);
+  fForm.Close();
 }
 
 TEST_F(DbControlTest, GridOptionsMapToTheView) {

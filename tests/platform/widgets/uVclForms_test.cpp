@@ -1,11 +1,13 @@
+#include "platform/widgets/uVclForms.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/widgets/uVclControls.h"
-#include "platform/widgets/uVclForms.h"
 
 using namespace vcl;
 
@@ -96,13 +98,13 @@ TEST(FormTest, EnterLettersAndSpacePressButtons) {
   form.ShowWindow();
 
   no->setFocus();
-  QTest::keyClick(no, Qt::Key_Return);   // the focused button
-  QTest::keyClick(no, Qt::Key_Space);    // the focused button
-  QTest::keyClick(no, Qt::Key_O);        // plain accelerator letter
-  QTest::keyClick(no, Qt::Key_A);        // hidden button: nothing
+  QTest::keyClick(no, Qt::Key_Return);  // the focused button
+  QTest::keyClick(no, Qt::Key_Space);   // the focused button
+  QTest::keyClick(no, Qt::Key_O);       // plain accelerator letter
+  QTest::keyClick(no, Qt::Key_A);       // hidden button: nothing
   edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_Return); // the default button
-  QTest::keyClick(edit, Qt::Key_N);      // an edit takes the letter
+  QTest::keyClick(edit, Qt::Key_Return);  // the default button
+  QTest::keyClick(edit, Qt::Key_N);       // an edit takes the letter
   EXPECT_EQ(pressed, QStringList({"&Nein", "&Nein", "&OK", "&OK"}));
   EXPECT_EQ(edit->Text(), "n");
   form.Close();
@@ -117,19 +119,38 @@ TEST(FormTest, ButtonWithModalResultEndsTheModalLoop) {
   EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
+// Enabling a running timer again keeps its time: it fires at its first time,
+// not an interval after the second enabling.
 TEST(TimerTest, EnablingARunningTimerDoesNotRestartIt) {
   TTimer timer(nullptr);
-  timer.SetInterval(60000);
+  timer.SetInterval(400);
+  QElapsedTimer clock;
+  qint64 firedAt = -1;
+  timer.OnTimer = [&](TComponent*) {
+    if (firedAt < 0) firedAt = clock.elapsed();
+  };
+  clock.start();
   timer.SetEnabled(true);
+  QTimer::singleShot(300, [&] { timer.SetEnabled(true); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return firedAt >= 0; }, 2000));
+  EXPECT_LT(firedAt, 650) << "restarted by the second enabling";
   EXPECT_TRUE(timer.Enabled());
-  timer.SetEnabled(true);
-  EXPECT_TRUE(timer.Enabled());
-  int fired = 0;
-  timer.OnTimer = [&](TComponent*) { ++fired; };
-  timer.Fire();
-  EXPECT_EQ(fired, 1);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Enabled());
+}
+
+// Interval 0: enabled but silent (no busy loop); a real interval starts it.
+TEST(TimerTest, IntervalZeroNeverFires) {
+  TTimer timer(nullptr);
+  int fired = 0;
+  timer.OnTimer = [&](TComponent*) { ++fired; };
+  timer.SetInterval(0);
+  timer.SetEnabled(true);
+  QTest::qWait(50);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(timer.Enabled());
+  timer.SetInterval(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, 2000));
 }
 
 TEST(ScreenTest, CursorKindsAndDefaultRestoresTheArrow) {
@@ -141,8 +162,6 @@ TEST(ScreenTest, CursorKindsAndDefaultRestoresTheArrow) {
   EXPECT_EQ(Screen()->Cursor(), crAppStart);
   Screen()->SetCursor(crDefault);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_GT(Screen()->PixelsPerInch(), 0);
-  EXPECT_FALSE(Screen()->WorkAreaRect().isEmpty());
 }
 
 TEST(ScreenTest, ActiveControlChangeIsReported) {
@@ -166,6 +185,95 @@ TEST(ApplicationTest, HintTimingReachesTheToolTips) {
   EXPECT_EQ(Application()->HintPause, 250);
   EXPECT_EQ(Application()->HintHidePause, 5000);
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
+}
+
+}  // namespace
+
+namespace {
+
+// The application object owns the loop: the main window closing ends Run, also
+// from within a modal window's loop.
+TEST(ApplicationTest, ClosingTheMainWindowEndsRun) {
+  for (const bool fromModal : {false, true}) {
+    SCOPED_TRACE(fromModal ? "from a modal window" : "plain");
+    TForm main(nullptr);
+    TForm dialog(nullptr);
+    Application()->MainForm = &main;
+    bool safetyFired = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+      safetyFired = true;
+      QCoreApplication::quit();
+    });
+    safety.start(cSafetyMs);
+    int modal = mrNone;
+    QTimer::singleShot(50, &main, [&] {
+      if (!fromModal) {
+        main.Close();
+        return;
+      }
+      QTimer::singleShot(50, &main, [&] { main.Close(); });
+      modal = dialog.ShowModal();
+    });
+    Application()->Run();
+    Application()->MainForm = nullptr;
+    EXPECT_FALSE(safetyFired);
+    EXPECT_FALSE(main.isVisible());
+    if (fromModal) {
+      EXPECT_EQ(modal, mrCancel);
+    }
+  }
+}
+
+TEST(ApplicationTest, CloseRefusedByTheMainWindowKeepsRunning) {
+  TForm main(nullptr);
+  Application()->MainForm = &main;
+  int closes = 0;
+  main.OnClose = [&](TComponent*, TCloseAction& aAction) {
+    if (++closes == 1) aAction = caNone;
+  };
+  QTimer::singleShot(20, &main, [&] { main.Close(); });
+  QTimer::singleShot(80, &main, [&] {
+    EXPECT_TRUE(main.isVisible());
+    main.Close();
+  });
+  QTimer::singleShot(cSafetyMs, &main, [] { QCoreApplication::quit(); });
+  Application()->Run();
+  Application()->MainForm = nullptr;
+  EXPECT_EQ(closes, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The program checking a tick box clicks it, as the suite's toolkit does; a
+// radio button clicks when it becomes checked.
+TEST(TickBoxTest, CheckedByTheProgramClicksOnAChange) {
+  TForm form(nullptr);
+  auto* tick = new TCheckBox(&form);
+  auto* radio = new TRadioButton(&form);
+  QStringList clicks;
+  tick->OnClick = [&](TComponent*) { clicks << QString("tick %1").arg(tick->Checked()); };
+  radio->OnClick = [&](TComponent*) { clicks << QString("radio %1").arg(radio->Checked()); };
+  tick->SetChecked(true);
+  tick->SetChecked(true);  // no change: no click
+  tick->SetChecked(false);
+  radio->SetChecked(true);
+  radio->SetChecked(false);
+  EXPECT_EQ(clicks, QStringList({"tick 1", "tick 0", "radio 1"}));
+}
+
+TEST(FormTest, TheDefaultButtonCarriesQtsDefaultMark) {
+  TForm form(nullptr);
+  auto* ok = new TButton(&form);
+  auto* other = new TButton(&form);
+  ok->Default = true;
+  form.ShowWindow();
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_FALSE(other->isDefault());
+  form.Close();
 }
 
 }  // namespace

@@ -1,0 +1,790 @@
+#include "app/MainKovaZahlschein.h"
+
+#include <QPainter>
+#include <exception>
+
+#include "app/uDMReportZahlschein.h"
+#include "app/uReportAll_lm.h"
+#include "env/uAutoTest_lm.h"
+#include "env/uFromSystem.h"
+#include "env/uIniFileUtils.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "env/uMandantDaten.h"
+#include "platform/fs/uFs.h"
+#include "platform/report/uReport.h"
+#include "ui/uLumoMessage.h"
+#include "ui/uToene.h"
+
+using namespace vcl;
+
+TfmMainKovaZahlschein* fmMainKovaZahlschein = nullptr;
+
+namespace {
+
+const QString cUnitName = "MainKovaZahlschein";
+const QString cSectionZahlschein = "ZAHLSCHEIN";
+const QString cSectionAusgabe = "AUSGABE";
+const QColor cLime(0, 255, 0);
+const QColor cGrau(128, 128, 128);
+const QColor cGelb(255, 255, 0);
+// The maker's address, shown as text and as a sample QR code in the middle.
+const QString cWebAdresse = "https://www.lumosoft.ch";
+const int cTimerMS = 200;
+const int cDruckerFehlerMS = 20000;
+
+QFont Px(const QString& aFamily, int aPixels, bool aBold = false) {
+  QFont f(aFamily);
+  f.setPixelSize(aPixels);
+  f.setBold(aBold);
+  return f;
+}
+
+// Developer messages write a Boolean as -1 or 0.
+QString B(bool aValue) { return aValue ? "-1" : "0"; }
+
+// A round picture with a symbol for the buttons; a disabled button shows it greyed.
+QPixmap Glyph(const QColor& aColor, QChar aSymbol) {
+  QPixmap p(24, 24);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(aColor);
+  painter.drawEllipse(1, 1, 22, 22);
+  painter.setPen(Qt::white);
+  painter.setFont(Px("Arial", 15, true));
+  painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QString(aSymbol));
+  return p;
+}
+
+// The QR code of a text drawn with the report's own encoder, with the
+// standard quiet zone of four modules.
+QPixmap QrPicture(const QString& aText, int aModulePx) {
+  const report::TQrMatrix m = report::EncodeQr(aText.toUtf8());
+  const int quiet = 4;
+  const int side = (m.Size + 2 * quiet) * aModulePx;
+  QPixmap p(side, side);
+  p.fill(Qt::white);
+  QPainter painter(&p);
+  for (int r = 0; r < m.Size; ++r)
+    for (int c = 0; c < m.Size; ++c)
+      if (m.Dark(r, c))
+        painter.fillRect((c + quiet) * aModulePx, (r + quiet) * aModulePx, aModulePx, aModulePx,
+                         Qt::black);
+  return p;
+}
+
+TIniFileUtils& Ini() {
+  if (!gInitAll || !gInitAll->IniFileUtils) throw std::runtime_error("no settings-file utilities");
+  return *gInitAll->IniFileUtils;
+}
+
+void LogCause(const QString& aStep, const std::exception& aError) {
+  if (gLumo)
+    gLumo->WriteError(
+        cUnitName, gLumo->AppStatus(), 0,
+        "fmMainKovaZahlschein / " + aStep + ": " + QString::fromLocal8Bit(aError.what()));
+}
+
+void SetStatus(int aCode) {
+  if (gLumo) gLumo->SetAppStatus(aCode);
+}
+
+bool StatusOK() { return gLumo && gLumo->AppStatus() >= 0; }
+
+void BeepNo() {
+  if (gInitAll && gInitAll->Toene) gInitAll->Toene->BeepNo();
+}
+
+// The two lines of a hint (the "#" marker or a line break separates them).
+QStringList HintLines(const QString& aHint) {
+  QStringList lines = QString(aHint).replace("\r\n", "#").split('#');
+  while (lines.size() < 2) lines << QString();
+  return lines;
+}
+
+}  // namespace
+
+// --- creation -----------------------------------------------------------------------------
+
+TfmMainKovaZahlschein::TfmMainKovaZahlschein(TComponent* aOwner) : TFormLumoGUI(aOwner) {
+  SetName("fmMainKovaZahlschein");
+  SetClientSize(961, 439);
+  SetColor(palette().color(QPalette::Button));
+  SetFont(Px("Tahoma", 11));
+  KeyPreview = true;
+  CreateComponents();
+  OnCreate = [this](TComponent* aSender) { FormCreate(aSender); };
+  OnActivate = [this](TComponent* aSender) { FormActivate(aSender); };
+  OnClose = [this](TComponent* aSender, TCloseAction& aAction) { FormClose(aSender, aAction); };
+  OnDestroy = [this](TComponent* aSender) { FormDestroy(aSender); };
+  OnKeyDown = [this](TComponent* aSender, int& aKey, int aShift) {
+    FormKeyDown(aSender, aKey, aShift);
+  };
+  DoCreate();
+}
+
+TfmMainKovaZahlschein::~TfmMainKovaZahlschein() { DoDestroy(); }
+
+void TfmMainKovaZahlschein::CreateComponents() {
+  auto label = [this](const QString& aName, QWidget* aParent, int aLeft, int aTop, int aWidth,
+                      int aHeight, const QString& aCaption) {
+    auto* l = new TLabel(this, aParent);
+    l->SetName(aName);
+    l->SetAutoSize(false);
+    l->SetBounds(aLeft, aTop, aWidth, aHeight);
+    l->SetCaption(aCaption);
+    return l;
+  };
+  auto panel = [this](const QString& aName, QWidget* aParent) {
+    auto* p = new TPanel(this, aParent);
+    p->SetName(aName);
+    p->SetCaption(QString());
+    return p;
+  };
+
+  pnlBasisAlclient = panel("pnlBasisAlclient", this);
+  pnlBasisAlclient->SetBounds(0, 8, 920, 415);
+  pnlBasisAlclient->SetBevelOuter(bvNone);
+
+  pnlOben = panel("pnlOben", pnlBasisAlclient);
+  pnlOben->SetBounds(0, 0, 920, 53);
+  pnlOben->SetBevelOuter(bvLowered);
+  pnlOben->SetAlign(alTop);
+  lbGrosstitel =
+      label("lbGrosstitel", pnlOben, 12, 16, 391, 22, "QR-Rechnung drucken (ex Einzahlungsschein)");
+  // The title takes the width its font needs, as the design's label did.
+  lbGrosstitel->SetAutoSize(true);
+  lbGrosstitel->SetFont(Px("Arial", 19));
+  lbGrosstitel->SetFontColor(Qt::black);
+  lbGrosstitel->SetHint("Titel, Inhalt von diesem Formular");
+  bbInfo = new TBitBtn(this, pnlOben);
+  bbInfo->SetName("bbInfo");
+  bbInfo->SetCaption("Info");
+  bbInfo->SetBounds(920 - 79, 2, 79, 49);
+  bbInfo->SetAlign(alRight);
+  bbInfo->SetFont(Px("Tahoma", 13, true));
+  bbInfo->SetGlyph(Glyph(QColor(0, 90, 200), 'i'));
+  bbInfo->SetTabStop(false);
+
+  pnlHint = panel("pnlHint", pnlBasisAlclient);
+  pnlHint->SetBounds(0, 366, 920, 49);
+  pnlHint->SetBevelOuter(bvLowered);
+  pnlHint->SetAlign(alBottom);
+  pnlHint->SetHint("Anzeige Hilfeinformationen");
+  lbHint1 = label("lbHint1", pnlHint, 5, 6, 740, 16, "Hint");
+  lbHint2 = label("lbHint2", pnlHint, 5, 24, 740, 16, QString());
+  for (TLabel* l : {lbHint1, lbHint2}) {
+    l->SetFont(Px("Arial", 13, true));
+    l->SetFontColor(Qt::black);
+    l->SetColor(palette().color(QPalette::Window));
+  }
+  auto button = [this](const QString& aName, const QString& aCaption, int aLeft, int aWidth,
+                       const QString& aHint, const QPixmap& aGlyph) {
+    auto* b = new TBitBtn(this, pnlHint);
+    b->SetName(aName);
+    b->SetCaption(aCaption);
+    b->SetBounds(aLeft, 2, aWidth, 45);
+    b->SetAlign(alRight);
+    b->SetHint(aHint);
+    b->SetGlyph(aGlyph);
+    return b;
+  };
+  bbDrucken = button("bbDrucken", "Drucken", 920 - 121, 121, "Ausgabe auf dem Drucker",
+                     Glyph(QColor(0, 130, 0), 'D'));
+  bbDrucken->SetLayout(blGlyphRight);
+  bbDrucken->SetEnabled(false);
+  bbPDF = button("bbPDF", "PDF", 920 - 242, 121, "Ausgabe als PDF", Glyph(QColor(190, 0, 0), 'P'));
+  bbPDF->SetLayout(blGlyphRight);
+  bbPDF->SetEnabled(false);
+  bbAbbruch = button("bbAbbruch", QString::fromUtf8("zurück zur Herkunft"), 920 - 436, 194,
+                     "Ausgang, zurück zum Herkunftsformular", Glyph(QColor(90, 90, 90), '<'));
+  bbAbbruch->SetTabStop(false);
+
+  pnlAnzeige = panel("pnlAnzeige", pnlBasisAlclient);
+  pnlAnzeige->SetBounds(0, 338, 920, 28);
+  pnlAnzeige->SetBevelOuter(bvLowered);
+  pnlAnzeige->SetAlign(alBottom);
+  lbAnzeige = label("lbAnzeige", pnlAnzeige, 0, 0, 920, 28, QString());
+  lbAnzeige->SetAlign(alClient);
+  lbAnzeige->SetColor(cGelb);
+  lbAnzeige->SetFont(Px("Arial", 13, true));
+  lbAnzeige->SetAlignment(taCenter);
+  lbAnzeige->SetLayout(tlCenter);
+  lbAnzeige->SetHint(QString::fromUtf8("Info-Zeile für Verschiedenes."));
+
+  pnlLinks = panel("pnlLinks", pnlBasisAlclient);
+  pnlLinks->SetBounds(0, 53, 280, 285);
+  pnlLinks->SetBevelOuter(bvNone);
+  pnlLinks->SetAlign(alLeft);
+
+  pnlRechts = panel("pnlRechts", pnlBasisAlclient);
+  pnlRechts->SetBounds(640, 53, 280, 285);
+  pnlRechts->SetBevelOuter(bvNone);
+  pnlRechts->SetAlign(alRight);
+
+  pnlMitteZSInfosAlClient = panel("pnlMitteZSInfosAlClient", pnlBasisAlclient);
+  pnlMitteZSInfosAlClient->SetBounds(280, 53, 360, 285);
+  pnlMitteZSInfosAlClient->SetBevelOuter(bvNone);
+  pnlMitteZSInfosAlClient->SetAlign(alClient);
+  Image1 = new TImage(this, pnlMitteZSInfosAlClient);
+  Image1->SetName("Image1");
+  Image1->SetPicture(QrPicture(cWebAdresse, 5));
+  Image1->SetCenter(true);
+  Image1->SetBounds(0, 10, 360, 220);
+  Label3 = label("Label3", pnlMitteZSInfosAlClient, 0, 236, 360, 20, cWebAdresse);
+  Label3->SetFont(Px("Arial", 15));
+  Label3->SetAlignment(taCenter);
+
+  lbTestmodus = label("lbTestmodus", pnlRechts, 210, 1, 40, 40, "Test#Hauptv");
+  lbTestmodus->SetFont(Px("Courier New", 8));
+  lbTestmodus->SetAlignment(taCenter);
+  lbTestmodus->SetHint(
+      QString::fromUtf8("Testmodus aktivieren, Multi-Click#für "
+                        "Hauptverantwortliche oder bei Supportfällen"));
+
+  const QString betragHint = QString::fromUtf8(
+      "Es können auch QR-Rechnungen ohne Betrag gedruckt werden. #z.B. für Raten-, "
+      "Teilzahlungen, bei Gutschriften und Mahnungen.");
+  cbMitBetrag = new TCheckBox(this, pnlRechts);
+  cbMitBetrag->SetName("cbMitBetrag");
+  cbMitBetrag->SetBounds(21, 112, 206, 22);
+  cbMitBetrag->SetCaption("Ausgabe mit Betrag (Normalfall)");
+  cbMitBetrag->SetChecked(true);
+  cbMitBetrag->SetTabStop(false);
+  cbMitBetrag->SetHint(betragHint);
+  Label4 =
+      label("Label4", pnlRechts, 36, 130, 213, 13, "(Ausnahmen z.B. Gutschrift, Mahnung, etc.)");
+  Label4->SetHint(betragHint);
+
+  lbBitteWarten = label("lbBitteWarten", pnlRechts, 1, 158, 278, 22, "Bitte warten  ...");
+  lbBitteWarten->SetColor(cGelb);
+  lbBitteWarten->SetFont(Px("Arial", 19));
+  lbBitteWarten->SetHint("Bitte um einen moment Geduld. ");
+  lbBitteWarten->Hide();
+  lbBittePapierZahlschein = label("lbBittePapierZahlschein", pnlRechts, 1, 180, 278, 18,
+                                  QString::fromUtf8("Voreinstellung für Drucken"));
+  lbBittePapierZahlschein->SetFont(Px("Arial", 16));
+  lbBittePapierZahlschein->Hide();
+  Label5 = label("Label5", pnlRechts, 1, 198, 278, 16, "Drucker und Papiereinzugsschacht");
+  Label5->SetHint(QString::fromUtf8(
+      "Drucker und Papiereinzugsschacht #gemäss Grundeinstellungen/Drucker Einstellungen"));
+
+  auto combo = [this](const QString& aName, int aTop, const QString& aHint) {
+    auto* c = new TComboBox(this, pnlRechts);
+    c->SetName(aName);
+    c->SetStyle(csDropDownList);
+    c->SetBounds(1, aTop, 278, 26);
+    c->SetColor(cLime);
+    c->SetDropDownCount(12);
+    c->SetFont(Px("Arial", 16));
+    c->SetHint(aHint);
+    return c;
+  };
+  cbPrinterListe = combo("cbPrinterListe", 214,
+                         QString::fromUtf8("Ausgabeberäte / siehe auch Grundeinstellungen /#"
+                                           "Standard-Drucker einstellen "));
+  cbPapierschacht = combo("cbPapierschacht", 240,
+                          "Papiereinzugsschacht (siehe auch Grundeinstellungen/Standard-Drucker)");
+  cbPapierschacht->SetTextHint(QString::fromUtf8("Bitte Papierschacht auswählen"));
+  Label11 = label("Label11", pnlRechts, 1, 266, 278, 18,
+                  QString::fromUtf8("Bitte Papier für Zahlschein einlegen"));
+  Label11->SetColor(cGelb);
+  Label11->SetHint(
+      QString::fromUtf8("Falls gedruckt wird, dann bitte Zahlschein (mit Perforation) einlegen."));
+  Label11->Hide();
+
+  CreateInfoPanel();
+
+  TimerStart = new TTimer(this);
+  TimerStart->SetName("TimerStart");
+  TimerStart->SetInterval(cTimerMS);
+  TimerClose = new TTimer(this);
+  TimerClose->SetName("TimerClose");
+  TimerClose->SetInterval(cTimerMS);
+
+  bbInfo->OnClick = [this](TComponent* aSender) { bbInfoClick(aSender); };
+  bbDrucken->OnClick = [this](TComponent* aSender) { bbDruckenClick(aSender); };
+  bbPDF->OnClick = [this](TComponent* aSender) { bbPDFClick(aSender); };
+  bbAbbruch->OnClick = [this](TComponent* aSender) { bbAbbruchClick(aSender); };
+  cbPrinterListe->OnChange = [this](TComponent* aSender) { cbPrinterListeChange(aSender); };
+  cbPapierschacht->OnChange = [this](TComponent* aSender) { cbPapierschachtChange(aSender); };
+  lbTestmodus->OnClick = [this](TComponent* aSender) { lbTestmodusClick(aSender); };
+  TimerStart->OnTimer = [this](TComponent* aSender) { TimerStartTimer(aSender); };
+  TimerClose->OnTimer = [this](TComponent* aSender) { TimerCloseTimer(aSender); };
+  for (TComboBox* c : {cbPrinterListe, cbPapierschacht})
+    c->OnMouseEnter = [this](TComponent* aSender) { cbPrinterListeMouseEnter(aSender); };
+  // Every control (and the window) tells the hint line where the mouse is.
+  OnMouseMove = [this](TComponent* aSender, int aX, int aY) { lbHint1MouseMove(aSender, aX, aY); };
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(Components(i)); c && !c->OnMouseMove)
+      c->OnMouseMove = [this](TComponent* aSender, int aX, int aY) {
+        lbHint1MouseMove(aSender, aX, aY);
+      };
+}
+
+void TfmMainKovaZahlschein::CreateInfoPanel() {
+  pnlInfo = new TPanel(this, this);
+  pnlInfo->SetName("pnlInfo");
+  pnlInfo->SetCaption(QString());
+  // Outside the visible area until the info button brings it in.
+  pnlInfo->SetBounds(1000, 60, 640, 250);
+  pnlInfo->SetBevelOuter(bvRaised);
+  pnlInfo->Hide();
+  pnlInfoInnen = new TPanel(this, pnlInfo);
+  pnlInfoInnen->SetName("pnlInfoInnen");
+  pnlInfoInnen->SetCaption(QString());
+  pnlInfoInnen->SetBounds(4, 4, 632, 242);
+  pnlInfoInnen->SetBevelOuter(bvLowered);
+  pnlInfoInnen->SetColor(Qt::white);
+  const char* const zeilen[] = {
+      "Ausgabe QR-Rechnung",
+      "Im Normalfall wird alles automatisch angewählt.",
+      "und die QR-Rechnung wird ausgedruckt (oder PDF).",
+      "Im letzten moment können Sie aber Drucker, Papiereinzugsschacht anpassen.",
+      "Ferner ein Häcklein rausnehmen, damit kein Betrag gedruckt wird.",
+      "Mit der Knopfwahl bestimmen Sie, ob auf Papier gedruckt oder ein PDF erstellt wird.",
+      "..",
+      "Die notwendigen Voreinstellungen sind im Menü unter ",
+      "\"Programmeinstellungen\" / \"Einzahlungsscheine einstellen\" zu finden.",
+  };
+  int top = 10;
+  int nr = 1;
+  for (const char* zeile : zeilen) {
+    auto* l = new TLabel(this, pnlInfoInnen);
+    l->SetName("lbInfo" + QString::number(nr));
+    l->SetAutoSize(false);
+    l->SetBounds(12, top, 610, 20);
+    l->SetCaption(QString::fromUtf8(zeile));
+    l->SetFont(Px("Arial", 14, nr == 1));
+    top += 25;
+    ++nr;
+  }
+}
+
+// Empty when the temporary directory cannot be reached (no file is there then).
+QString TfmMainKovaZahlschein::HandoverPath() const {
+  try {
+    const QString name = DMReportZahlschein ? DMReportZahlschein->ZahlscheinConfigName()
+                                            : QStringLiteral("Zahlschein.ini");
+    return gLumo->DirTemporaer() + gLumo->X() + name;
+  } catch (const std::exception& e) {
+    LogCause("HandoverPath", e);
+    return QString();
+  }
+}
+
+void TfmMainKovaZahlschein::Entwickler(const QString& aAnzeige) const {
+  if (gLumo && (gLumo->IsDevelopeur() || gLumo->IsDebugAll())) LumoShowOK(aAnzeige);
+}
+
+void TfmMainKovaZahlschein::WriteTiming(const QString& aMethode, rtl::TDateTime aStart) const {
+  try {
+    if (gInitAll && gInitAll->AutoTest)
+      gInitAll->AutoTest->AddEnde(0, rtl::Now() - aStart, aMethode, "Startzeit");
+  } catch (const std::exception& e) {
+    LogCause("AddEnde " + aMethode, e);
+  }
+}
+
+void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
+  TFormLumoGUI::FormCreate(aSender);
+  const rtl::TDateTime start = rtl::Now();
+  if (StatusOK()) {
+    try {
+      fFormActivated = false;
+      // The suite's test switch: a debug machine makes this stage fail on purpose.
+      if (gLumo->TestException()) gLumo->TestExceptionStart();
+      const QString pfad = HandoverPath();
+      TIniFileUtils& ini = Ini();
+      fEsSeitenStopp = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsSeitenStopp", true);
+      fEsAusgabeStopp = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsAusgabeStopp", true);
+      fEsPdfAusgabe = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsPdfAusgabe", true);
+      fEsPdfAusgabeSilent =
+          ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsPdfAusgabeSilent", false);
+      if (gLumo->IsDevelopeur())
+        LumoShowOK(QString::fromUtf8("Entwickler, Parameter:#Aus Datei: \"") + pfad + "\"" +
+                   QString::fromUtf8("#EsSeitenStopp (für das Formular): ") + B(fEsSeitenStopp) +
+                   "#EsPdfAusgabe (vor Papierausgabe): " + B(fEsPdfAusgabe) +
+                   "#EsPdfAusgabeSilent (Hintergrundaktion): " + B(fEsPdfAusgabeSilent));
+    } catch (const std::exception& e) {
+      SetStatus(-10);
+      gLumo->WriteErrorByCreateInit(this);
+      LogCause("CreateInit", e);
+    }
+  }
+  // The look of the suite (scaling from the base width 1200) joins here once the
+  // look object exists; until then the window keeps its design sizes.
+  if (StatusOK()) {
+    try {
+      QString mandant;
+      if (gInitAll && gInitAll->Mandant) mandant = gInitAll->Mandant->MandantName();
+      SetCaption(Application()->Title() + " / " + gLumo->DirDataMitDbNr() + " / " + mandant);
+      lbAnzeige->SetCaption(fEsSeitenStopp ? "gestoppt, weiter mit Knopfdruck"
+                                           : "Es geht automatisch weiter ..., bitte warten ...");
+    } catch (const std::exception& e) {
+      SetStatus(-60);
+      gLumo->WriteError(cUnitName, -60, 0, Name() + " / CreatePrepareForm");
+      LogCause("CreatePrepareForm", e);
+    }
+  }
+  Entwickler("Debug/Entwickler \"FormCreate in fmMainKovaZahlschein\":");
+  WriteTiming("FormCreate", start);
+}
+
+// --- activation ------------------------------------------------------------------------------
+
+void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
+  TFormLumoGUI::FormActivate(aSender);
+  if (fActivationDone) return;
+  fActivationDone = true;
+  const rtl::TDateTime start = rtl::Now();
+  if (StatusOK()) {
+    try {
+      cbMitBetrag->SetChecked(true);
+    } catch (const std::exception& e) {
+      SetStatus(-110);
+      gLumo->WriteErrorByActivateInit(this);
+      LogCause("ActivateInit", e);
+    }
+  }
+  if (StatusOK()) FillPrinterLists();
+  if (StatusOK()) {
+    try {
+      const QString pfad = HandoverPath();
+      if (fs::FileExists(pfad)) {
+        const QString betrag = Ini().LoadFromIni(pfad, cSectionZahlschein, "TotalBetrag", "");
+        const bool standard = !betrag.isEmpty() && betrag != "0.00";
+        cbMitBetrag->SetChecked(
+            Ini().LoadFromIniSwitch(pfad, cSectionZahlschein, "MitBetragSwitch", standard));
+      }
+    } catch (const std::exception& e) {
+      SetStatus(-150);
+      LogCause("MitBetragSwitch", e);
+    }
+  }
+  if (StatusOK()) {
+    try {
+      lbBittePapierZahlschein->Show();
+      Application()->BringToFront();
+      BringToFront();
+    } catch (const std::exception& e) {
+      SetStatus(-160);
+      LogCause("BringToFront", e);
+    }
+  }
+  try {
+    if (!fFormActivated) fFormActivated = gLumo->FormActivateFinishEveryForm();
+    Screen()->SetCursor(crDefault);
+    if (fFormActivated)
+      TimerStart->SetEnabled(true);
+    else
+      TimerClose->SetEnabled(true);
+  } catch (const std::exception& e) {
+    SetStatus(-199);
+    LogCause("FormActivateFinish", e);
+  }
+  Entwickler("Debug/Entwickler \"FormActivate in fmMainKovaZahlschein\":");
+  WriteTiming("FormActivate", start);
+}
+
+void TfmMainKovaZahlschein::FillPrinterLists() {
+  if (!fCheckboxChanging) {
+    fCheckboxChanging = true;
+    try {
+      QString name = gLumo->StandardDruckernameLumosoft();
+      if (name.isEmpty() && gInitAllVcl && gInitAllVcl->FromSystem) {
+        gLumo->SetStandardDruckernameLumosoft(gInitAllVcl->FromSystem->StandardDruckerWindows());
+        name = gLumo->StandardDruckernameLumosoft();
+      }
+      fDruckerOK = ReportAll && ReportAll->LoadPrinterAll(*cbPrinterListe, name);
+    } catch (const std::exception& e) {
+      fDruckerOK = false;
+      LogCause("LoadPrinterAll", e);
+    }
+    fCheckboxChanging = false;
+  }
+  PrinterChanged();
+}
+
+void TfmMainKovaZahlschein::PrinterChanged() {
+  if (fCheckboxChanging || !ReportAll) return;
+  fCheckboxChanging = true;
+  bool ok = false;
+  try {
+    ok = ReportAll->AfterPrinterChangedPrepare(*cbPrinterListe);
+  } catch (const std::exception& e) {
+    LogCause("AfterPrinterChangedPrepare", e);
+  }
+  fCheckboxChanging = false;
+  try {
+    const QString drucker = ReportAll->Printername();
+    if (!drucker.isEmpty()) {
+      // The suite's printer settings keep, per printer, the tray for payment forms.
+      const QString schacht = Ini().LoadFromData(drucker, "EINZAHLUNGSSCHEINSCHACHT", "");
+      ReportAll->LoadPaperBinAll(*cbPapierschacht, drucker, schacht);
+    }
+  } catch (const std::exception& e) {
+    LogCause("LoadPaperBinAll", e);
+  }
+  bbPDF->SetEnabled(ok && fDruckerOK);
+  bbDrucken->SetEnabled(ok && fDruckerOK);
+}
+
+void TfmMainKovaZahlschein::cbPrinterListeChange(TComponent*) { PrinterChanged(); }
+
+void TfmMainKovaZahlschein::cbPapierschachtChange(TComponent*) {
+  if (!ReportAll) return;
+  ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
+  ReportAll->SetPaperBinOtherPages(cbPapierschacht->Text());
+}
+
+// --- the start and the close -------------------------------------------------------------------
+
+// A message open in its own loop keeps the timers waiting: an output started
+// under it would find every further message (the paper confirmation among them)
+// answered "No" at once, and a close would end the loop the message runs in.
+bool TfmMainKovaZahlschein::MessageOpen() const {
+  TForm* active = Screen()->ActiveForm();
+  return active && active != this && active->Modal();
+}
+
+void TfmMainKovaZahlschein::TimerStartTimer(TComponent*) {
+  if (MessageOpen()) return;
+  TimerStart->SetEnabled(false);
+  if (fEsSeitenStopp) {
+    TBitBtn* ziel = fEsPdfAusgabe ? bbPDF : bbDrucken;
+    if (ziel->CanFocus()) ziel->SetFocus();
+    return;
+  }
+  if (fEsPdfAusgabe) {
+    if (bbPDF->CanFocus()) bbPDF->SetFocus();
+    OutputPdf(!fEsPdfAusgabeSilent);
+  } else {
+    if (bbDrucken->CanFocus()) bbDrucken->SetFocus();
+    OutputPdf(false);
+    OutputPaper();
+  }
+  TimerClose->SetEnabled(true);
+}
+
+void TfmMainKovaZahlschein::TimerCloseTimer(TComponent*) {
+  if (MessageOpen()) return;
+  TimerClose->SetEnabled(false);
+  if (gLumo && gLumo->AppStatus() < 0) BeepNo();
+  Close();
+}
+
+void TfmMainKovaZahlschein::bbDruckenClick(TComponent*) {
+  OutputPdf(false);
+  OutputPaper();
+  TimerClose->SetEnabled(true);
+}
+
+void TfmMainKovaZahlschein::bbPDFClick(TComponent*) {
+  OutputPdf(true);
+  TimerClose->SetEnabled(true);
+}
+
+void TfmMainKovaZahlschein::bbAbbruchClick(TComponent*) {
+  fModalResult = mrAbort;
+  Close();
+}
+
+void TfmMainKovaZahlschein::bbInfoClick(TComponent*) { ShowInfo(); }
+
+// Shows the information panel over the middle of the window, or hides it.
+void TfmMainKovaZahlschein::ShowInfo() {
+  if (pnlInfo->Visible()) {
+    pnlInfo->Hide();
+    return;
+  }
+  pnlInfo->SetBounds((width() - pnlInfo->Width()) / 2, (height() - pnlInfo->Height()) / 2,
+                     pnlInfo->Width(), pnlInfo->Height());
+  pnlInfo->Show();
+  pnlInfo->raise();
+}
+
+void TfmMainKovaZahlschein::FormClose(TComponent* aSender, TCloseAction& aAction) {
+  TimerStart->SetEnabled(false);
+  TimerClose->SetEnabled(false);
+  SetModalResult(fModalResult);
+  TFormLumoGUI::FormClose(aSender, aAction);
+}
+
+void TfmMainKovaZahlschein::FormDestroy(TComponent* aSender) {
+  if (gLumo) gLumo->SetAppStatus(-1);
+  TFormLumoGUI::FormDestroy(aSender);
+}
+
+void TfmMainKovaZahlschein::FormKeyDown(TComponent*, int& aKey, int aShift) {
+  if (!fFormActivated) return;
+  if (aKey == Qt::Key_F11 && aShift == 0 && bbInfo->Enabled()) {
+    aKey = 0;
+    ShowInfo();
+  } else if (aKey == Qt::Key_Escape && pnlInfo->Visible()) {
+    aKey = 0;
+    ShowInfo();
+  } else if (aKey == Qt::Key_Escape && aShift == 0 && bbAbbruch->Enabled()) {
+    aKey = 0;
+    bbAbbruchClick(bbAbbruch);
+  }
+}
+
+// --- hint line and test label ---------------------------------------------------------------
+
+void TfmMainKovaZahlschein::lbHint1MouseMove(TComponent* aSender, int, int) {
+  auto* c = dynamic_cast<TControl*>(aSender);
+  if (!c) return;
+  const QStringList lines = HintLines(c->Hint());
+  lbHint1->SetCaption(lines[0]);
+  lbHint2->SetCaption(lines[1]);
+}
+
+void TfmMainKovaZahlschein::cbPrinterListeMouseEnter(TComponent* aSender) {
+  lbHint1MouseMove(aSender, 0, 0);
+}
+
+void TfmMainKovaZahlschein::lbTestmodusClick(TComponent*) {
+  if (!gLumo) return;
+  gLumo->SetCountTestModus(gLumo->CountTestModus() + 1);
+  if (gLumo->CountTestModus() < 6) return;
+  if (lbTestmodus->Color() != cLime) {
+    lbTestmodus->SetColor(cLime);
+  } else {
+    lbTestmodus->SetColor(cGrau);
+    gLumo->SetCountTestModus(5);
+  }
+}
+
+// --- output ------------------------------------------------------------------------------------
+
+QString TfmMainKovaZahlschein::PdfFileName(const QString& aExtension) {
+  try {
+    QString druckNr = DMReportZahlschein ? DMReportZahlschein->DruckNr() : QString("123456789");
+    // The invoice number is text of the calling program: it must not open sub-folders.
+    druckNr.replace('/', '-').replace('\\', '-');
+    return "Zahlschein_vom_" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "_Zur_DruckNr_" +
+           druckNr + "_" + gLumo->DirDataOnly() + aExtension;
+  } catch (const std::exception& e) {
+    LogCause("PdfFileName", e);
+    BeepNo();
+    return QString();
+  }
+}
+
+void TfmMainKovaZahlschein::OutputPdf(bool aOpenIt) {
+  if (!ReportAll) return;
+  ReportAll->InitNewReport();
+  lbBittePapierZahlschein->Hide();
+  ReportAll->Setispdf(true);
+  ReportAll->SetPdfOpenAutomatic(aOpenIt);
+  OutputAll(true);
+}
+
+void TfmMainKovaZahlschein::OutputPaper() {
+  if (!ReportAll) return;
+  ReportAll->InitNewReport();
+  lbBittePapierZahlschein->Show();
+  ReportAll->Setispdf(false);
+  ReportAll->SetPdfOpenAutomatic(false);
+  OutputAll(false);
+}
+
+bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
+  bool ok = false;
+  // 1. Begin: the calling program must never find the name of an earlier PDF.
+  try {
+    Screen()->SetCursor(crHourGlass);
+    fModalResult = mrAbort;
+    bbDrucken->SetEnabled(false);
+    bbPDF->SetEnabled(false);
+    lbBitteWarten->Show();
+    ok = Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", "") &&
+         Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", 0);
+  } catch (const std::exception& e) {
+    LogCause("OutputAll Begin", e);
+    ok = false;
+  }
+  // 2. A printer is chosen.
+  if (ok && cbPrinterListe->Text().isEmpty()) {
+    LumoShowMiliSec(cDruckerFehlerMS, QString::fromUtf8("Fehler bei Gerätewahl oder Drucker fehlt "
+                                                        "in Windows!#Bitte Drucker nochmals wählen "
+                                                        "und neu drucken!"));
+    if (cbPrinterListe->CanFocus()) cbPrinterListe->SetFocus();
+    ok = false;
+  }
+  // 3. The catalogue learns printer, tray and PDF target.
+  if (ok) {
+    try {
+      ReportAll->InitNewReport();
+      ReportAll->SetPrintername(cbPrinterListe->Text());
+      ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
+      ReportAll->SetDirReportOutput(gLumo->DirOutputPDFEinzahlungsscheine());
+      ReportAll->SetFilenameOutput(PdfFileName(".pdf"));
+      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() + gLumo->X() +
+                             ReportAll->FilenameOutput());
+      pnlAnzeige->Show();
+      ReportAll->Setispdf(aPdf);
+      if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));
+    } catch (const std::exception& e) {
+      LogCause("InitReportAll", e);
+      ok = false;
+    }
+  }
+  // 4.
+  Entwickler("Entwickler, \"OutputAll\":#Info, ein PDF: " + B(ReportAll->ispdf()) +
+             "#EsSeitenStopp (Formular): " + B(fEsSeitenStopp) + "#EsAusgabeStopp (Papier): " +
+             B(fEsAusgabeStopp) + "#PdfOpenAutomatic: " + B(ReportAll->PdfOpenAutomatic()) +
+             "#EsPdfAusgabeSilent: " + B(fEsPdfAusgabeSilent));
+  if (!ok) Entwickler("Entwickler, \"OutputAll:#Ausgabe OK: " + B(ok));
+  // 5. The page.
+  if (ok) {
+    ok = DMReportZahlschein && DMReportZahlschein->PrepareAusgabeDirekt(cbMitBetrag->Checked());
+    if (!ok) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(ok));
+  }
+  // 6. The output itself.
+  if (ok) {
+    if (aPdf) {
+      ok = DMReportZahlschein->DoReportPdf(
+          ReportAll->DirReportOutput(), ReportAll->FilenameOutput(), ReportAll->PdfOpenAutomatic());
+    } else {
+      if (fEsAusgabeStopp)
+        LumoShowOK(QString::fromUtf8(
+            "STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
+      ok = DMReportZahlschein->DoReportPrint();
+      // The calling program takes the deleted hand-over file as the printed bill.
+      const QString pfad = HandoverPath();
+      if (ok && !pfad.isEmpty() && fs::FileExists(pfad)) {
+        fs::DeleteFile(pfad);
+        cbMitBetrag->SetChecked(true);
+      }
+    }
+    Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(ok));
+  }
+  // 7. Finish, always.
+  try {
+    if (ok) {
+      fModalResult = mrOk;
+      if (aPdf) {
+        fModalResult = mrYes;
+        Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", pnlAnzeige->Caption());
+        Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", rtl::Now());
+      } else {
+        pnlAnzeige->SetCaption(QString());
+      }
+    } else {
+      if (gLumo) gLumo->BeepFix();
+      fModalResult = mrAbort;
+    }
+  } catch (const std::exception& e) {
+    LogCause("OutputAll Finish", e);
+  }
+  Screen()->SetCursor(crDefault);
+  lbBitteWarten->Hide();
+  bbDrucken->SetEnabled(fDruckerOK);
+  bbPDF->SetEnabled(fDruckerOK);
+  return ok;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// TfmMainKovaZahlschein (fmMainKovaZahlschein), the program's only window and
+// the conductor of a run: at creation it reads the run switches of the
+// hand-over file, at its first activation it fills the printer and tray lists
+// and arms the start timer, which either waits for the user or makes the
+// output on its own (a PDF, or a PDF followed by the print). After an output
+// the close timer closes the window, which ends the program.
+
+#include <QString>
+
+#include "platform/rtl/uRtl.h"
+#include "platform/widgets/uVclControls.h"
+#include "platform/widgets/uVclForms.h"
+#include "ui/FormLumo.h"
+
+class TfmMainKovaZahlschein : public TFormLumoGUI {
+ public:
+  explicit TfmMainKovaZahlschein(vcl::TComponent* aOwner = nullptr);
+  ~TfmMainKovaZahlschein() override;
+
+  // Handlers of the window design.
+  void FormCreate(vcl::TComponent* aSender);
+  void FormActivate(vcl::TComponent* aSender);
+  void FormClose(vcl::TComponent* aSender, vcl::TCloseAction& aAction);
+  void FormDestroy(vcl::TComponent* aSender);
+  void FormKeyDown(vcl::TComponent* aSender, int& aKey, int aShift);
+  void bbInfoClick(vcl::TComponent* aSender);
+  void bbDruckenClick(vcl::TComponent* aSender);
+  void bbPDFClick(vcl::TComponent* aSender);
+  void bbAbbruchClick(vcl::TComponent* aSender);
+  void cbPrinterListeChange(vcl::TComponent* aSender);
+  void cbPapierschachtChange(vcl::TComponent* aSender);
+  void cbPrinterListeMouseEnter(vcl::TComponent* aSender);
+  void lbHint1MouseMove(vcl::TComponent* aSender, int aX, int aY);
+  void lbTestmodusClick(vcl::TComponent* aSender);
+  void TimerStartTimer(vcl::TComponent* aSender);
+  void TimerCloseTimer(vcl::TComponent* aSender);
+
+  // "Zahlschein_vom_<yyyy-mm-dd>_Zur_DruckNr_<invoice number>_<DATAnnnn>" +
+  // aExtension. Path separators in the invoice number become "-", so that the
+  // name never leaves the PDF directory. Empty (and a beep) when it cannot be built.
+  QString PdfFileName(const QString& aExtension);
+
+  // The run switches as read at creation.
+  bool EsSeitenStopp() const { return fEsSeitenStopp; }
+  bool EsAusgabeStopp() const { return fEsAusgabeStopp; }
+  bool EsPdfAusgabe() const { return fEsPdfAusgabe; }
+  bool EsPdfAusgabeSilent() const { return fEsPdfAusgabeSilent; }
+  // 0 nothing done, 1 printed, 6 PDF written, 3 begun but not finished or left.
+  int RunResult() const { return fModalResult; }
+
+  // Design components.
+  vcl::TPanel* pnlBasisAlclient;
+  vcl::TPanel* pnlOben;
+  vcl::TLabel* lbGrosstitel;
+  vcl::TBitBtn* bbInfo;
+  vcl::TPanel* pnlHint;
+  vcl::TLabel* lbHint1;
+  vcl::TLabel* lbHint2;
+  vcl::TBitBtn* bbDrucken;
+  vcl::TBitBtn* bbPDF;
+  vcl::TBitBtn* bbAbbruch;
+  vcl::TPanel* pnlAnzeige;
+  vcl::TLabel* lbAnzeige;
+  vcl::TPanel* pnlLinks;
+  vcl::TPanel* pnlRechts;
+  vcl::TPanel* pnlMitteZSInfosAlClient;
+  vcl::TImage* Image1;
+  vcl::TLabel* Label3;
+  vcl::TLabel* lbTestmodus;
+  vcl::TCheckBox* cbMitBetrag;
+  vcl::TLabel* Label4;
+  vcl::TLabel* lbBitteWarten;
+  vcl::TLabel* lbBittePapierZahlschein;
+  vcl::TLabel* Label5;
+  vcl::TComboBox* cbPrinterListe;
+  vcl::TComboBox* cbPapierschacht;
+  vcl::TLabel* Label11;
+  vcl::TPanel* pnlInfo;
+  vcl::TPanel* pnlInfoInnen;
+  vcl::TTimer* TimerStart;
+  vcl::TTimer* TimerClose;
+
+ private:
+  void CreateComponents();
+  void CreateInfoPanel();
+  void OutputPdf(bool aOpenIt);
+  void OutputPaper();
+  bool OutputAll(bool aPdf);
+  void PrinterChanged();
+  void FillPrinterLists();
+  void ShowInfo();
+  QString HandoverPath() const;
+  bool MessageOpen() const;
+  // Developer messages: shown only on developer or debug machines.
+  void Entwickler(const QString& aAnzeige) const;
+  void WriteTiming(const QString& aMethode, rtl::TDateTime aStart) const;
+
+  bool fFormActivated = false;
+  bool fCheckboxChanging = false;
+  bool fEsSeitenStopp = true;
+  bool fEsAusgabeStopp = true;
+  bool fEsPdfAusgabe = true;
+  bool fEsPdfAusgabeSilent = false;
+  bool fDruckerOK = false;
+  int fModalResult = 0;
+  // The stages of the activation run once: a closing message activates the
+  // window again and must neither reset the user's choices nor start a
+  // second automatic output.
+  bool fActivationDone = false;
+};
+
+extern TfmMainKovaZahlschein* fmMainKovaZahlschein;

@@ -1,0 +1,428 @@
+// Golden tests of the rendered bill page: the words poppler finds on it and
+// where (pdftotext -bbox), its pixels at 300 dpi (pdftoppm), its fonts
+// (pdffonts) and its QR code read back (ZXingReader). Sizes of the QR-bill's
+// own elements are those of the Swiss QR-bill style guide.
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "tests/app/uDMReportFixture.h"
+
+using namespace dmtest;
+
+namespace {
+
+const double cDpi = 300;
+double PtToMm(double aPt) { return aPt * 25.4 / 72; }
+int Px(double aMm) { return int(aMm / 25.4 * cDpi); }
+double PxToMm(int aPx) { return aPx * 25.4 / cDpi; }
+
+struct TWord {
+  QString Text;
+  double Left, Top, Right, Bottom;  // mm from the sheet's top left
+};
+
+// The sheet's parts in millimetres: the bill below the cut line at 192 mm.
+struct TRegion {
+  double Left, Top, Right, Bottom;
+  bool Holds(const TWord& aWord) const {
+    return aWord.Left >= Left && aWord.Right <= Right && aWord.Top >= Top && aWord.Bottom <= Bottom;
+  }
+};
+const TRegion cReceipt = {0, 192, 62, 297};
+const TRegion cPaymentInfo = {118, 192, 210, 297};  // the right column of the payment part
+const TRegion cHeaderLeft = {0, 10, 100, 70};
+const TRegion cHeaderRight = {100, 10, 210, 70};
+
+// A bill rendered from a hand-over file, and what the tools read from it.
+struct TBill {
+  QString Pdf;
+  QString Layout;  // pdftotext -layout
+  std::vector<TWord> Words;
+  QImage Image;  // 300 dpi, grey
+  QByteArray Qr;
+  QByteArray Fonts;  // pdffonts
+};
+
+class BillPageTest : public DMReportAusgabeTest {
+ public:
+  // Writes the bill as PDF and reads it back with the tools.
+  TBill Render(const QByteArray& aHandover, bool aMitBetrag = true) {
+    Start();
+    WriteHandover(aHandover);
+    TBill bill;
+    EXPECT_TRUE(fDM->PrepareAusgabeDirekt(aMitBetrag));
+    EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    EXPECT_TRUE(fMiliSec.empty());
+    bill.Pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
+    bill.Layout = QString::fromUtf8(RunTool("pdftotext", {"-layout", bill.Pdf, "-"}).Out);
+    const QString html = QString::fromUtf8(RunTool("pdftotext", {"-bbox", bill.Pdf, "-"}).Out);
+    static const QRegularExpression cWord(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto m = cWord.globalMatch(html); m.hasNext();) {
+      const auto w = m.next();
+      bill.Words.push_back({w.captured(5), PtToMm(w.captured(1).toDouble()),
+                            PtToMm(w.captured(2).toDouble()), PtToMm(w.captured(3).toDouble()),
+                            PtToMm(w.captured(4).toDouble())});
+    }
+    const QString base = fDrives.Scratch() + "/bill";
+    EXPECT_TRUE(
+        RunTool("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", bill.Pdf, base}).Ran);
+    bill.Image = QImage(base + ".png");
+    EXPECT_FALSE(bill.Image.isNull());
+    bill.Qr = RunTool("ZXingReader", {"-bytes", "-format", "QRCode", base + ".png"}).Out;
+    bill.Fonts = RunTool("pdffonts", {bill.Pdf}).Out;
+    return bill;
+  }
+  void Finish() {
+    TearDown();
+    fMiliSec.clear();
+  }
+};
+
+// The words of a region in reading order (lines top to bottom, then left to
+// right), run together without blanks: a text wrapped over lines or split at
+// a hyphen still reads as one.
+QString RunTogether(const std::vector<TWord>& aWords, const TRegion& aRegion) {
+  std::vector<TWord> in;
+  for (const TWord& w : aWords)
+    if (aRegion.Holds(w)) in.push_back(w);
+  std::stable_sort(in.begin(), in.end(), [](const TWord& a, const TWord& b) {
+    if (std::abs(a.Bottom - b.Bottom) > 0.5) return a.Bottom < b.Bottom;
+    return a.Left < b.Left;
+  });
+  QString out;
+  for (const TWord& w : in) out += w.Text;
+  return out;
+}
+
+QString WithoutBlanks(QString aText) { return aText.remove(' '); }
+
+// --- no text is lost ------------------------------------------------------------------
+
+struct TAdresse {
+  const char* Name;
+  const char* Strasse;
+  const char* PlzOrt;
+};
+const TAdresse cKurzAbsender = {"Muster Treuhand AG", "Bahnhofstrasse 7", "8001 Zuerich"};
+const TAdresse cKurzKunde = {"Pia Rutschmann", "Marktgasse 28", "9400 Rorschach"};
+const TAdresse cLangAbsender = {"MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT A",
+                                "Obere Roetelstrasse-Ueberfuehrung 123b", "8001 Zuerich"};
+const TAdresse cLangKunde = {"WILLIAM MAXIMILIAN WOLFGANG MUELLER-WEISSENBA",
+                             "Chemin des Grands-Champs-de-Mont-Vully 12a",
+                             "1786 Sugiez-Mont-Vully-les-Champs"};
+
+QByteArray Handover(const TAdresse& aAbsender, const TAdresse& aKunde,
+                    const QByteArray& aMehr = "MitReferenz=1\r\nTotalBetrag=1949.75\r\n") {
+  return aMehr + "AbsenderName=" + aAbsender.Name + "\r\nAbsenderZeile2=" + aAbsender.Strasse +
+         "\r\nAbsenderZeile3=" + aAbsender.PlzOrt + "\r\nKundenName=" + aKunde.Name +
+         "\r\nKundenStrasse=" + aKunde.Strasse + "\r\nKundenPlzOrtschaft=" + aKunde.PlzOrt +
+         "\r\nIBAN=CH93 0076 2011 6238 5295 7\r\nQRIBAN=CH44 3199 9123 0008 8901 2\r\n"
+         "KundenNummer=123\r\nDruckNr=4711\r\nRechnungsDatum=17.12.2026\r\n";
+}
+
+TEST_F(BillPageTest, LongNamesAndStreetsPrintWholeOnBothPartsWithoutOverlapping) {
+  struct TCase {
+    const char* Name;
+    TAdresse Absender, Kunde;
+  };
+  const TCase cases[] = {
+      {"long creditor", cLangAbsender, cKurzKunde},
+      {"long debtor", cKurzAbsender, cLangKunde},
+      {"everything long", cLangAbsender, cLangKunde},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBill bill = Render(Handover(c.Absender, c.Kunde));
+    const QString receipt = RunTogether(bill.Words, cReceipt);
+    const QString payment = RunTogether(bill.Words, cPaymentInfo);
+    const QString headerLeft = RunTogether(bill.Words, cHeaderLeft);
+    const QString headerRight = RunTogether(bill.Words, cHeaderRight);
+    for (const TAdresse* a : {&c.Absender, &c.Kunde}) {
+      const QString lines = WithoutBlanks(QString(a->Name) + a->Strasse + a->PlzOrt);
+      EXPECT_TRUE(receipt.contains(lines))
+          << lines.toStdString() << "\nreceipt: " << receipt.toStdString();
+      EXPECT_TRUE(payment.contains(lines))
+          << lines.toStdString() << "\npayment part: " << payment.toStdString();
+    }
+    EXPECT_TRUE(headerLeft.contains(
+        WithoutBlanks(QString(c.Absender.Name) + c.Absender.Strasse + c.Absender.PlzOrt)))
+        << headerLeft.toStdString();
+    EXPECT_TRUE(headerRight.contains(
+        WithoutBlanks(QString(c.Kunde.Name) + c.Kunde.Strasse + c.Kunde.PlzOrt)))
+        << headerRight.toStdString();
+    // Lines pushed down do not run into one another, and the receipt's
+    // information stays above its amount section (260 mm).
+    for (size_t i = 0; i < bill.Words.size(); ++i) {
+      const TWord& a = bill.Words[i];
+      if (cReceipt.Holds(a) && a.Top < 259 && a.Text != "Währung") {
+        EXPECT_LT(a.Bottom, 260.5) << a.Text.toStdString();
+      }
+      for (size_t j = i + 1; j < bill.Words.size(); ++j) {
+        const TWord& b = bill.Words[j];
+        const bool overlap = a.Left < b.Right - 0.1 && b.Left < a.Right - 0.1 &&
+                             a.Top < b.Bottom - 0.1 && b.Top < a.Bottom - 0.1;
+        EXPECT_FALSE(overlap) << a.Text.toStdString() << " / " << b.Text.toStdString();
+      }
+    }
+    // The QR code carries the same creditor and debtor as the page.
+    EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
+    EXPECT_TRUE(fDM->QRCodeText().contains(c.Absender.Name));
+    EXPECT_TRUE(fDM->QRCodeText().contains(c.Kunde.Name));
+    Finish();
+  }
+}
+
+// --- account, reference, amount ---------------------------------------------------------
+
+TEST_F(BillPageTest, AccountInBlocksOfFourReferenceInItsBlocksAmountWithSpacedThousands) {
+  struct TCase {
+    const char* Mehr;
+    const char* Konto;
+    const char* Referenz;  // empty: none
+    const char* Betrag;    // as printed; empty: none
+    const char* BetragImQr;
+  };
+  const TCase cases[] = {
+      {"MitReferenz=1\r\nTotalBetrag=1234567.80\r\n", "CH44 3199 9123 0008 8901 2",
+       "00 00000 00000 01230 00000 47116", "1 234 567.80", "1234567.80"},
+      {"TotalBetrag=150.00\r\n", "CH93 0076 2011 6238 5295 7", "", "150.00", "150.00"},
+      {"TotalBetrag=1000.00\r\n", "CH93 0076 2011 6238 5295 7", "", "1 000.00", "1000.00"},
+      {"TotalBetrag=0.00\r\n", "CH93 0076 2011 6238 5295 7", "", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mehr);
+    const TBill bill = Render(Handover(cKurzAbsender, cKurzKunde, c.Mehr));
+    EXPECT_EQ(bill.Layout.count(c.Konto), 2) << bill.Layout.toStdString();
+    if (*c.Referenz) {
+      EXPECT_EQ(bill.Layout.count(c.Referenz), 2);
+    }
+    if (*c.Betrag) {
+      // The invoice block and both parts.
+      EXPECT_EQ(bill.Layout.count(QRegularExpression(
+                    "(^|\\s)" + QRegularExpression::escape(c.Betrag) + "(\\s|$)")),
+                3);
+    }
+    // The payload keeps account and amount as they stand.
+    const QStringList zeilen = fDM->QRCodeText().split("\r\n");
+    EXPECT_TRUE(zeilen.contains(WithoutBlanks(c.Konto)));
+    EXPECT_EQ(zeilen.value(18), QString(c.BetragImQr));
+    EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
+    Finish();
+  }
+}
+
+TEST_F(BillPageTest, ThePayloadIsWhatItWasByteForByte) {
+  const TBill bill =
+      Render(Handover(cKurzAbsender, cKurzKunde, "MitReferenz=1\r\nTotalBetrag=1234567.80\r\n"));
+  const QByteArray expected =
+      "SPC\r\n0200\r\n1\r\nCH4431999123000889012\r\nS\r\nMuster Treuhand AG\r\n"
+      "Bahnhofstrasse\r\n7\r\n8001\r\nZuerich\r\nCH\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+      "1234567.80\r\nCHF\r\nS\r\nPia Rutschmann\r\nMarktgasse\r\n28\r\n9400\r\nRorschach\r\n"
+      "CH\r\nQRR\r\n000000000000012300000047116\r\n: 4711 / 17.12.2026\r\nEPD\r\n";
+  EXPECT_EQ(fDM->QRCodeText().toUtf8(), expected);
+  EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
+}
+
+// --- corner marks ---------------------------------------------------------------------------
+
+int DarkAt(const QImage& aImage, int aX, int aY) {
+  return aX >= 0 && aY >= 0 && aX < aImage.width() && aY < aImage.height() &&
+         qGray(aImage.pixel(aX, aY)) < 128;
+}
+
+struct TBox {
+  double Left = 1e9, Top = 1e9, Right = -1e9, Bottom = -1e9;  // mm
+  bool Empty() const { return Right < Left; }
+};
+
+// The ink inside a window (mm).
+TBox Ink(const QImage& aImage, double aLeft, double aTop, double aRight, double aBottom) {
+  TBox box;
+  for (int y = Px(aTop); y <= Px(aBottom); ++y)
+    for (int x = Px(aLeft); x <= Px(aRight); ++x)
+      if (DarkAt(aImage, x, y)) {
+        box.Left = std::min(box.Left, PxToMm(x));
+        box.Right = std::max(box.Right, PxToMm(x + 1));
+        box.Top = std::min(box.Top, PxToMm(y));
+        box.Bottom = std::max(box.Bottom, PxToMm(y + 1));
+      }
+  return box;
+}
+
+struct TField {
+  const char* Name;
+  double Left, Top, Width, Height;  // mm on the sheet, where the standard wants it
+};
+
+// Measures a corner-mark field from its four marks: outer size, arm length
+// and stroke, each within the standard's tolerance.
+void ExpectCornerField(const QImage& aImage, const TField& aField) {
+  SCOPED_TRACE(aField.Name);
+  const double out = 0.35;  // search outside the wanted edge, past the tolerance
+  const double in = 4;      // and inside, past the 3 mm arms
+  const double l = aField.Left, t = aField.Top;
+  const double r = l + aField.Width, b = t + aField.Height;
+  const TBox tl = Ink(aImage, l - out, t - out, l + in, t + in);
+  const TBox tr = Ink(aImage, r - in, t - out, r + out, t + in);
+  const TBox bl = Ink(aImage, l - out, b - in, l + in, b + out);
+  const TBox br = Ink(aImage, r - in, b - in, r + out, b + out);
+  for (const TBox* corner : {&tl, &tr, &bl, &br}) ASSERT_FALSE(corner->Empty());
+  const double width = std::max(tr.Right, br.Right) - std::min(tl.Left, bl.Left);
+  const double height = std::max(bl.Bottom, br.Bottom) - std::min(tl.Top, tr.Top);
+  EXPECT_NEAR(width, aField.Width, 0.3);
+  EXPECT_NEAR(height, aField.Height, 0.3);
+  EXPECT_NEAR(tl.Left, l, 0.3);
+  EXPECT_NEAR(tl.Top, t, 0.3);
+  for (const TBox* corner : {&tl, &tr, &bl, &br}) {
+    EXPECT_NEAR(corner->Right - corner->Left, 3, 0.3) << "arm across";
+    EXPECT_NEAR(corner->Bottom - corner->Top, 3, 0.3) << "arm down";
+  }
+  // Stroke: the dark run across the middle of the top left marks' two arms.
+  const auto run = [&](bool aAcross) {
+    int count = 0;
+    for (int i = -Px(0.4); i <= Px(0.4); ++i) {
+      const int x = aAcross ? Px(tl.Left + 1.5) : Px(tl.Left) + i;
+      const int y = aAcross ? Px(tl.Top) + i : Px(tl.Top + 1.5);
+      count += DarkAt(aImage, x, y);
+    }
+    return PxToMm(count);
+  };
+  const double stroke = 0.75 * 25.4 / 72;  // 0.26 mm
+  const double pixel = 25.4 / cDpi;
+  EXPECT_NEAR(run(true), stroke, pixel + 0.01) << "top arm";
+  EXPECT_NEAR(run(false), stroke, pixel + 0.01) << "left arm";
+}
+
+const TField cBetragQuittung = {"receipt amount", 27, 262.06, 30, 10};
+const TField cBetragZahlteil = {"payment-part amount", 77.44, 264.88, 40, 15};
+const TField cKundeQuittung = {"receipt debtor", 5, 240, 52, 20};
+const TField cKundeZahlteil = {"payment-part debtor", 118.24, 257, 65, 25};
+
+TEST_F(BillPageTest, CornerMarkFieldsHaveTheStandardsSizesAndStroke) {
+  const TAdresse ohneKunde = {"", "", ""};
+  struct TCase {
+    const char* Name;
+    const char* Mehr;
+    bool MitKunde;
+    std::vector<TField> Felder;
+    std::vector<const char*> Fehlen;  // objects not drawn
+  };
+  const std::vector<TCase> cases = {
+      {"amount and debtor",
+       "TotalBetrag=150.00\r\n",
+       true,
+       {},
+       {"LeerBetragRahmen1", "LeerBetragRahmen2", "ZahlbarDurchLeerRahmen1",
+        "ZahlbarDurchLeerRahmen2"}},
+      {"no amount",
+       "TotalBetrag=0.00\r\n",
+       true,
+       {cBetragQuittung, cBetragZahlteil},
+       {"ZahlbarDurchLeerRahmen1", "ZahlbarDurchLeerRahmen2"}},
+      {"amount, no debtor",
+       "TotalBetrag=150.00\r\n",
+       false,
+       {cKundeQuittung, cKundeZahlteil},
+       {"LeerBetragRahmen1", "LeerBetragRahmen2"}},
+      {"neither",
+       "",
+       false,
+       {cBetragQuittung, cBetragZahlteil, cKundeQuittung, cKundeZahlteil},
+       {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBill bill = Render(Handover(cKurzAbsender, c.MitKunde ? cKurzKunde : ohneKunde, c.Mehr));
+    for (const TField& f : c.Felder) ExpectCornerField(bill.Image, f);
+    for (const char* name : c.Fehlen) EXPECT_EQ(PreparedItem(name), nullptr) << name;
+    // Drawn as vectors of 0.75 pt, not as pictures.
+    for (const char* name : {"LeerBetragRahmen1", "ZahlbarDurchLeerRahmen2"})
+      if (const report::TPreparedItem* item = PreparedItem(name)) {
+        EXPECT_EQ(item->Kind, report::okPath);
+        EXPECT_DOUBLE_EQ(item->LineWidth, 0.75 * report::cUnitsPerPt);
+      }
+    Finish();
+  }
+}
+
+TEST_F(BillPageTest, WithoutADebtorTheHeadingAsksForNameAndAddress) {
+  const TBill bill = Render(Handover(cKurzAbsender, {"", "", ""}, "TotalBetrag=150.00\r\n"));
+  EXPECT_EQ(bill.Layout.count("Zahlbar durch (Name/Adresse)"), 2);
+  // The invoice block keeps its plain heading; the bill's parts have none.
+  EXPECT_EQ(bill.Layout.count("Zahlbar durch"), 3);
+  const QString receipt = RunTogether(bill.Words, cReceipt);
+  const QString payment = RunTogether(bill.Words, cPaymentInfo);
+  EXPECT_TRUE(receipt.contains("Zahlbardurch(Name/Adresse)"));
+  EXPECT_TRUE(payment.contains("Zahlbardurch(Name/Adresse)"));
+  // The heading stands right above its field.
+  for (const TWord& w : bill.Words) {
+    if (w.Text != "(Name/Adresse)") continue;
+    const double fieldTop = w.Left < 62 ? cKundeQuittung.Top : cKundeZahlteil.Top;
+    EXPECT_LT(w.Bottom, fieldTop);
+    EXPECT_GT(w.Bottom, fieldTop - 3);
+  }
+  EXPECT_FALSE(fDM->QRCodeText().contains("Rutschmann"));
+}
+
+// --- separation lines ---------------------------------------------------------------------
+
+TEST_F(BillPageTest, CutLinesRunAcrossTheSheetAndToItsBottomEdgeWithScissors) {
+  const TBill bill = Render(Handover(cKurzAbsender, cKurzKunde));
+  const QImage& page = bill.Image;
+  // Horizontal: 192 mm from the top, from edge to edge.
+  const TBox across = Ink(page, 0, 191.8, 210, 192.2);
+  EXPECT_NEAR(across.Left, 0, 0.5);
+  EXPECT_NEAR(across.Right, 210, 0.5);
+  EXPECT_NEAR((across.Top + across.Bottom) / 2, 192, 0.2);
+  // Vertical: 62 mm from the left, from the cut line to the bottom edge and
+  // not above it.
+  const TBox down = Ink(page, 61.8, 150, 62.2, 297);
+  EXPECT_NEAR(down.Top, 192, 0.5);
+  EXPECT_NEAR(down.Bottom, 297, 0.5);
+  EXPECT_NEAR((down.Left + down.Right) / 2, 62, 0.2);
+
+  // A scissors symbol on each line: ink beside the line where a bare line has
+  // none.
+  const auto besideHorizontal = [&](double aFrom) {
+    return Ink(page, aFrom, 190, aFrom + 6, 191.6).Empty() &&
+           Ink(page, aFrom, 192.4, aFrom + 6, 194).Empty();
+  };
+  const auto besideVertical = [&](double aFrom) {
+    return Ink(page, 60, aFrom, 61.6, aFrom + 6).Empty() &&
+           Ink(page, 62.4, aFrom, 64, aFrom + 6).Empty();
+  };
+  EXPECT_FALSE(besideHorizontal(4.5)) << "scissors on the cut line";
+  EXPECT_TRUE(besideHorizontal(20)) << "a bare stretch of the cut line";
+  EXPECT_FALSE(besideVertical(194.5)) << "scissors on the vertical line";
+  EXPECT_TRUE(besideVertical(230)) << "a bare stretch of the vertical line";
+  const TBox scissors = Ink(page, 4, 189, 12, 195);
+  EXPECT_GT(scissors.Right - scissors.Left, 4.5);
+  EXPECT_GT(scissors.Bottom - scissors.Top, 2.5);
+}
+
+// --- fonts ----------------------------------------------------------------------------------
+
+TEST_F(BillPageTest, TheFontsAreArialOrItsMetricTwinEmbedded) {
+  const TBill bill = Render(Handover(cKurzAbsender, cKurzKunde));
+  const QStringList lines = QString::fromUtf8(bill.Fonts).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 2) << bill.Fonts.toStdString();
+  QStringList families;
+  for (const QString& line : lines.mid(2)) {  // after the two heading lines
+    const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 5);
+    const QString name = columns[0].mid(columns[0].indexOf('+') + 1);  // without the subset tag
+    families << name;
+    EXPECT_TRUE(QStringList({"LiberationSans", "LiberationSans-Bold", "ArialMT", "Arial-BoldMT",
+                             "Arimo", "Arimo-Bold"})
+                    .contains(name))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(" yes ")) << "embedded: " << line.toStdString();
+  }
+  families.removeDuplicates();
+  EXPECT_EQ(families.size(), 2) << "regular and bold: " << families.join(", ").toStdString();
+}
+
+}  // namespace

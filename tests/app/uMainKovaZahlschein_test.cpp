@@ -1,0 +1,290 @@
+// The main window in the test process, driven by real mouse and key events:
+// the services as the main block makes them, printers of the test's own print
+// scheduler, messages answered through the message dialog's next answer.
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTest>
+#include <vector>
+
+#include "app/MainKovaZahlschein.h"
+#include "app/uDMReportZahlschein.h"
+#include "app/uReportAll_lm.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "platform/report/uPrinters.h"
+#include "platform/sys/uSysMessage.h"
+#include "tests/platform/report/uPrivateCups.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
+
+namespace {
+
+const char* cHandover = "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini";
+const char* cPdfDir = "RORIDUZ/_PDF1001/Einzahlungsscheine";
+const QByteArray cBill =
+    "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile3=8001 Zuerich\r\n"
+    "IBAN=CH93 0076 2011 6238 5295 7\r\nKundenName=Pia Rutschmann\r\nDruckNr=4711\r\n";
+
+class MainKovaZahlscheinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString error;
+    if (!fCups.StartOffice(error)) GTEST_SKIP() << error.toStdString();
+    report::Printers().Refresh();
+    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
+    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
+                             reporttest::TemplateBytes());
+    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
+                             "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n"
+                             "[Buero-Drucker]\r\nEINZAHLUNGSSCHEINSCHACHT=Fach 2\r\n"
+                             "[Mandant]\r\nMandantName=Muster Treuhand AG\r\n");
+    vcl::Application()->SetTitle("zahlschein");
+  }
+
+  // The services and the window, as the main block makes them.
+  void Start(const QByteArray& aHandover = QByteArray()) {
+    if (!aHandover.isNull())
+      TTempDrives::WriteNative(fDrives.Native("C", cHandover), "[ZAHLSCHEIN]\r\n" + aHandover);
+    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+    gInitAll = new TInitAll(QStringList());
+    gInitAllVcl = new TInitAllVcl();
+    ReportAll = new TReportAll(nullptr);
+    DMReportZahlschein = new TDMReportZahlschein();
+    fmMainKovaZahlschein = new TfmMainKovaZahlschein();
+    fm = fmMainKovaZahlschein;
+    fm->ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fm->Active(); }, 5000)) << "never activated";
+  }
+
+  void TearDown() override {
+    FreeAll();
+    sys::SetSystemMessageHook({});
+    fCups.Stop();
+    report::Printers().Refresh();
+  }
+
+  // The window goes after the registries, before the environment object.
+  void FreeAll() {
+    FreeGuarded(DMReportZahlschein);
+    FreeGuarded(ReportAll);
+    FreeGuarded(gInitAllVcl);
+    FreeGuarded(gInitAll);
+    FreeGuarded(fmMainKovaZahlschein);
+    FreeGuarded(gLumo);
+    fm = nullptr;
+  }
+
+  // Keys go where a person's keys go: to the control with the focus.
+  void Key(Qt::Key aKey) {
+    QTest::keyClick(fm->focusWidget() ? fm->focusWidget() : static_cast<QWidget*>(fm), aKey);
+  }
+
+  TfmLumoMessage* Dialog() { return gInitAllVcl->LumoMessage; }
+  bool HandoverExists() { return QFileInfo::exists(fDrives.Native("C", cHandover)); }
+  QStringList Pdfs() { return QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files); }
+  bool Closed() {
+    return QTest::qWaitFor([this] { return !fm->isVisible(); }, 5000);
+  }
+
+  TTempDrives fDrives;
+  TPrivateCups fCups;
+  TfmMainKovaZahlschein* fm = nullptr;
+  QStringList fSystem;
+};
+
+TEST_F(MainKovaZahlscheinTest, CaptionAndDisplayLineTellWhatRunsWhere) {
+  Start(cBill);
+  EXPECT_EQ(fm->Caption(), "zahlschein / C:\\RORIDUZ\\DATA1001 / Muster Treuhand AG");
+  EXPECT_EQ(fm->lbAnzeige->Caption(), "gestoppt, weiter mit Knopfdruck");
+}
+
+TEST_F(MainKovaZahlscheinTest, ActivationPreselectsPrinterTrayAndAmountBox) {
+  struct TCase {
+    const char* fName;
+    QByteArray fSchalter;
+    bool fMitBetrag;
+  };
+  const std::vector<TCase> cases = {
+      {"an amount", "TotalBetrag=10.00\r\n", true},
+      {"amount 0.00", "TotalBetrag=0.00\r\n", false},
+      {"no amount", "", false},
+      {"an amount, switched off", "TotalBetrag=10.00\r\nMitBetragSwitch=0\r\n", false},
+      {"no amount, switched on", "MitBetragSwitch=1\r\n", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start(c.fSchalter + cBill);
+    EXPECT_EQ(fm->cbPrinterListe->Text(), "Buero-Drucker");
+    EXPECT_EQ(fm->cbPapierschacht->Text(), "Fach 2");
+    EXPECT_EQ(fm->cbMitBetrag->Checked(), c.fMitBetrag);
+    EXPECT_TRUE(fm->bbPDF->isEnabled());
+    EXPECT_TRUE(fm->bbDrucken->isEnabled());
+    EXPECT_TRUE(fm->lbBittePapierZahlschein->isVisible());
+    EXPECT_TRUE(fSystem.isEmpty()) << fSystem.join("\n").toStdString();
+    FreeAll();
+  }
+}
+
+TEST_F(MainKovaZahlscheinTest, TheUsersPickOfPrinterAndTrayGoesToTheCatalogue) {
+  Start(cBill);
+  ASSERT_EQ(fm->cbPrinterListe->Items(),
+            QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
+  EXPECT_EQ(ReportAll->PaperBinFirstPage(), "Fach 2");
+
+  fm->cbPapierschacht->setFocus();
+  QTest::keyClick(fm->cbPapierschacht, Qt::Key_Up);
+  EXPECT_EQ(fm->cbPapierschacht->Text(), "Fach 1");
+  EXPECT_EQ(ReportAll->PaperBinFirstPage(), "Fach 1");
+
+  // Another printer: its own trays; it lists none of the default names and the
+  // data settings keep no tray for it, so none is chosen.
+  fm->cbPrinterListe->setFocus();
+  QTest::keyClick(fm->cbPrinterListe, Qt::Key_Down);
+  EXPECT_EQ(ReportAll->Printername(), "Etiketten");
+  EXPECT_EQ(fm->cbPapierschacht->Items(), QStringList({"Oben", "Unten"}));
+  EXPECT_EQ(fm->cbPapierschacht->ItemIndex(), -1);
+  EXPECT_TRUE(fm->bbPDF->isEnabled());
+}
+
+TEST_F(MainKovaZahlscheinTest, DruckenWritesThePdfAsksForPaperPrintsAndCloses) {
+  Start(cBill);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+  Dialog()->SetNextAnswer(vcl::mrOk);
+  QTest::mouseClick(fm->bbDrucken, Qt::LeftButton);
+  EXPECT_EQ(
+      Dialog()->InternerShowText(),
+      QString::fromUtf8("STOPP\r\nBitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
+  EXPECT_FALSE(HandoverExists()) << "gone right after the print";
+  EXPECT_EQ(Pdfs().size(), 1);
+  EXPECT_EQ(fm->RunResult(), vcl::mrOk);
+  EXPECT_TRUE(fm->pnlAnzeige->Caption().isEmpty());
+  EXPECT_TRUE(Closed());
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_TRUE(fCups.JobAttributes(1).contains("InputSlot=Slot3"));
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(count, jobs);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(MainKovaZahlscheinTest, WithoutHandoverFileTheWindowWaitsAndPdfEndsWithTheMessage) {
+  Start();
+  EXPECT_TRUE(fm->EsSeitenStopp());
+  EXPECT_TRUE(fm->EsPdfAusgabe());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+  EXPECT_TRUE(fm->bbPDF->hasFocus()) << "PDF is the button to press";
+  EXPECT_TRUE(fm->isVisible()) << "the window waits for the user";
+  EXPECT_FALSE(fm->TimerClose->Enabled());
+
+  Dialog()->SetNextAnswer(vcl::mrOk);
+  QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
+  EXPECT_TRUE(Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
+      << Dialog()->InternerShowText().toStdString();
+  EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
+  EXPECT_TRUE(Pdfs().isEmpty());
+}
+
+TEST_F(MainKovaZahlscheinTest, BackToTheCallerAndEscCloseWithoutOutput) {
+  for (bool mitEsc : {false, true}) {
+    SCOPED_TRACE(mitEsc ? "Esc" : "zurueck zur Herkunft");
+    Start(cBill);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+    if (mitEsc)
+      Key(Qt::Key_Escape);
+    else
+      QTest::mouseClick(fm->bbAbbruch, Qt::LeftButton);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
+    EXPECT_TRUE(Pdfs().isEmpty());
+    EXPECT_TRUE(HandoverExists()) << "deleted only when the bill module goes";
+    FreeAll();
+    EXPECT_FALSE(HandoverExists());
+  }
+}
+
+TEST_F(MainKovaZahlscheinTest, F11ShowsTheInformationAndEscHidesItBeforeItLeaves) {
+  Start(cBill);
+  ASSERT_FALSE(fm->pnlInfo->isVisible());
+  Key(Qt::Key_F11);
+  EXPECT_TRUE(fm->pnlInfo->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(fm->pnlInfo->isVisible());
+  EXPECT_TRUE(fm->isVisible());
+  QTest::mouseClick(fm->bbInfo, Qt::LeftButton);
+  EXPECT_TRUE(fm->pnlInfo->isVisible());
+  QTest::mouseClick(fm->bbInfo, Qt::LeftButton);
+  EXPECT_FALSE(fm->pnlInfo->isVisible());
+}
+
+TEST_F(MainKovaZahlscheinTest, TestLabelTurnsTestModeOnAtTheSixthClickAndThenToggles) {
+  Start(cBill);
+  const QColor anfang = fm->lbTestmodus->Color();
+  const struct {
+    int fKlicks;
+    bool fTestmodus;
+    QColor fFarbe;
+  } schritte[] = {{5, false, anfang},
+                  {1, true, QColor(0, 255, 0)},
+                  {1, false, QColor(128, 128, 128)},
+                  {1, true, QColor(0, 255, 0)}};
+  int klicks = 0;
+  for (const auto& s : schritte) {
+    for (int i = 0; i < s.fKlicks; ++i) QTest::mouseClick(fm->lbTestmodus, Qt::LeftButton);
+    klicks += s.fKlicks;
+    SCOPED_TRACE(klicks);
+    EXPECT_EQ(gLumo->Testmodus(), s.fTestmodus);
+    EXPECT_EQ(fm->lbTestmodus->Color(), s.fFarbe);
+  }
+}
+
+TEST_F(MainKovaZahlscheinTest, HintLineFollowsTheMouse) {
+  Start(cBill);
+  QTest::mouseMove(fm->bbDrucken, QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return fm->lbHint1->Caption() != "Hint"; }, 3000));
+  EXPECT_EQ(fm->lbHint1->Caption(), "Ausgabe auf dem Drucker");
+  EXPECT_EQ(fm->lbHint2->Caption(), "");
+  // Under a real display the picture of the window can be kept.
+  if (const QByteArray file = qgetenv("LUMO_SCREENSHOT"); !file.isEmpty()) {
+    QTest::qWait(300);
+    fm->grab().save(QString::fromLocal8Bit(file));
+  }
+  QTest::mouseMove(fm->cbMitBetrag, QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return fm->lbHint1->Caption() != "Ausgabe auf dem Drucker"; }, 3000));
+  EXPECT_EQ(fm->lbHint1->Caption(),
+            QString::fromUtf8("Es können auch QR-Rechnungen ohne Betrag gedruckt werden. "));
+  EXPECT_EQ(fm->lbHint2->Caption(),
+            QString::fromUtf8("z.B. für Raten-, Teilzahlungen, bei Gutschriften und Mahnungen."));
+}
+
+TEST_F(MainKovaZahlscheinTest, PdfFileNameKeepsTheInvoiceNumberInsideTheDirectory) {
+  struct TCase {
+    QByteArray fDruckNr;
+    QString fTeil;
+  };
+  const std::vector<TCase> cases = {
+      {"4711", "4711"}, {"2025/001", "2025-001"}, {"a\\b", "a?b"}, {"", "123456789"}};
+  Start(cBill);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fDruckNr.toStdString());
+    TTempDrives::WriteNative(fDrives.Native("C", cHandover),
+                             "[ZAHLSCHEIN]\r\nDruckNr=" + c.fDruckNr + "\r\n");
+    const QString name = fm->PdfFileName(".pdf");
+    EXPECT_TRUE(name.startsWith("Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") +
+                                "_Zur_DruckNr_"));
+    EXPECT_TRUE(name.endsWith("_Zur_DruckNr_" + c.fTeil + "_DATA1001.pdf")) << name.toStdString();
+    EXPECT_FALSE(name.contains('/') || name.contains('\\'));
+  }
+}
+
+}  // namespace

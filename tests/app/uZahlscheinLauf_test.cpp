@@ -1,0 +1,316 @@
+// Whole runs of the real program, started as the suite's calling program starts
+// it: a hand-over file in the temporary directory, the program in its program
+// directory, printers of the test's own print scheduler; the test then looks at
+// what the run left on disk and answers the program's messages like a person.
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "platform/profile/uProfile.h"
+#include "platform/sys/uSys.h"
+#include "tests/platform/report/uPrivateCups.h"
+#include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uProgramRun.h"
+#include "tests/support/uTempDrives.h"
+
+using reporttest::RunTool;
+using reporttest::TToolResult;
+
+namespace {
+
+const char* cHandover = "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini";
+const char* cDataIni = "RORIDUZ/DATA1001/data.ini";
+const char* cPdfDir = "RORIDUZ/_PDF1001/Einzahlungsscheine";
+const char* cMeldung = "zahlschein: Meldung: ";
+
+// A bill with a QR reference and an amount, as the calling program writes it.
+const QByteArray cBill =
+    "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile2=Bahnhofstrasse 7\r\n"
+    "AbsenderZeile3=8001 Z\xC3\xBCrich\r\nQRIBAN=CH44 3199 9123 0008 8901 2\r\n"
+    "MitReferenz=1\r\nKundenNummer=123\r\nKundenName=Pia Rutschmann\r\n"
+    "KundenStrasse=Marktgasse 28\r\nKundenPlzOrtschaft=9400 Rorschach\r\n"
+    "RechnungsDatum=17.12.2026\r\nTotalBetrag=1949.75\r\n";
+const QByteArray cAutoPdf = "EsSeitenStopp=0\r\nEsPdfAusgabe=1\r\nEsPdfAusgabeSilent=1\r\n";
+const QByteArray cAutoPapier = "EsSeitenStopp=0\r\nEsPdfAusgabe=0\r\nEsAusgabeStopp=1\r\n";
+
+// The payload of that bill, element by element.
+const QStringList cPayload = {"SPC", "0200", "1", "CH4431999123000889012",
+                              // creditor
+                              "S", "Muster Treuhand AG", "Bahnhofstrasse", "7", "8001", "Zuerich",
+                              "CH",
+                              // ultimate creditor (not used)
+                              "", "", "", "", "", "", "",
+                              // amount
+                              "1949.75", "CHF",
+                              // debtor
+                              "S", "Pia Rutschmann", "Marktgasse", "28", "9400", "Rorschach", "CH",
+                              // reference
+                              "QRR", "000000000000012300000047116",
+                              // additional information: invoice number and date
+                              ": 4711 / 17.12.2026", "EPD",
+                              // every line ends with CR LF, the last one too
+                              ""};
+
+QString PdfName(const QString& aDruckNr) {
+  return "Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") + "_Zur_DruckNr_" +
+         aDruckNr + "_DATA1001.pdf";
+}
+
+class ZahlscheinLaufTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString error;
+    if (!fCups.StartOffice(error)) GTEST_SKIP() << error.toStdString();
+    TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
+                             reporttest::TemplateBytes());
+    // The suite's standard printer and, per printer, its tray for payment forms.
+    TTempDrives::WriteNative(fDrives.Native("C", cDataIni),
+                             "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n"
+                             "[Buero-Drucker]\r\nEINZAHLUNGSSCHEINSCHACHT=Fach 2\r\n");
+  }
+
+  void TearDown() override { sys::ReleaseInstanceLock(); }
+
+  void WriteHandover(const QByteArray& aBody) {
+    TTempDrives::WriteNative(fDrives.Native("C", cHandover), "[ZAHLSCHEIN]\r\n" + aBody);
+  }
+
+  // Runs the program; every message is noted and answered with OK, and
+  // aOnMeldung may look at the disk at that moment.
+  TProgramResult Run(const QStringList& aArguments = {},
+                     const std::function<void(const QString&)>& aOnMeldung = {}) {
+    TProgramOptions options;
+    options.Arguments = aArguments;
+    options.OnStderrLine = [this, aOnMeldung](const QString& aLine) -> QByteArray {
+      if (!aLine.startsWith(cMeldung)) return QByteArray();
+      const QString text = aLine.mid(int(strlen(cMeldung)));
+      fMeldungen << text;
+      if (aOnMeldung) aOnMeldung(text);
+      return "1\n";
+    };
+    return RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
+  }
+
+  QString Ausgabe(const QString& aKey) {
+    return profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "AUSGABE", aKey, "");
+  }
+
+  QString Pdf(const QString& aDruckNr) {
+    return fDrives.Native("C", QString(cPdfDir) + "/" + PdfName(aDruckNr));
+  }
+
+  // Every file below the drive, relative to its root.
+  QStringList Files() {
+    QStringList files;
+    QDirIterator it(fDrives.Root("C"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(fDrives.Root("C")).relativeFilePath(it.next());
+    files.sort();
+    return files;
+  }
+
+  QStringList Payload(const QString& aNativePdf) {
+    const QString png = fDrives.Scratch() + "/page";
+    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aNativePdf, png}).Ran);
+    const TToolResult scan = RunTool("ZXingReader", {"-bytes", "-format", "QRCode", png + ".png"});
+    EXPECT_TRUE(scan.Ran) << scan.Err.toStdString();
+    return QString::fromUtf8(scan.Out).split("\r\n");
+  }
+
+  // The jobs the scheduler got, of every printer.
+  int JobCount() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+
+  TTempDrives fDrives;
+  TPrivateCups fCups;
+  QStringList fMeldungen;
+};
+
+TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingProgram) {
+  // The base window's trace file: only written where it exists.
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/Lumo.ini"), "[Application]\r\n");
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(fMeldungen.isEmpty()) << fMeldungen.join("\n").toStdString();
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus 0")) << r.Stderr.toStdString();
+
+  ASSERT_TRUE(QFileInfo::exists(Pdf("4711"))) << Files().join("\n").toStdString();
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"),
+            "C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" + PdfName("4711"));
+  const QString datum = Ausgabe("LastZahlscheinDate");
+  EXPECT_TRUE(datum.startsWith(QDate::currentDate().toString("dd.MM.yyyy"))) << datum.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  EXPECT_EQ(Payload(Pdf("4711")), cPayload);
+  EXPECT_EQ(JobCount(), 0) << "a PDF run prints nothing";
+  // The window went while the environment object still existed.
+  EXPECT_EQ(
+      profile::ReadString("C:\\Roriduz\\Lumo.ini", "Application", "LastDestroyedFormName", ""),
+      "fmMainKovaZahlschein");
+}
+
+TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnce) {
+  // A debug machine: the developer messages show each step as it ends.
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+  bool papierGefragt = false;
+  bool handoverNachDruck = true;
+  int jobsBeimFragen = -1;
+  const TProgramResult r = Run({}, [&](const QString& aText) {
+    if (aText.contains(QString::fromUtf8("STOPP#Bitte Papier für QR-Rechnung einlegen"))) {
+      papierGefragt = true;
+      jobsBeimFragen = JobCount();
+    }
+    // The end of the print step, before the close timer and the teardown.
+    if (papierGefragt && aText.contains("nach ExecuteOutput"))
+      handoverNachDruck = QFileInfo::exists(fDrives.Native("C", cHandover));
+  });
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(papierGefragt) << fMeldungen.join("\n").toStdString();
+  EXPECT_EQ(jobsBeimFragen, 0) << "nothing is printed before the paper is there";
+  EXPECT_FALSE(handoverNachDruck) << "the hand-over file goes right after the print";
+
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711"))) << "every print is preceded by its PDF";
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_EQ(JobCount(), 1);
+  const QStringList attribute = fCups.JobAttributes(1);
+  EXPECT_TRUE(attribute.contains("job-printer-uri=ipp://localhost/printers/Buero-Drucker"))
+      << attribute.join("\n").toStdString();
+  EXPECT_TRUE(attribute.contains("InputSlot=Slot3")) << "Fach 2, the tray the data settings keep";
+  EXPECT_EQ(Payload(fCups.Output("Buero-Drucker")), cPayload);
+}
+
+// Developer messages write a Boolean as -1 or 0.
+TEST_F(ZahlscheinLaufTest, ADebugMachineIsToldEachStepOfTheRun) {
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  const QString pdf = "C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" + PdfName("4711");
+  const QStringList erwartet = {
+      "Debug/Entwickler \"FormCreate in fmMainKovaZahlschein\":",
+      "Debug/Entwickler \"FormActivate in fmMainKovaZahlschein\":",
+      "Entwickler \"InitReportAll\":#IsPdf: -1",
+      "Entwickler, \"OutputAll\":#Info, ein PDF: -1#EsSeitenStopp (Formular): 0"
+      "#EsAusgabeStopp (Papier): -1#PdfOpenAutomatic: 0#EsPdfAusgabeSilent: -1",
+      // the bill module's own, around the PDF
+      QString::fromUtf8("Entwickler/Debug --> Informationen:#Nächster Schritt, Ausgabe QR-Rechnung "
+                        "als PDF, Dateiname:#") +
+          pdf + "#Das PDF wird im Hintergrund generiert und nicht geöffnet.",
+      "Nach Ausgabe QR-Rechnung als PDF, Dateiname:#" + pdf + "#Das PDF existiert, es geht weiter.",
+      "Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: -1",
+  };
+  QStringList gezeigt;
+  for (const QString& m : fMeldungen) gezeigt << QString(m).remove("Debug Roriduz, Information:#");
+  EXPECT_EQ(gezeigt, erwartet);
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
+}
+
+TEST_F(ZahlscheinLaufTest, TheSameInvoiceTwiceOnOneDayReplacesThePdf) {
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  ASSERT_TRUE(QFileInfo::exists(Pdf("4711")));
+  TTempDrives::WriteNative(Pdf("4711"), "the first one");
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  ASSERT_EQ(Run().ExitCode, 0);
+  EXPECT_TRUE(TTempDrives::ReadNative(Pdf("4711")).startsWith("%PDF-"));
+  EXPECT_EQ(QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files),
+            QStringList{PdfName("4711")});
+}
+
+TEST_F(ZahlscheinLaufTest, PathSeparatorsInTheInvoiceNumberStayInsideThePdfDirectory) {
+  struct TCase {
+    QByteArray fDruckNr;
+    QString fImNamen;
+  };
+  const std::vector<TCase> cases = {
+      {"2025/001", "2025-001"},
+      {"../../../Boese", "..-..-..-Boese"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fDruckNr.toStdString());
+    QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
+    // Without a reference: its number is made of the invoice number's digits.
+    // (the first key of a name counts)
+    WriteHandover(cAutoPdf + "MitReferenz=0\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n" + cBill +
+                  "DruckNr=" + c.fDruckNr + "\r\n");
+    const TProgramResult r = Run();
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr.toStdString();
+    EXPECT_EQ(QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{PdfName(c.fImNamen)})
+        << r.Stderr.toStdString();
+    EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"),
+              "C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" + PdfName(c.fImNamen));
+    for (const QString& file : Files())
+      EXPECT_FALSE(file.endsWith(".pdf") && !file.startsWith(cPdfDir)) << file.toStdString();
+  }
+}
+
+TEST_F(ZahlscheinLaufTest, ABillThatBreaksABankRuleGivesNoPdfAndSaysWhy) {
+  // A QR-IBAN without a QR reference: a bank would refuse the payment.
+  WriteHandover(cAutoPdf +
+                "IBAN=CH44 3199 9123 0008 8901 2\r\nMitReferenz=0\r\n"
+                "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile3=8001 Zuerich\r\n"
+                "DruckNr=4711\r\nTotalBetrag=10.00\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  ASSERT_EQ(fMeldungen.size(), 1) << r.Stderr.toStdString();
+  EXPECT_TRUE(fMeldungen[0].contains("Grund: QR-IBAN nur mit QR-Referenz erlaubt"))
+      << fMeldungen[0].toStdString();
+  EXPECT_FALSE(QDir(fDrives.Native("C", cPdfDir)).exists() &&
+               !QDir(fDrives.Native("C", cPdfDir)).isEmpty());
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+  EXPECT_EQ(JobCount(), 0);
+}
+
+TEST_F(ZahlscheinLaufTest, AFailingCreationStageShowsNoWindowAndTheHandoverFileGoes) {
+  // The suite's test switch makes a creation stage fail on a debug machine.
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run({"TESTEXCEPTION"});
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -10")) << r.Stderr.toStdString();
+  EXPECT_TRUE(fMeldungen.join("\n").contains("FormCreate in fmMainKovaZahlschein"));
+  EXPECT_FALSE(fMeldungen.join("\n").contains("FormActivate")) << "never shown, never activated";
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  EXPECT_FALSE(QDir(fDrives.Native("C", cPdfDir)).exists() &&
+               !QDir(fDrives.Native("C", cPdfDir)).isEmpty());
+  const QString log =
+      QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  EXPECT_TRUE(log.contains("fmMainKovaZahlschein / CreateInit")) << log.toStdString();
+}
+
+TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandoverFile) {
+  // A debug machine, so that a created window would say so.
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  // The data drive written as a single letter must be written back in full by
+  // the start-up check; a read-only suite settings file makes that fail.
+  const QString lumoIni = fDrives.Native("C", "RORIDUZ/lumo.ini");
+  TTempDrives::WriteNative(lumoIni, "[Directory]\r\nDriveData=c\r\n");
+  QFile::setPermissions(lumoIni, QFile::ReadOwner | QFile::ReadGroup);
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus -3")) << r.Stderr.toStdString();
+  EXPECT_TRUE(r.Stderr.contains("Achtung: ")) << "said once, by the plain message box";
+  EXPECT_TRUE(fMeldungen.isEmpty()) << fMeldungen.join("\n").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+}
+
+}  // namespace

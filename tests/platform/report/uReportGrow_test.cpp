@@ -1,0 +1,291 @@
+// Text objects that grow with their text and push the objects below; display
+// formats; vector paths; the font check before output.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/platform/report/uReportFixture.h"
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+TReportObject Text(const QString& aName, double aTop, double aWidth, const QString& aText) {
+  TReportObject o;
+  o.Name = aName;
+  o.Top = aTop;
+  o.Width = aWidth;
+  o.Height = 15.12;
+  o.Text = aText;
+  o.Font = {"Arial", 8, false};
+  return o;
+}
+
+const TPreparedItem& Item(const TReport& aReport, const QString& aName) {
+  for (const TPreparedItem& item : aReport.Prepared().Items)
+    if (item.Name == aName) return item;
+  static const TPreparedItem cNone;
+  ADD_FAILURE() << "no item " << aName.toStdString();
+  return cNone;
+}
+
+// A header band with a name that grows and pushes two lines; a third line is
+// not pushed; a master band below; a footer at the bottom.
+TReport GrowReport(const QString& aName) {
+  TReport r;
+  TReportPage page;
+  page.Name = "Page1";
+  TReportBand header;
+  header.Name = "Kopf";
+  header.Kind = bkPageHeader;
+  header.Height = 80;
+  header.FrameSides = fsBottom;
+  TReportObject name = Text("Name", 0, 100, aName);
+  name.CanGrow = true;
+  name.Pushes = {"Strasse", "ORT"};  // names without regard to case
+  TReportObject strasse = Text("Strasse", 16, 100, "Bahnhofstrasse 7");
+  strasse.CanGrow = true;
+  strasse.Pushes = {"Ort"};
+  header.Objects = {Text("Ort", 32, 100, "8001 Zuerich"), name, strasse,
+                    Text("Daneben", 16, 100, "fix")};
+  header.Objects[3].Left = 200;
+  TReportBand master;
+  master.Name = "Mitte";
+  master.Kind = bkMasterData;
+  master.Top = 100;
+  master.Height = 20;
+  master.Objects = {Text("Bild", 0, 100, "x")};
+  TReportBand footer;
+  footer.Name = "Fuss";
+  footer.Kind = bkPageFooter;
+  footer.Height = 100;
+  TReportObject fussText = Text("FussText", 0, 50, "viele Worte die nicht in eine Zeile passen");
+  fussText.CanGrow = true;
+  footer.Objects = {fussText};
+  page.Bands = {header, master, footer};
+  r.Pages() = {page};
+  return r;
+}
+
+TEST(ReportGrow, AGrownTextPushesWhatItNamesAndItsBandGrows) {
+  TReport shortName = GrowReport("Pia Rutschmann");
+  ASSERT_TRUE(shortName.PrepareReport());
+  TReport longName = GrowReport("MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT AG");
+  ASSERT_TRUE(longName.PrepareReport());
+
+  const TPreparedItem& before = Item(shortName, "Name");
+  const TPreparedItem& after = Item(longName, "Name");
+  EXPECT_DOUBLE_EQ(before.Height, 15.12) << "one line keeps the template's height";
+  const double growth = after.Height - before.Height;
+  EXPECT_GT(growth, 2 * 10.0) << "three or more lines at 8 pt in 100 units";
+  for (const char* pushed : {"Strasse", "Ort"})
+    EXPECT_NEAR(Item(longName, pushed).Top - Item(shortName, pushed).Top, growth, 1e-9) << pushed;
+  EXPECT_DOUBLE_EQ(Item(longName, "Daneben").Top, Item(shortName, "Daneben").Top);
+
+  // The band's frame and the band below move down by the lowest object's move.
+  const auto frameTop = [](const TReport& r) {
+    for (const TPreparedItem& item : r.Prepared().Items)
+      if (item.Kind == okLine && item.Name == "Kopf") return item.Top;
+    return -1.0;
+  };
+  EXPECT_NEAR(frameTop(longName) - frameTop(shortName), growth, 1e-9);
+  EXPECT_NEAR(Item(longName, "Bild").Top - Item(shortName, "Bild").Top, growth, 1e-9);
+  // The footer keeps its place on the bottom margin; its text still grows.
+  EXPECT_DOUBLE_EQ(Item(longName, "FussText").Top, Item(shortName, "FussText").Top);
+  EXPECT_GT(Item(longName, "FussText").Height, 15.12);
+}
+
+TEST(ReportGrow, PushesAddUpDownAChain) {
+  const QString longText = "MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT AG";
+  TReport r = GrowReport(longText);
+  r.FindObject("Strasse")->Text = "Obere Roetelstrasse-Ueberfuehrung 123b";
+  ASSERT_TRUE(r.PrepareReport());
+  const double nameGrowth = Item(r, "Name").Height - 15.12;
+  const double strasseGrowth = Item(r, "Strasse").Height - 15.12;
+  ASSERT_GT(strasseGrowth, 0);
+  EXPECT_NEAR(Item(r, "Strasse").Top, 16 + nameGrowth, 1e-9);
+  EXPECT_NEAR(Item(r, "Ort").Top, 32 + nameGrowth + strasseGrowth, 1e-9);
+}
+
+TEST(ReportGrow, AWideGapIsUsedUpBeforeObjectsFurtherDownMove) {
+  // A grows; B lies 30 units below it, C lies so far below that it stays; D
+  // overlapped A in the template and keeps that overlap.
+  const auto prepare = [](const QString& aText) {
+    TReport r = GrowReport(aText);
+    TReportBand& band = *r.FindBand("Kopf");
+    band.Objects = {Text("A", 0, 100, aText), Text("B", 45.12, 100, "b"), Text("C", 200, 100, "c"),
+                    Text("D", 10, 100, "d")};
+    band.Objects[0].CanGrow = true;
+    band.Objects[0].Pushes = {"B", "C", "D"};
+    EXPECT_TRUE(r.PrepareReport());
+    return r;
+  };
+  const TReport kurz = prepare("kurz");
+  EXPECT_DOUBLE_EQ(Item(kurz, "B").Top, 45.12);
+  const TReport lang = prepare("MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT AG UND NOCH MEHR TEXT");
+  const TPreparedItem& a = Item(lang, "A");
+  const double growth = a.Height - 15.12;
+  ASSERT_GT(a.Top + a.Height, 45.12) << "A must reach into the gap for this case";
+  EXPECT_NEAR(Item(lang, "B").Top, a.Top + a.Height + 3.78, 1e-9) << "1 mm below A's new bottom";
+  EXPECT_LT(Item(lang, "B").Top - 45.12, growth) << "the gap was used up first";
+  EXPECT_DOUBLE_EQ(Item(lang, "C").Top, 200);
+  EXPECT_NEAR(Item(lang, "D").Top, 10 + growth, 1e-9);
+}
+
+TEST(ReportGrow, OnlyTextsMarkedToGrowGrow) {
+  struct TCase {
+    const char* What;
+    bool CanGrow, WordWrap, Visible;
+  };
+  const TCase cases[] = {
+      {"not marked", false, true, true},
+      {"no word wrap", true, false, true},
+      {"hidden", true, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TReport r = GrowReport("MUSTER TREUHAND UND VERWALTUNGSGESELLSCHAFT AG");
+    r.FindObject("Name")->CanGrow = c.CanGrow;
+    r.FindObject("Name")->WordWrap = c.WordWrap;
+    r.FindObject("Name")->Visible = c.Visible;
+    ASSERT_TRUE(r.PrepareReport());
+    EXPECT_DOUBLE_EQ(Item(r, "Ort").Top, 32);
+    if (c.Visible) {
+      EXPECT_DOUBLE_EQ(Item(r, "Name").Height, 15.12);
+    }
+  }
+}
+
+TEST(ReportFormat, BlocksAndNumbers) {
+  TDisplayFormat blocks;
+  blocks.Kind = fmBlocks;
+  TDisplayFormat amount;
+  amount.Kind = fmNumber;
+  const TDisplayFormat none;
+  struct TCase {
+    int Line;
+    const TDisplayFormat& Format;
+    const char* In;
+    const char* Out;
+  };
+  const TCase cases[] = {
+      {__LINE__, blocks, "CH4431999123000889012", "CH44 3199 9123 0008 8901 2"},
+      {__LINE__, blocks, "CH44 3199 9123 0008 8901 2", "CH44 3199 9123 0008 8901 2"},
+      {__LINE__, blocks, "CH44", "CH44"},
+      {__LINE__, blocks, "", ""},
+      {__LINE__, amount, "1234567.80", "1 234 567.80"},
+      {__LINE__, amount, "150.00", "150.00"},
+      {__LINE__, amount, "150", "150.00"},
+      {__LINE__, amount, "1234.5", "1 234.50"},
+      {__LINE__, amount, "999999999.99", "999 999 999.99"},
+      {__LINE__, amount, "1000", "1 000.00"},
+      {__LINE__, amount, "0.5", "0.50"},
+      {__LINE__, amount, "007.10", "7.10"},
+      {__LINE__, amount, "-2500.00", "-2 500.00"},
+      {__LINE__, amount, "12.3400", "12.34"},
+      // Never rounded, never guessed: shown as it stands.
+      {__LINE__, amount, "12.345", "12.345"},
+      {__LINE__, amount, "1'949.75", "1'949.75"},
+      {__LINE__, amount, "12,50", "12,50"},
+      {__LINE__, amount, "", ""},
+      {__LINE__, none, "1234567.80", "1234567.80"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FormatDisplay(c.In, c.Format), QString(c.Out)) << "line " << c.Line;
+  TDisplayFormat apostrophe = amount;
+  apostrophe.ThousandSeparator = "'";
+  apostrophe.Decimals = 0;
+  EXPECT_EQ(FormatDisplay("1234567", apostrophe), "1'234'567");
+}
+
+TEST(ReportPath, PathDataIsReadOrRefused) {
+  struct TCase {
+    int Line;
+    const char* Data;
+    bool Good;
+    size_t Steps;
+  };
+  const TCase cases[] = {
+      {__LINE__, "", true, 0},
+      {__LINE__, "M 0 11.34 L 0 0 L 11.34 0", true, 3},
+      {__LINE__, "M 0,0 C 1,2 3,4 5,6 Z M 7 8 L 9 -1 Z", true, 6},
+      {__LINE__, "M0 0", false, 0},   // commands and numbers stand apart
+      {__LINE__, "L 1 1", false, 0},  // no current point
+      {__LINE__, "M 1", false, 0},
+      {__LINE__, "M 1 x", false, 0},
+      {__LINE__, "M 1 1 Q 2 2 3 3", false, 0},
+      {__LINE__, "M 1e300 0", false, 0},
+      {__LINE__, "m 1 1", false, 0},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TPathStep> steps;
+    EXPECT_EQ(ParsePath(c.Data, steps), c.Good) << "line " << c.Line;
+    if (c.Good) {
+      EXPECT_EQ(steps.size(), c.Steps) << "line " << c.Line;
+    }
+  }
+}
+
+// A template object of the given kind and keys, loaded alone.
+bool LoadsWith(const QJsonObject& aObject) {
+  QJsonObject band{{"Name", "B"}, {"Kind", "PageFooter"}, {"Objects", QJsonArray{aObject}}};
+  QJsonObject page{{"Name", "Page1"}, {"Bands", QJsonArray{band}}};
+  QJsonObject root{{"Format", "LumoReport"}, {"Version", 1}, {"Pages", QJsonArray{page}}};
+  TReport r;
+  return r.LoadFromBytes(QJsonDocument(root).toJson());
+}
+
+TEST(ReportPath, TemplateKeysOfGrowingFormatsAndPaths) {
+  const QJsonObject text{{"Name", "T"}, {"Kind", "Text"}};
+  const QJsonObject path{{"Name", "P"}, {"Kind", "Path"}};
+  auto with = [](QJsonObject aObject, const QString& aKey, const QJsonValue& aValue) {
+    aObject[aKey] = aValue;
+    return aObject;
+  };
+  EXPECT_TRUE(LoadsWith(with(text, "Pushes", QJsonArray{"A", "B"})));
+  EXPECT_FALSE(LoadsWith(with(text, "Pushes", "A")));
+  EXPECT_FALSE(LoadsWith(with(text, "Pushes", QJsonArray{""})));
+  EXPECT_FALSE(LoadsWith(with(text, "CanGrow", 1)));
+  EXPECT_TRUE(LoadsWith(with(text, "DisplayFormat", QJsonObject{{"Kind", "Number"}})));
+  EXPECT_FALSE(LoadsWith(with(text, "DisplayFormat", QJsonObject{{"Kind", "Money"}})));
+  EXPECT_FALSE(LoadsWith(with(text, "DisplayFormat", QJsonObject{{"BlockSize", 0}})));
+  EXPECT_FALSE(LoadsWith(with(text, "DisplayFormat", QJsonObject{{"Decimals", 1.5}})));
+  EXPECT_TRUE(LoadsWith(with(path, "Path", "M 0 0 L 1 1")));
+  EXPECT_FALSE(LoadsWith(with(path, "Path", "M 0 0 L 1")));
+
+  // What is saved loads back the same.
+  TReport r = GrowReport("x");
+  r.FindObject("Name")->DisplayFormat.Kind = fmBlocks;
+  TReport loaded;
+  ASSERT_TRUE(loaded.LoadFromBytes(r.SaveToBytes()));
+  EXPECT_EQ(loaded.SaveToBytes(), r.SaveToBytes());
+  EXPECT_EQ(loaded.FindObject("Name")->Pushes, QStringList({"Strasse", "ORT"}));
+  EXPECT_EQ(loaded.FindObject("Name")->DisplayFormat.Kind, fmBlocks);
+}
+
+TEST(ReportFonts, ArialResolvesToItsTwinAndAnUnknownFamilyIsRefused) {
+  EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo"})
+                  .contains(ResolvedFontFamily("Arial", true)));
+  TReport r = GrowReport("x");
+  ASSERT_TRUE(r.PrepareReport());
+  QString error;
+  EXPECT_TRUE(CheckFonts(r.Prepared(), &error)) << error.toStdString();
+
+  r.FindObject("Daneben")->Font.Name = "Keine Solche Schrift";
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_FALSE(CheckFonts(r.Prepared(), &error));
+  EXPECT_TRUE(error.contains("\"Keine Solche Schrift\" is not installed")) << error.toStdString();
+  QByteArray pdf;
+  QString exportError;
+  EXPECT_FALSE(ExportPdfToBytes(r.Prepared(), TPdfOptions(), pdf, &exportError));
+  EXPECT_TRUE(pdf.isEmpty());
+  EXPECT_EQ(exportError, error);
+  // A text that shows nothing needs no font.
+  r.FindObject("Daneben")->Text.clear();
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_TRUE(CheckFonts(r.Prepared()));
+}
+
+}  // namespace
