@@ -1,6 +1,7 @@
 #include "app/MainKovaZahlschein.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <exception>
 
 #include "app/uDMReportZahlschein.h"
@@ -478,9 +479,11 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
   try {
     if (!fFormActivated) fFormActivated = gLumo->FormActivateFinishEveryForm();
     Screen()->SetCursor(crDefault);
-    if (fFormActivated)
+    if (fFormActivated) {
       TimerStart->SetEnabled(true);
-    else
+      // The start timer only waits: the fonts of the bill are matched meanwhile.
+      QTimer::singleShot(0, [] { report::WarmUpFonts(); });
+    } else
       TimerClose->SetEnabled(true);
   } catch (const std::exception& e) {
     SetStatus(-199);

@@ -331,6 +331,22 @@ TTextExtent MeasureText(const TPreparedItem& aItem) {
   return extent;
 }
 
+void WarmUpFonts(const QString& aFamily) {
+  TPreparedItem item;
+  item.Kind = okText;
+  item.Width = 300;
+  item.Height = 20;
+  item.Text = QStringLiteral("Zahlteil 0123456789");
+  item.Font.Name = aFamily;
+  for (double size : {6.0, 8.0, 10.0, 11.0}) {
+    for (bool bold : {false, true}) {
+      item.Font.Size = size;
+      item.Font.Bold = bold;
+      MeasureText(item);
+    }
+  }
+}
+
 QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
   PangoFontMap* map = pango_cairo_font_map_get_default();
   PangoContext* context = pango_font_map_create_context(map);
