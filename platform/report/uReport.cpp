@@ -475,7 +475,17 @@ bool TReport::LoadFromFile(const QString& aSuitePath) {
     fLastError = "cannot read " + aSuitePath;
     return false;
   }
-  return LoadFromBytes(data);
+  // A run prepares its page from the same file each time; the pages as loaded
+  // are kept, so that only changed bytes are parsed again.
+  if (!fLoadedBytes.isEmpty() && data == fLoadedBytes) {
+    fPages = fLoadedPages;
+    fLastError.clear();
+    return true;
+  }
+  if (!LoadFromBytes(data)) return false;
+  fLoadedBytes = data;
+  fLoadedPages = fPages;
+  return true;
 }
 
 bool TReport::LoadFromBytes(const QByteArray& aData) {

@@ -216,6 +216,10 @@ class TReport {
   QByteArray PictureOf(const TReportObject& aObject) const;
 
   std::vector<TReportPage> fPages;
+  // The last template file as read and as loaded: loading the same bytes again
+  // takes the pages from here instead of parsing them anew.
+  QByteArray fLoadedBytes;
+  std::vector<TReportPage> fLoadedPages;
   std::map<QString, table::TClientDataSet*> fDataSets;  // upper-case names
   TPreparedPage fPrepared;
   bool fIsPrepared = false;
