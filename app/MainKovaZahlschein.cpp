@@ -705,8 +705,11 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
     bbDrucken->SetEnabled(false);
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();
-    ok = Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", "") &&
-         Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", 0);
+    // Both keys in one write, not synced: the finish writes them again, synced.
+    ok = Ini().SaveToDataWerte(cSectionAusgabe,
+                               {{"LastZahlscheinPdfName", ""},
+                                {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
+                               fs::TSync::Plain);
   } catch (const std::exception& e) {
     LogCause("OutputAll Begin", e);
     ok = false;
@@ -773,8 +776,10 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       fModalResult = mrOk;
       if (aPdf) {
         fModalResult = mrYes;
-        Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", pnlAnzeige->Caption());
-        Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", rtl::Now());
+        // The outcome the calling program reads: one write, synced.
+        Ini().SaveToDataWerte(
+            cSectionAusgabe, {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
+                              {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}});
       } else {
         pnlAnzeige->SetCaption(QString());
       }
