@@ -706,10 +706,10 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();
     // Both keys in one write, not synced: the finish writes them again, synced.
-    ok = Ini().SaveToDataWerte(cSectionAusgabe,
-                               {{"LastZahlscheinPdfName", ""},
-                                {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
-                               fs::TSync::Plain);
+    ok = Ini().SaveToDataWerte(
+        cSectionAusgabe,
+        {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
+        fs::TSync::Plain);
   } catch (const std::exception& e) {
     LogCause("OutputAll Begin", e);
     ok = false;
@@ -777,9 +777,9 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       if (aPdf) {
         fModalResult = mrYes;
         // The outcome the calling program reads: one write, synced.
-        Ini().SaveToDataWerte(
-            cSectionAusgabe, {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
-                              {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}});
+        Ini().SaveToDataWerte(cSectionAusgabe,
+                              {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
+                               {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}});
       } else {
         pnlAnzeige->SetCaption(QString());
       }

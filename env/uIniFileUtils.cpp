@@ -219,8 +219,8 @@ bool TIniFileUtils::SaveToLumoDatumZeit(const QString& aSectionTitel, const QStr
   return SaveToLumo(aSectionTitel, aIdZeile, rtl::FormatDateTime(cDatumZeitFormat, aValue));
 }
 
-bool TIniFileUtils::SaveToDataWerte(const QString& aSectionTitel,
-                                    const profile::TKeyValues& aWerte, fs::TSync aSync) const {
+bool TIniFileUtils::SaveToDataWerte(const QString& aSectionTitel, const profile::TKeyValues& aWerte,
+                                    fs::TSync aSync) const {
   const QString file = DataFile();
   if (file.isEmpty()) return false;
   try {

@@ -225,8 +225,8 @@ TEST_F(IniFileUtilsTest, SeveralKeysGoInOneWriteUnderTheSameRules) {
   EXPECT_TRUE(fIni.SaveToDataWerte("AUSGABE", {{"LastZahlscheinPdfName", ""}}));
   EXPECT_FALSE(fs::FileExists(gLumo->DataIniFilename()));
 
-  const QString zeit = TIniFileUtils::DatumZeitText(rtl::EncodeDate(2025, 3, 5) +
-                                                    rtl::EncodeTime(14, 7, 9, 0));
+  const QString zeit =
+      TIniFileUtils::DatumZeitText(rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 0));
   EXPECT_EQ(zeit, "05.03.2025 14:07:09");
   EXPECT_TRUE(fIni.SaveToDataWerte(
       "AUSGABE", {{"LastZahlscheinPdfName", "C:\\PDF\\a.pdf"}, {"LastZahlscheinDate", zeit}},
@@ -234,8 +234,8 @@ TEST_F(IniFileUtilsTest, SeveralKeysGoInOneWriteUnderTheSameRules) {
   EXPECT_EQ(DataBytes(),
             "[AUSGABE]\r\nLastZahlscheinPdfName=C:\\PDF\\a.pdf\r\nLastZahlscheinDate=" +
                 zeit.toLatin1() + "\r\n");
-  EXPECT_TRUE(fIni.SaveToDataWerte("AUSGABE", {{"LastZahlscheinPdfName", ""},
-                                               {"LastZahlscheinDate", zeit}}));
+  EXPECT_TRUE(fIni.SaveToDataWerte("AUSGABE",
+                                   {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", zeit}}));
   EXPECT_EQ(DataValue("AUSGABE", "LastZahlscheinPdfName"), "");
   EXPECT_EQ(DataValue("AUSGABE", "LastZahlscheinDate"), zeit);
 }
