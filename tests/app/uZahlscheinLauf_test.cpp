@@ -313,7 +313,6 @@ TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandover
   EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 
-
 // --- faults: each run ends by itself with exit code 0 and loses nothing -------------
 
 // The calling program must never find the name of a PDF that is not there.
