@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
@@ -13,9 +15,12 @@
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "env/uMandantDaten.h"
+#include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uReport.h"
+#include "ui/uFeldfocus.h"
 #include "ui/uLumoMessage.h"
+#include "ui/uLumolook.h"
 #include "ui/uToene.h"
 
 using namespace vcl;
@@ -34,6 +39,8 @@ const QColor cGelb(255, 255, 0);
 const QString cWebAdresse = "https://www.lumosoft.ch";
 const int cTimerMS = 200;
 const int cDruckerFehlerMS = 20000;
+// The window's design is scaled from this width to the screen's work area.
+const int cBasisWidth = 1200;
 
 QFont Px(const QString& aFamily, int aPixels, bool aBold = false) {
   QFont f(aFamily);
@@ -82,11 +89,14 @@ TIniFileUtils& Ini() {
   return *gInitAll->IniFileUtils;
 }
 
-void LogCause(const QString& aStep, const std::exception& aError) {
+void LogText(const QString& aStep, const QString& aText) {
   if (gLumo)
-    gLumo->WriteError(
-        cUnitName, gLumo->AppStatus(), 0,
-        "fmMainKovaZahlschein / " + aStep + ": " + QString::fromLocal8Bit(aError.what()));
+    gLumo->WriteError(cUnitName, gLumo->AppStatus(), 0,
+                      "fmMainKovaZahlschein / " + aStep + ": " + aText);
+}
+
+void LogCause(const QString& aStep, const std::exception& aError) {
+  LogText(aStep, QString::fromLocal8Bit(aError.what()));
 }
 
 void SetStatus(int aCode) {
@@ -99,11 +109,29 @@ void BeepNo() {
   if (gInitAll && gInitAll->Toene) gInitAll->Toene->BeepNo();
 }
 
-// The two lines of a hint (the "#" marker or a line break separates them).
-QStringList HintLines(const QString& aHint) {
-  QStringList lines = QString(aHint).replace("\r\n", "#").split('#');
-  while (lines.size() < 2) lines << QString();
-  return lines;
+TLumolook* Look() { return gInitAll ? gInitAll->Lumolook : nullptr; }
+
+// Controls docked to the same edge dock in the order of their places. Scaling
+// moves them one at a time and can swap that order, so they are laid out again
+// in the design's order, the first one nearest to its edge (right or bottom).
+void DockInDesignOrder(QWidget* aParent, const std::vector<TControl*>& aNearestFirst) {
+  // Each one moved beyond the edge becomes the nearest, so the farthest goes first.
+  int place = 2 * std::max(aParent->width(), aParent->height());
+  for (auto c = aNearestFirst.rbegin(); c != aNearestFirst.rend(); ++c) {
+    if ((*c)->Align() == alRight) {
+      (*c)->SetLeft(place);
+      place += (*c)->Width();
+    } else {
+      (*c)->SetTop(place);
+      place += (*c)->Height();
+    }
+  }
+  TControl::Realign(aParent);
+}
+
+// The focus goes only where it can go (shown, enabled, of a kind that takes it).
+void Focus(TControl* aControl) {
+  if (gInitAll && gInitAll->FeldFocus) gInitAll->FeldFocus->CheckSetFocus(aControl);
 }
 
 }  // namespace
@@ -416,8 +444,27 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       LogCause("CreateInit", e);
     }
   }
-  // The look of the suite (scaling from the base width 1200) joins here once the
-  // look object exists; until then the window keeps its design sizes.
+  if (StatusOK()) {
+    // The look never throws: it reports a failure by the status (-40) and its own
+    // error-log line; the window then records the failure of its own stage.
+    bool ok = false;
+    try {
+      if (TLumolook* look = Look()) {
+        look->Einstellen2020(this, cBasisWidth, true);
+        ok = StatusOK();
+        if (ok) {
+          DockInDesignOrder(pnlHint, {bbDrucken, bbPDF, bbAbbruch});
+          DockInDesignOrder(pnlBasisAlclient, {pnlHint, pnlAnzeige});
+        }
+      }
+    } catch (const std::exception& e) {
+      LogCause("CreateLumolook", e);
+    }
+    if (!ok) {
+      SetStatus(-20);
+      gLumo->WriteError(cUnitName, -20, 0, Name() + " / CreateLumolook");
+    }
+  }
   if (StatusOK()) {
     try {
       QString mandant;
@@ -558,15 +605,14 @@ void TfmMainKovaZahlschein::TimerStartTimer(TComponent*) {
   if (MessageOpen()) return;
   TimerStart->SetEnabled(false);
   if (fEsSeitenStopp) {
-    TBitBtn* ziel = fEsPdfAusgabe ? bbPDF : bbDrucken;
-    if (ziel->CanFocus()) ziel->SetFocus();
+    Focus(fEsPdfAusgabe ? bbPDF : bbDrucken);
     return;
   }
   if (fEsPdfAusgabe) {
-    if (bbPDF->CanFocus()) bbPDF->SetFocus();
+    Focus(bbPDF);
     OutputPdf(!fEsPdfAusgabeSilent);
   } else {
-    if (bbDrucken->CanFocus()) bbDrucken->SetFocus();
+    Focus(bbDrucken);
     OutputPdf(false);
     OutputPaper();
   }
@@ -600,14 +646,7 @@ void TfmMainKovaZahlschein::bbInfoClick(TComponent*) { ShowInfo(); }
 
 // Shows the information panel over the middle of the window, or hides it.
 void TfmMainKovaZahlschein::ShowInfo() {
-  if (pnlInfo->Visible()) {
-    pnlInfo->Hide();
-    return;
-  }
-  pnlInfo->SetBounds((width() - pnlInfo->Width()) / 2, (height() - pnlInfo->Height()) / 2,
-                     pnlInfo->Width(), pnlInfo->Height());
-  pnlInfo->Show();
-  pnlInfo->raise();
+  if (TLumolook* look = Look()) look->DoInfo(pnlInfo);
 }
 
 void TfmMainKovaZahlschein::FormClose(TComponent* aSender, TCloseAction& aAction) {
@@ -638,16 +677,20 @@ void TfmMainKovaZahlschein::FormKeyDown(TComponent*, int& aKey, int aShift) {
 
 // --- hint line and test label ---------------------------------------------------------------
 
-void TfmMainKovaZahlschein::lbHint1MouseMove(TComponent* aSender, int, int) {
-  auto* c = dynamic_cast<TControl*>(aSender);
-  if (!c) return;
-  const QStringList lines = HintLines(c->Hint());
-  lbHint1->SetCaption(lines[0]);
-  lbHint2->SetCaption(lines[1]);
+void TfmMainKovaZahlschein::lbHint1MouseMove(TComponent* aSender, int, int aY) {
+  TLumolook* look = Look();
+  if (!look) return;
+  QString zeile2;
+  lbHint1->SetCaption(look->HintMouseMoveAll(aSender, aY, zeile2));
+  lbHint2->SetCaption(zeile2);
 }
 
 void TfmMainKovaZahlschein::cbPrinterListeMouseEnter(TComponent* aSender) {
-  lbHint1MouseMove(aSender, 0, 0);
+  TLumolook* look = Look();
+  if (!look) return;
+  QString zeile2, zeile3, zeile4;
+  lbHint1->SetCaption(look->HintZeileHolen(aSender, zeile2, zeile3, zeile4));
+  lbHint2->SetCaption(zeile2);
 }
 
 void TfmMainKovaZahlschein::lbTestmodusClick(TComponent*) {
@@ -719,7 +762,7 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
     LumoShowMiliSec(cDruckerFehlerMS, QString::fromUtf8("Fehler bei Gerätewahl oder Drucker fehlt "
                                                         "in Windows!#Bitte Drucker nochmals wählen "
                                                         "und neu drucken!"));
-    if (cbPrinterListe->CanFocus()) cbPrinterListe->SetFocus();
+    Focus(cbPrinterListe);
     ok = false;
   }
   // 3. The catalogue learns printer, tray and PDF target.
@@ -764,7 +807,9 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       // The calling program takes the deleted hand-over file as the printed bill.
       const QString pfad = HandoverPath();
       if (ok && !pfad.isEmpty() && fs::FileExists(pfad)) {
-        fs::DeleteFile(pfad);
+        // A write-protected hand-over file must go as well.
+        if (!gInitAll || !gInitAll->Util || !gInitAll->Util->ForceDeleteFile(pfad))
+          LogText("ForceDeleteFile", "hand-over file not deleted: " + pfad);
         cbMitBetrag->SetChecked(true);
       }
     }

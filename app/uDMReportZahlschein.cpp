@@ -1,6 +1,8 @@
 #include "app/uDMReportZahlschein.h"
 
 #include <QStringList>
+#include <exception>
+#include <optional>
 
 #include "app/uReferenceNumber_lm.h"
 #include "app/uReportAll_lm.h"
@@ -32,8 +34,9 @@ const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
 const QString cWerbeBildName = "BildAufEs.bmp";
 
-// A step that could not be done; caught inside the operation.
-struct EStepFailed {};
+// Why a step did not go through; no value means it did. The reason may be
+// empty where the step's message needs none.
+using TFehlschlag = std::optional<QString>;
 
 struct TFeld {
   const char* fName;
@@ -50,32 +53,8 @@ const TFeld cFelder[] = {
     {"ReferenzNr", 45},
 };
 
-// Windows-1252 for 0x80..0x9F; the rest of the code page is Latin-1. A character
-// the code page lacks becomes "?", as the system's own conversion does.
-const char16_t cAnsi80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char AnsiChar(QChar aChar) {
-  const char16_t u = aChar.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
-  for (int i = 0; i < 32; ++i)
-    if (cAnsi80[i] != 0 && cAnsi80[i] == u) return char(0x80 + i);
-  return '?';
-}
-
-QByteArray AnsiBytes(const QString& aText) {
-  QByteArray Bytes;
-  Bytes.reserve(aText.size());
-  for (QChar c : aText) Bytes.append(AnsiChar(c));
-  return Bytes;
-}
-
-TCdsUtil& CdsUtil() {
-  if (!gInitAll || !gInitAll->CdsUtil) throw EStepFailed();
-  return *gInitAll->CdsUtil;
-}
+TCdsUtil* CdsUtil() { return gInitAll ? gInitAll->CdsUtil : nullptr; }
+TCheckString* CheckString() { return gInitAll ? gInitAll->CheckString : nullptr; }
 
 }  // namespace
 
@@ -92,9 +71,14 @@ TDMReportZahlschein::TDMReportZahlschein(vcl::TComponent* aOwner)
   DataModuleCreate();
 }
 
-TDMReportZahlschein::~TDMReportZahlschein() { DataModuleDestroy(); }
+// A hand-over file that cannot be deleted stays; the teardown goes on.
+TDMReportZahlschein::~TDMReportZahlschein() {
+  if (!DataModuleDestroy()) rtl::LogFailure(__func__, "the hand-over file cannot be deleted");
+}
 
+// Without the environment object there is no temporary directory to look in.
 void TDMReportZahlschein::DataModuleCreate() {
+  if (!gLumo) return;
   try {
     fSectionTitelZahlschein = "ZAHLSCHEIN";
     fZahlscheinConfigName = "Zahlschein.ini";
@@ -104,8 +88,9 @@ void TDMReportZahlschein::DataModuleCreate() {
       const QString Prov = gLumo->DirProv() + gLumo->X() + fZahlscheinConfigName;
       if (fs::FileExists(Prov)) fs::CopyFile(Prov, fPathFileNameZahlschein, true);
     }
-  } catch (...) {
-    if (gLumo) gLumo->SetAppStatus(cStatusCreate);
+  } catch (const std::exception& e) {
+    rtl::LogCaught("DMReportZahlschein create", e);
+    gLumo->SetAppStatus(cStatusCreate);
   }
 }
 
@@ -113,18 +98,20 @@ bool TDMReportZahlschein::DataModuleDestroy() {
   try {
     if (fPathFileNameZahlschein.isEmpty() || !fs::FileExists(fPathFileNameZahlschein)) return true;
     return fs::DeleteFile(fPathFileNameZahlschein);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
 
 QString TDMReportZahlschein::DruckNr() const {
-  const QString Standard = "123456789";
+  QString Standard = "123456789";
   try {
-    if (!gInitAll || !gInitAll->IniFileUtils) return Standard;
+    if (!gInitAll || !gInitAll->IniFileUtils || !CheckString()) return Standard;
     return Filter(gInitAll->IniFileUtils->LoadFromIni(
         fPathFileNameZahlschein, fSectionTitelZahlschein, "DruckNr", Standard));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return Standard;
   }
 }
@@ -138,7 +125,8 @@ bool TDMReportZahlschein::CreateOutputZahlschein() {
     for (const TFeld& f : cFelder) fOutputZahlschein.AddFieldDef(f.fName, table::ftString, f.fSize);
     fOutputZahlschein.CreateDataSet();
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -146,24 +134,27 @@ bool TDMReportZahlschein::CreateOutputZahlschein() {
 void TDMReportZahlschein::CloseOutputZahlschein() {
   try {
     fOutputZahlschein.Close();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
 bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
   if (!fs::FileExists(fPathFileNameZahlschein)) {
-    ShowMiliSec(cMeldungMS,
-                "Sorry, Zahlschein-Datei: #\"" + fPathFileNameZahlschein + "\" #nicht gefunden.");
+    LumoShowMiliSec(cMeldungMS, "Sorry, Zahlschein-Datei: #\"" + fPathFileNameZahlschein +
+                                    "\" #nicht gefunden.");
     return false;
   }
-  bool StepsOK = false;
+  TFehlschlag Fehler = QString();
   try {
     fIniZahlschein = std::make_unique<profile::TReadOnce>(fPathFileNameZahlschein);
-    StepsOK = ReadZahlscheinSteps(aMitBetrag);
-  } catch (...) {
-    StepsOK = false;
+    Fehler = ReadZahlscheinSteps(aMitBetrag);
+  } catch (const std::exception& e) {
+    Fehler = QString::fromLocal8Bit(e.what());
   }
   fIniZahlschein.reset();
+  const bool StepsOK = !Fehler;
+  if (Fehler) rtl::LogFailure(__func__, *Fehler);
   if (!StepsOK && gLumo) {
     gLumo->WriteError(cUnitName, cStatusRead, 0, Name() + " / ReadZahlschein");
     gLumo->SetAppStatus(cStatusRead);
@@ -171,18 +162,22 @@ bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
   // The record is posted also after a failure, as far as it got.
   bool EinRecord = false;
   try {
-    TCdsUtil& Util = CdsUtil();
-    if (Util.CheckEditInsert(&fOutputZahlschein)) Util.RecordSpeichern(&fOutputZahlschein);
-    EinRecord = fOutputZahlschein.Active() && fOutputZahlschein.RecordCount() == 1;
-  } catch (...) {
+    TCdsUtil* Util = CdsUtil();
+    if (Util) {
+      if (Util->CheckEditInsert(&fOutputZahlschein)) Util->RecordSpeichern(&fOutputZahlschein);
+      EinRecord = fOutputZahlschein.Active() && fOutputZahlschein.RecordCount() == 1;
+    }
+  } catch (const std::exception& e) {
+    rtl::LogCaught("ReadZahlschein record", e);
     EinRecord = false;
   }
   return StepsOK && EinRecord;
 }
 
-bool TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
+std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
+  if (!CdsUtil() || !CheckString()) return QString("no data-set or text utilities");
   fOutputZahlschein.EmptyDataSet();
-  if (!CdsUtil().RecordNeu(&fOutputZahlschein)) return false;
+  if (!CdsUtil()->RecordNeu(&fOutputZahlschein)) return QString("no new record");
 
   fBankSwitch = ReadFlag("BankSwitch", true);
   fMitReferenz = ReadFlag("MitReferenz", false);
@@ -208,7 +203,7 @@ bool TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
   }
   Store("DruckNr", fDruckNr);
 
-  if (!gInitAll || !gInitAll->Datum) return false;
+  if (!gInitAll || !gInitAll->Datum) return QString("no date utilities");
   fRechnungsDatumLumoOriginal =
       Filter(ReadText("RechnungsDatum", gInitAll->Datum->DateInLumoDatum(rtl::Date())));
   Store("RechnungsDatum", fRechnungsDatumLumoOriginal);
@@ -225,7 +220,7 @@ bool TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
   } else {
     Store("TotalBetrag", "");
   }
-  return true;
+  return std::nullopt;
 }
 
 // A key present with an empty value gives the empty text, not the default.
@@ -242,9 +237,9 @@ bool TDMReportZahlschein::ReadFlag(const QString& aKey, bool aDefault) const {
   return Zahl != 0;
 }
 
+// Callers make sure the text utilities exist; without them nothing passes.
 QString TDMReportZahlschein::Filter(const QString& aValue) const {
-  if (!gInitAll || !gInitAll->CheckString) throw EStepFailed();
-  return gInitAll->CheckString->FilterToUFT8(aValue);
+  return CheckString() ? CheckString()->FilterToUFT8(aValue) : QString();
 }
 
 void TDMReportZahlschein::Store(const QString& aFieldName, const QString& aValue) {
@@ -260,60 +255,64 @@ QString TDMReportZahlschein::QRCodeValidierenFilename(bool aBankSwitch, bool aMi
 
 bool TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
   fQRCodeText.clear();
-  QString Grund;
+  TFehlschlag Fehler;
   try {
-    auto Feld = [this](const char* aName) {
-      return fOutputZahlschein.FieldByName(aName)->AsString();
-    };
-    TSwissQRBillDaten Daten;
-    Daten.fEmpfaengerIBAN = Feld("EmpfaengerIBAN");
-    Daten.fAbsenderName = Feld("AbsenderName");
-    Daten.fAbsenderZeile2 = Feld("AbsenderZeile2");
-    Daten.fAbsenderZeile3 = Feld("AbsenderZeile3");
-    Daten.fKundenName = Feld("KundenName");
-    Daten.fKundenStrasse = Feld("KundenStrasse");
-    Daten.fKundenPlzOrtschaft = Feld("KundenPlzOrtschaft");
-    Daten.fTotalBetrag = Feld("TotalBetrag");
-    Daten.fReferenzNr = Feld("ReferenzNr");
-    Daten.fDruckNr = Feld("DruckNr");
-    Daten.fRechnungsDatum = Feld("RechnungsDatum");
-    Daten.fMitReferenz = fMitReferenz;
-    Daten.fMitBetrag = aMitBetrag;
-
-    const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
-    // A bill the bank would refuse must not leave the house looking fine.
-    const QList<TSwissQRFehler> Fehler = TSwissQRPayload::Pruefen(Zeilen);
-    if (!Fehler.isEmpty()) {
-      Grund = Fehler.first().fGrund;
-      throw EStepFailed();
-    }
-    const QString Text = TSwissQRPayload::Text(Zeilen);
-    const bool HatQRObjekt = OnSetQRObjektText && OnSetQRObjektText(Text);
-    if (gLumo && gLumo->IsDevelopeur()) {
-      WriteQRCodeValidieren(Zeilen);
-      if (!HatQRObjekt) throw EStepFailed();
-      ShowOK("Entwickler: #" + Text);
-    }
-    const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
-                            Daten.fKundenPlzOrtschaft.isEmpty());
-    SetVisibilities(aMitBetrag, MitKunde);
-    fQRCodeText = Text;
-    return true;
-  } catch (...) {
-    ShowMiliSec(cMeldungMS, TSwissQRPayload::FehlerMeldung(Grund));
-    return false;
+    Fehler = QRCodeSteps(aMitBetrag);
+  } catch (const std::exception& e) {
+    rtl::LogCaught("SetQRCode", e);
+    Fehler = QString();
   }
+  if (!Fehler) return true;
+  LumoShowMiliSec(cMeldungMS, TSwissQRPayload::FehlerMeldung(*Fehler));
+  return false;
 }
 
-void TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
+std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
+  auto Feld = [this](const char* aName) {
+    return fOutputZahlschein.FieldByName(aName)->AsString();
+  };
+  TSwissQRBillDaten Daten;
+  Daten.fEmpfaengerIBAN = Feld("EmpfaengerIBAN");
+  Daten.fAbsenderName = Feld("AbsenderName");
+  Daten.fAbsenderZeile2 = Feld("AbsenderZeile2");
+  Daten.fAbsenderZeile3 = Feld("AbsenderZeile3");
+  Daten.fKundenName = Feld("KundenName");
+  Daten.fKundenStrasse = Feld("KundenStrasse");
+  Daten.fKundenPlzOrtschaft = Feld("KundenPlzOrtschaft");
+  Daten.fTotalBetrag = Feld("TotalBetrag");
+  Daten.fReferenzNr = Feld("ReferenzNr");
+  Daten.fDruckNr = Feld("DruckNr");
+  Daten.fRechnungsDatum = Feld("RechnungsDatum");
+  Daten.fMitReferenz = fMitReferenz;
+  Daten.fMitBetrag = aMitBetrag;
+
+  const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
+  // A bill the bank would refuse must not leave the house looking fine.
+  const QList<TSwissQRFehler> Fehler = TSwissQRPayload::Pruefen(Zeilen);
+  if (!Fehler.isEmpty()) return Fehler.first().fGrund;
+  const QString Text = TSwissQRPayload::Text(Zeilen);
+  const bool HatQRObjekt = OnSetQRObjektText && OnSetQRObjektText(Text);
+  if (gLumo && gLumo->IsDevelopeur()) {
+    if (!WriteQRCodeValidieren(Zeilen) || !HatQRObjekt) return QString();
+    LumoShowOK("Entwickler: #" + Text);
+  }
+  const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
+                          Daten.fKundenPlzOrtschaft.isEmpty());
+  SetVisibilities(aMitBetrag, MitKunde);
+  fQRCodeText = Text;
+  return std::nullopt;
+}
+
+bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
   // The directory is not made: a machine without it is no developer machine for this.
   const QString Datei = QRCodeValidierenFilename(fBankSwitch, fMitReferenz);
-  if (!fs::WriteFileAtomic(Datei, AnsiBytes(TSwissQRPayload::Text(aZeilen)))) throw EStepFailed();
+  return fs::WriteFileAtomic(Datei, rtl::ToWindows1252(TSwissQRPayload::Text(aZeilen)));
 }
 
 // --- the report ------------------------------------------------------------------------
 
 bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
+  if (!gLumo) return false;
   bool Result = false;
   try {
     CreateOutputZahlschein();
@@ -328,7 +327,8 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
       DoPaperBin();
       Result = fReport.PrepareReport();
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     Result = false;
   }
   // The page holds its texts now; the record is not needed any more.
@@ -361,7 +361,8 @@ void TDMReportZahlschein::AdjustBarcodeZoom() {
     if (!(Faktor > 1.0)) return;
     report::TReportObject* QR = fReport.FindObject("Barcode2D1");
     if (QR && QR->Kind == report::okQrCode) QR->Height = QR->Height * Faktor;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -397,11 +398,12 @@ void TDMReportZahlschein::SetWerbeBild() {
     Bild->PictureData.clear();
     return;
   }
+  if (!gLumo) return;
   const QString Datei = gLumo->DirDataMitDbNr() + gLumo->X() + cWerbeBildName;
   if (fs::FileExists(Datei))
     Bild->PictureFile = Datei;
   else
-    ShowMiliSec(cMeldungMS, "Sorry, Werbebild #\"" + Datei + "\" #nicht gefunden.");
+    LumoShowMiliSec(cMeldungMS, "Sorry, Werbebild #\"" + Datei + "\" #nicht gefunden.");
 }
 
 int TDMReportZahlschein::TrayNumberOrFirst(const QString& aTrayName) const {
@@ -434,29 +436,30 @@ void TDMReportZahlschein::DoPaperBin() {
     int Nummer = TrayNumberOrFirst(Other);
     if (Nummer < 0) Nummer = TrayNumberOrFirst(First);
     Page->BinOtherPages = Nummer;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
 bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aFileName,
                                       bool aOpenIt) {
+  if (!gLumo) return false;
   try {
     const QString Pfad = aDirName + gLumo->X() + aFileName;
     const bool Entwickler = gLumo->IsDevelopeur() || gLumo->IsDebugAll();
     if (!aDirName.isEmpty()) fs::ForceDirectories(aDirName);
     if (Entwickler) {
       if (aDirName.isEmpty() || !fs::DirectoryExists(aDirName))
-        ShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"" +
-               aDirName + "\"");
-      if (aFileName.isEmpty() ||
-          fs::ExtractFileExt(aFileName).compare(".pdf", Qt::CaseInsensitive) != 0)
-        ShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aFileName: \"" +
-               aFileName + "\"");
-      ShowOK(QString("Entwickler/Debug --> Informationen:#Nächster Schritt, "
-                     "Ausgabe QR-Rechnung als PDF, Dateiname:#") +
-             Pfad + "#" +
-             (aOpenIt ? QString("Das PDF wird danach sofort geöffnet.")
-                      : QString("Das PDF wird im Hintergrund generiert und nicht geöffnet.")));
+        LumoShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"" +
+                   aDirName + "\"");
+      if (aFileName.isEmpty() || !rtl::SameText(fs::ExtractFileExt(aFileName), ".pdf"))
+        LumoShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aFileName: \"" +
+                   aFileName + "\"");
+      LumoShowOK(QString("Entwickler/Debug --> Informationen:#Nächster Schritt, "
+                         "Ausgabe QR-Rechnung als PDF, Dateiname:#") +
+                 Pfad + "#" +
+                 (aOpenIt ? QString("Das PDF wird danach sofort geöffnet.")
+                          : QString("Das PDF wird im Hintergrund generiert und nicht geöffnet.")));
     }
     // The calling program is told of the PDF: it must really be there.
     const bool Geschrieben = fReport.IsPrepared() && !aDirName.isEmpty() && !aFileName.isEmpty() &&
@@ -470,11 +473,13 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
         report::OpenWithViewer(Pfad);
     }
     if (Entwickler)
-      ShowOK("Nach Ausgabe QR-Rechnung als PDF, Dateiname:#" + Pfad + "#" +
-             (fs::FileExists(Pfad) ? QString("Das PDF existiert, es geht weiter.")
-                                   : QString("Das neu erstellte PDF kann nicht gefunden werden.")));
+      LumoShowOK("Nach Ausgabe QR-Rechnung als PDF, Dateiname:#" + Pfad + "#" +
+                 (fs::FileExists(Pfad)
+                      ? QString("Das PDF existiert, es geht weiter.")
+                      : QString("Das neu erstellte PDF kann nicht gefunden werden.")));
     return Geschrieben;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -482,7 +487,8 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
 bool TDMReportZahlschein::DoReportPrint() {
   try {
     return SchriftenOK("DoReportPrint") && report::PrintReport(fReport, "Zahlschein") > 0;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -493,32 +499,10 @@ bool TDMReportZahlschein::SchriftenOK(const QString& aSchritt) const {
   report::TFontProblem Problem;
   QString Grund;
   if (report::CheckFonts(fReport.Prepared(), &Grund, &Problem)) return true;
-  ShowMiliSec(cMeldungMS, "Sorry, die Schrift \"" + Problem.Wanted +
-                              "\" ist nicht installiert, #das System nähme \"" + Problem.Got +
-                              "\". #Die QR-Rechnung wird so nicht ausgegeben.");
+  LumoShowMiliSec(cMeldungMS, "Sorry, die Schrift \"" + Problem.Wanted +
+                                  "\" ist nicht installiert, #das System nähme \"" + Problem.Got +
+                                  "\". #Die QR-Rechnung wird so nicht ausgegeben.");
   if (gLumo)
     gLumo->WriteError(cUnitName, cErrorSchrift, 0, Name() + " / " + aSchritt + ": " + Grund);
   return false;
-}
-
-// --- messages ------------------------------------------------------------------------------
-
-void TDMReportZahlschein::ShowMiliSec(int aMS, const QString& aAnzeige) const {
-  try {
-    if (OnShowMiliSec)
-      OnShowMiliSec(aMS, aAnzeige);
-    else
-      LumoShowMiliSec(aMS, aAnzeige);
-  } catch (...) {
-  }
-}
-
-void TDMReportZahlschein::ShowOK(const QString& aAnzeige) const {
-  try {
-    if (OnShowOK)
-      OnShowOK(aAnzeige);
-    else
-      LumoShowOK(aAnzeige);
-  } catch (...) {
-  }
 }

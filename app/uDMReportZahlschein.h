@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/profile/uProfile.h"
 #include "platform/report/uReport.h"
@@ -103,20 +104,17 @@ class TDMReportZahlschein : public vcl::TComponent {
   // loaded template has such a QR object. Set to the loaded template's object
   // at creation; unset: there is none.
   std::function<bool(const QString& aText)> OnSetQRObjektText;
-  // Where the module's messages go; unset: the message window.
-  std::function<void(int aMS, const QString& aAnzeige)> OnShowMiliSec;
-  std::function<void(const QString& aAnzeige)> OnShowOK;
 
  private:
   void DataModuleCreate();
-  bool ReadZahlscheinSteps(bool& aMitBetrag);
+  // The steps report why they stopped; no value when they went through.
+  std::optional<QString> ReadZahlscheinSteps(bool& aMitBetrag);
+  std::optional<QString> QRCodeSteps(bool aMitBetrag);
   QString ReadText(const QString& aKey, const QString& aDefault) const;
   bool ReadFlag(const QString& aKey, bool aDefault) const;
   QString Filter(const QString& aValue) const;
   void Store(const QString& aFieldName, const QString& aValue);
-  void WriteQRCodeValidieren(const QStringList& aZeilen) const;
-  void ShowMiliSec(int aMS, const QString& aAnzeige) const;
-  void ShowOK(const QString& aAnzeige) const;
+  bool WriteQRCodeValidieren(const QStringList& aZeilen) const;
   bool SetQRObjektText(const QString& aText);
   bool LoadTemplate();
   void AdjustBarcodeZoom();

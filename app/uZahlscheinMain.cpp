@@ -4,15 +4,15 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/MainKovaZahlschein.h"
 #include "app/uDMReportZahlschein.h"
 #include "app/uProgramInfo.h"
 #include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/sys/uSysMessage.h"
 
@@ -27,10 +27,7 @@ void ReportStatus() {
   std::fflush(stderr);
 }
 
-void CreateInstances() {
-  gLumo = new TLumo("Zahlschein", fs::ExeSuitePath());
-  gInitAll = new TInitAll();
-  gInitAllVcl = new TInitAllVcl();
+void CreateModules() {
   // Created whatever the status; the registries look at the status themselves.
   ReportAll = new TReportAll(nullptr);
   if (gLumo->AppStatus() < 0) return;
@@ -49,16 +46,9 @@ void RunEventLoop() {
 
 }  // namespace
 
-QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps) {
-  QStringList failed;
-  for (const TTeardownStep& step : aSteps) {
-    try {
-      step.Free();
-    } catch (...) {
-      failed << step.Name;
-    }
-  }
-  return failed;
+void FreeModules() {
+  FreeAndNil(DMReportZahlschein);
+  FreeAndNil(ReportAll);
 }
 
 int Run(int argc, char** argv) {
@@ -75,25 +65,21 @@ int Run(int argc, char** argv) {
   QApplication::setApplicationName("zahlschein");
   vcl::Application()->SetTitle("zahlschein");
 
+  std::optional<TRegistries> registries;
   try {
-    CreateInstances();
+    registries.emplace(fs::ExeSuitePath());
+    CreateModules();
     RunEventLoop();
   } catch (const std::exception& e) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    sys::ShowSystemMessage("Unbekannter Fehler beim Start");
   }
   ReportStatus();
 
-  RunTeardown({
-      {"DMReportZahlschein", [] { FreeGuarded(DMReportZahlschein); }},
-      {"ReportAll", [] { FreeGuarded(ReportAll); }},
-      {"gInitAllVcl", [] { FreeGuarded(gInitAllVcl); }},
-      {"gInitAll", [] { FreeGuarded(gInitAll); }},
-      // Its destroy handler still needs the environment object.
-      {"fmMainKovaZahlschein", [] { FreeGuarded(fmMainKovaZahlschein); }},
-      {"gLumo", [] { FreeGuarded(gLumo); }},
-  });
+  FreeModules();
+  if (registries) registries->FreeRegistries();
+  // Its destroy handler still needs the environment object.
+  FreeAndNil(fmMainKovaZahlschein);
+  registries.reset();
   return 0;
 }
 

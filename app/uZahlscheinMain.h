@@ -1,25 +1,16 @@
 #pragma once
 // The program's main block: single instances created in a fixed order with a
-// status check between the steps, the event loop, and a teardown in which every
-// free is guarded on its own. The exit code is always 0.
-
-#include <functional>
-#include <vector>
-
-#include <QString>
+// status check between the steps, the event loop, and a teardown that frees
+// everything in the reverse order. Every destructor guards its own body, so a
+// failing free never stops the next one. The exit code is always 0.
 
 namespace ZahlscheinMain {
 
-// One step of the teardown: a name for traces and the free itself.
-struct TTeardownStep {
-  QString Name;
-  std::function<void()> Free;
-};
-
-// Runs every step in order; a failing step is swallowed and the next one runs.
-// Returns the names of the steps that failed.
-QStringList RunTeardown(const std::vector<TTeardownStep>& aSteps);
-
 int Run(int argc, char** argv);
+
+// The part of the teardown that belongs to the bill run: the bill module (its
+// end deletes the hand-over file), then the printer catalogue. The registries
+// follow when their owner goes.
+void FreeModules();
 
 }  // namespace ZahlscheinMain

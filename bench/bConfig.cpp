@@ -24,7 +24,7 @@ class TDrive {
     }
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   }
-  ~TDrive() { FreeGuarded(gLumo); }
+  ~TDrive() { FreeAndNil(gLumo); }
 
  private:
   static QByteArray Settings(const QByteArray& aSection, int aKeys) {

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app/uDMReportZahlschein.h"
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
+#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ bool WriteNative(const QString& aPath, const QByteArray& aData) {
 // The registries and the module on a drive of their own, the template installed.
 struct TBillRun {
   QTemporaryDir Drive;
+  std::optional<TRegistries> Registries;
   TDMReportZahlschein* DM = nullptr;
   bool Ok = false;
 
@@ -44,19 +48,16 @@ struct TBillRun {
     if (!templ.open(QIODevice::ReadOnly) ||
         !WriteNative(Drive.path() + "/RORIDUZ/ReportZahlschein.fr3", templ.readAll()))
       return;
-    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    gInitAll = new TInitAll(QStringList());
-    gInitAllVcl = new TInitAllVcl();
+    // Messages would wait for a person; a run has none.
+    SetLumoMessageSink([](const TLumoMessageRequest&) {});
+    Registries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     DM = new TDMReportZahlschein();
-    DM->OnShowMiliSec = [](int, const QString&) {};
-    DM->OnShowOK = [](const QString&) {};
     Ok = WriteNative(fs::ToNativePath(DM->PathFileNameZahlschein()), cHandover);
   }
   ~TBillRun() {
-    FreeGuarded(DM);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(DM);
+    Registries.reset();
+    SetLumoMessageSink({});
   }
 };
 

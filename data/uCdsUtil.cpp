@@ -1,6 +1,7 @@
 #include "data/uCdsUtil.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -26,7 +27,8 @@ struct TSavedOrder {
         aCds->SetIndexName(Name);
       else
         aCds->SetIndexFieldNames(Fields);
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
   }
 };
@@ -252,15 +254,8 @@ void TCdsUtil::LogError(const QString& aKurzname, int aErrorNr, const QString& a
   if (gLumo) gLumo->WriteError(aKurzname, aErrorNr, 0, aText);
 }
 
-void TCdsUtil::DeveloperMessage(const QString& aText) const {
-  try {
-    if (OnDeveloperMessage)
-      OnDeveloperMessage(aText);
-    else
-      LumoShowOK(aText);
-  } catch (...) {
-  }
-}
+// Messages for developers ("#" marks a line break) take the one message path.
+void TCdsUtil::DeveloperMessage(const QString& aText) const { LumoShowOK(aText); }
 
 bool TCdsUtil::MakeIndex(TCds* aCds, const QString& aSuchIndex) {
   if (SortedBy(aCds, aSuchIndex)) return false;
@@ -280,10 +275,12 @@ bool TCdsUtil::RecordNeu(TCds* aCds) {
   try {
     aCds->Append();
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     try {
       if (aCds->State() == table::dsInsert) aCds->Cancel();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     LogError(name, -61, "RecordNeu");
     return false;
@@ -295,7 +292,8 @@ bool TCdsUtil::RecordEditieren(TCds* aCds) {
   try {
     if (aCds->State() == table::dsBrowse) aCds->Edit();
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     LogError(cUnitName, -63, "RecordEditieren");
     return false;
   }
@@ -307,7 +305,8 @@ bool TCdsUtil::RecordSpeichern(TCds* aCds) {
   try {
     aCds->Post();
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     LogError(cUnitName, -64, "RecordSpeichern");
     return false;
   }
@@ -318,7 +317,8 @@ bool TCdsUtil::RecordAbbrechen(TCds* aCds) {
   try {
     if (CheckEditInsert(aCds)) aCds->Cancel();
     return !CheckEditInsert(aCds);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     LogError(cUnitName, -65, "RecordAbbrechen");
     return false;
   }
@@ -329,10 +329,12 @@ bool TCdsUtil::RecordLoeschen(TCds* aCds) {
     if (!aCds) throw table::ETableError("no data set");
     aCds->Delete();
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     try {
       if (aCds) aCds->Cancel();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     LogError(cUnitName, -62, "RecordLoeschen");
     return false;
@@ -346,7 +348,8 @@ bool TCdsUtil::RecordKopieren(TCds* CdsSource, TCds* CdsTarget) {
     for (int i = 0; i < CdsTarget->FieldCount(); ++i) {
       try {
         if (!CopyField(*CdsSource, *CdsTarget->Fields(i))) ok = false;
-      } catch (...) {
+      } catch (const std::exception& e) {
+        rtl::LogCaught(__func__, e);
         ok = false;
       }
     }
@@ -380,7 +383,8 @@ int TCdsUtil::CheckGeoeffnetMitFehlerCodeBack(const TCds* aCds) {
     if (!fs::DirectoryExists(dir)) return SetErrorNr(-52);
     if (!fs::FileExists(file)) return SetErrorNr(-54);
     return SetErrorNr(-58);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return SetErrorNr(-59);
   }
 }
@@ -398,12 +402,14 @@ bool TCdsUtil::LoadCds(const QString& aDir, const QString& aFilename, TCds* aCds
       else
         aCds->Close();
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     result = false;
   }
   try {
     if (!aCds->Active()) aCds->CreateDataSet();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return result;
 }
@@ -413,7 +419,8 @@ bool TCdsUtil::SaveCds(const QString& aDir, const QString& aFilename, TCds* aCds
   try {
     if (!fs::DirectoryExists(aDir)) fs::ForceDirectories(aDir);
     return aCds->SaveToFile(aDir + X() + aFilename);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -424,13 +431,15 @@ int TCdsUtil::CloseCds(TCds* aCds) {
     try {
       aCds->MergeChangeLog();
       aCds->Close();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
       return SetErrorNr(-97);
     }
     const QString file = aCds->FileName();
     if (!file.isEmpty() && !fs::FileExists(file)) return SetErrorNr(-92);
     return SetErrorNr(0);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return SetErrorNr(-99);
   }
 }
@@ -443,7 +452,8 @@ bool TCdsUtil::Sicherheitskopie(TCds* aCds, const QString& aPath, const QString&
     const QString name = aPath + aShortFilename + "_SAVE" +
                          rtl::FormatDateTime("yyyy-mm-dd_hhnn", rtl::Now()) + ".CDS";
     return aCds->SaveToFile(name);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -458,7 +468,8 @@ void TCdsUtil::SicherheitskopieOldLoeschen(const QString& aPath, const QString& 
     if (!upper.startsWith("BUCHKONTEN_2019") && !upper.startsWith("BUCHKONTEN_2018")) return;
     for (int year = 2018; year >= 2001; --year)
       PruneCopies(aPath, "BuchKonten_" + QString::number(year), halten);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -475,7 +486,8 @@ bool TCdsUtil::ListFiles(const QString& StartDir, const QString& FileFilter,
     for (const QString& name : fs::ListFiles(folder, fs::ExtractFileName(full)))
       xListe << folder + name;
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -488,7 +500,8 @@ int TCdsUtil::NextFeststellen(TCds* aCds, const QString& aFieldname) {
   bool changed = false;
   try {
     changed = MakeIndex(aCds, aFieldname);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return 0;
   }
   int result = 0;
@@ -499,7 +512,8 @@ int TCdsUtil::NextFeststellen(TCds* aCds, const QString& aFieldname) {
       aCds->Last();
       result = aCds->FieldByName(aFieldname)->AsInteger() + 1;
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     result = 0;
   }
   if (changed) saved.Restore(aCds);
@@ -519,7 +533,8 @@ bool TCdsUtil::BeforePost(TCds* aDataSet, int& aNextPrimaerId, bool aLastChangeS
     TField* created = aDataSet->FieldByName("IdDatumZeit");
     if (created->IsNull() || created->AsDateTime() == 0) created->SetAsDateTime(rtl::Now());
     if (!aLastChangeSperre) aDataSet->FieldByName("IdLastChange")->SetAsDateTime(rtl::Now());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     result = false;
   }
   try {
@@ -527,7 +542,8 @@ bool TCdsUtil::BeforePost(TCds* aDataSet, int& aNextPrimaerId, bool aLastChangeS
     if ((id->IsNull() || id->AsLargeInt() == 0) && id->DataType() != table::ftAutoInc)
       id->SetAsInteger(aNextPrimaerId);
     ++aNextPrimaerId;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
   return result;
@@ -541,7 +557,8 @@ bool TCdsUtil::FindKeyWithIndexSaved(TCds* aCds, const QString& aSuchwort,
   try {
     MakeIndex(aCds, aSuchIndex);
     return aCds->FindKey({aSuchwort});
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -558,7 +575,8 @@ bool TCdsUtil::FindKeyLumo(TCds* aCds, const QString& aSuchIndex, const QString&
   const QVariantList all{aSuchwert1, aSuchwert2, aSuchwert3};
   try {
     return aCds->FindKey(all.mid(0, anzahl));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -568,7 +586,8 @@ bool TCdsUtil::FindKeyWithIndexSavedMulti(TCds* aCds, const QString& aSuchwort1,
                                           const QString& aSuchIndex) {
   try {
     if (CheckSuchend(aCds)) MakeIndex(aCds, aSuchIndex);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
   return FindKeyLumo(aCds, aSuchIndex, aSuchwort1, aSuchwort2, aSuchwort3);
@@ -585,7 +604,8 @@ bool TCdsUtil::FindNearestSavedMulti(TCds* aCds, const QString& aSuchwort1,
     if (aIndexAnzahl == 3) values << aSuchwort3;
     aCds->FindNearest(values);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -594,7 +614,8 @@ bool TCdsUtil::SortChangeIndexFieldNamesRealDone(TCds* aCds, const QString& aInd
   if (!CheckSuchend(aCds)) return false;
   try {
     return MakeIndex(aCds, aIndexFieldNames);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -607,7 +628,8 @@ bool TCdsUtil::SortWechsel(const QString& aSortHauptFeld, TCds* aCds, QString& a
     if (CheckSuchend(aCds)) result = MakeIndex(aCds, aSortHauptFeld);
     if (SortedBy(aCds, aSortHauptFeld)) aLastSortHauptFeld = aSortHauptFeld;
     aLastIndexFields = aCds->IndexFieldNames();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     result = false;
     LogError(cUnitName, 9999, "SortWechsel " + (aCds ? aCds->Name() : QString()));
     if (aCds) aLastIndexFields = aCds->IndexFieldNames();
@@ -624,7 +646,8 @@ bool TCdsUtil::CdsClonenAndIndexFieldNames(TCds* cdsQuelle, TCds* cdsNeuGeklont,
       cdsNeuGeklont->CloneCursor(*cdsQuelle, true);
       cdsNeuGeklont->SetIndexFieldNames(IndexFieldNames);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return cdsNeuGeklont->Active();
 }
@@ -646,12 +669,14 @@ bool TCdsUtil::LastIdSuchen(TCds* aCds, int aLastId) {
       aCds->Next();
     }
     if (!found && aCds->BookmarkValid(start)) aCds->GotoBookmark(start);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     found = false;
   }
   try {
     aCds->EnableControls();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return found;
 }
@@ -669,7 +694,8 @@ bool TCdsUtil::FilterExecute(TCds* aCds, const QString& aFilterKomplett) {
     }
     if (rtl::Trim(aFilterKomplett).isEmpty()) return false;
     return aCds->SetFiltered(true);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -711,7 +737,8 @@ QString TCdsUtil::FilterVorbereitenProFeldMitVonBis(TCds* aCds, const QString& a
     }
     const QString name = field->FieldName();
     return "(" + name + " >= " + Quoted(low) + " AND " + name + " <= " + Quoted(high) + ")";
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QString();
   }
 }
@@ -731,7 +758,8 @@ QString TCdsUtil::FilterVorbereitenProSuchwert(TCds* aCds, const QString& aSuchw
       result += (result.isEmpty() ? "(" : " AND (") + conditions.join(" OR ") + ")";
     }
     return result;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QString();
   }
 }
@@ -742,7 +770,8 @@ bool TCdsUtil::FilterDurchsuchen(const QString& aSuchwert, TCds* aCds) {
   if (!text.isEmpty()) return FilterExecute(aCds, "(" + text + ")");
   try {
     aCds->SetFiltered(false);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return false;
 }
@@ -755,7 +784,8 @@ void TCdsUtil::DisplayFormatStandardAll(TCds* aCds) {
   try {
     for (int i = 0; i < aCds->FieldCount(); ++i)
       if (IsFloatField(aCds->Fields(i))) aCds->Fields(i)->SetDisplayFormat("#0.00");
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -765,7 +795,8 @@ void SetFloatFormat(TClientDataSet* aCds, const QString& aFieldname, const QStri
   try {
     TField* field = aCds->FindField(aFieldname);
     if (field && IsFloatField(field)) field->SetDisplayFormat(aFormat);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 }  // namespace
@@ -793,7 +824,8 @@ void TCdsUtil::DisplayBreiteHalbieren(TCds* aCds) {
       TField* field = aCds->Fields(i);
       if (field->DisplayWidth() > 10) field->SetDisplayWidth(field->DisplayWidth() / 2);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -811,7 +843,8 @@ void TCdsUtil::SpalteReihenfolgeIndexEinstellen(TCds* aCds,
       }
       field->SetIndex(std::min(int(n), aCds->FieldCount() - 1));
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -822,7 +855,8 @@ bool TCdsUtil::SpaltenUnwichtigKennzeichnenAbFeld(TCds* aCds, const QString& aAb
     if (!from || from->Index() <= 0) return false;
     for (int i = from->Index(); i < aCds->FieldCount(); ++i) aCds->Fields(i)->SetTag(9);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -834,7 +868,8 @@ void TCdsUtil::AnzeigeAusschalten(TCds* aCds) {
 void TCdsUtil::AnzeigeEinschalten(TCds* aCds) {
   try {
     if (aCds) aCds->EnableControls();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -850,7 +885,8 @@ bool TCdsUtil::TextAusMemo(const TCds* CdsSource, const QString& FieldnameMemo,
     if (text.endsWith('\n')) text.chop(1);
     MemoStringList = text.split('\n');
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -864,7 +900,8 @@ bool TCdsUtil::SaveStatusAnzahlBeforeClose(const QString& aPathData, TCds* aCds)
     aCds->SetFiltered(false);
     return WriteStatusNote(aPathData + "Data.ini", "ANZAHL-" + StatusKeyName(aCds),
                            QString::number(aCds->RecordCount()));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -884,7 +921,8 @@ bool TCdsUtil::SaveStatusDatumBeforeClose(TCds* aCds, const QString& aDatumField
       result = WriteStatusNote(fs::ExtractFilePath(aCds->FileName()) + "Data.ini",
                                "LAST-FIELD-DATUM-" + StatusKeyName(aCds), datum);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     result = false;
   }
   if (changed) saved.Restore(aCds);

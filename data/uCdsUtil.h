@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "platform/table/uTable.h"
 
@@ -23,10 +22,6 @@ class TCdsUtil {
 
   // The code of the last CheckGeoeffnetMitFehlerCodeBack or CloseCds.
   int ErrorNr() const { return fErrorNr; }
-
-  // Messages for developers ("#" marks a line break). Without a hook they go
-  // to the message window, or before it exists to the plain message box.
-  std::function<void(const QString&)> OnDeveloperMessage;
 
   // --- record operations (failures log a line in the error log) -------------
   bool RecordNeu(TCds* aCds);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 #include <cmath>
+#include <exception>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -42,7 +43,8 @@ TAutoTest::~TAutoTest() {
     if (dir.isEmpty()) return;
     fCds->SetFileName(fs::IncludeTrailingPathDelimiter(dir) + cCdsFileName);
     fCds->Close();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -79,7 +81,8 @@ void TAutoTest::init(const QString& aExeId, const QString& aDirData) {
       fBetriebsNr = rtl::Trim(nr);
       ini.SaveToIni(dataIni, "MANDANT", "UID-Nr", fBetriebsNr);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -105,11 +108,13 @@ void TAutoTest::Add(int aNb, int aNbError, double aDuree, const QString& aQuoi,
       DeleteOldErrorLog();
       WriteErrorLine(aNbError, seconds, aQuoi + ", " + comment);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     // A row that could not be posted is dropped, so the next one starts clean.
     try {
       fCds->Cancel();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
   }
 }
@@ -120,7 +125,8 @@ void TAutoTest::AddEnde(int aAnzahl, double aDuree, const QString& aMethodenname
     const int status = gLumo ? gLumo->AppStatus() : 0;
     const QString exeName = gLumo ? fs::ExtractFileName(gLumo->AppExename()) : QString();
     Add(aAnzahl, status, aDuree, exeName + " - " + aMethodenname, aSubinfo);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 

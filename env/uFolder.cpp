@@ -1,9 +1,7 @@
 #include "env/uFolder.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include "platform/fs/uFs.h"
+#include "platform/sys/uSysFacts.h"
 
 namespace {
 
@@ -16,13 +14,8 @@ QString AsProgramPath(const QString& aNative) {
 
 }  // namespace
 
-QString TFolderFromSystem::DirectoryDownloads() const {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  return AsProgramPath(dir);
-}
+QString TFolderFromSystem::DirectoryDownloads() const { return AsProgramPath(sys::DownloadsDir()); }
 
 QString TFolderFromSystem::DirectoryProgramDritte() const {
-  const QString dir = "/opt";
-  return QDir(dir).exists() ? AsProgramPath(dir) : QString();
+  return AsProgramPath(sys::ProgramsDir());
 }

@@ -9,6 +9,6 @@ class TFolderFromSystem {
   // The user's downloads folder (XDG user directories); the desktop when
   // there is none; empty when neither is known.
   QString DirectoryDownloads() const;
-  // Where programs of third parties live ("/opt"); empty when it is missing.
+  // Where programs of third parties live; empty when it is missing.
   QString DirectoryProgramDritte() const;
 };

@@ -1,31 +1,12 @@
 #include "env/uFromSystem.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStorageInfo>
-
 #include "platform/fs/uFs.h"
-#include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/sys/uSys.h"
 #include "platform/widgets/uVclControls.h"
 
 namespace {
 
 const int cMaxDirWindows = 260;
-
-TDriveKind RealDriveKind(const QString& aDrive) {
-  if (!fs::DriveExists(aDrive)) return dkNoRoot;
-  const QString root = fs::ToNativePath(aDrive.left(1) + ":\\");
-  const QByteArray type = QStorageInfo(root).fileSystemType().toLower();
-  if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" ||
-      type.startsWith("fuse.sshfs"))
-    return dkRemote;
-  if (type == "iso9660" || type == "udf") return dkCdRom;
-  if (type == "tmpfs" || type == "ramfs") return dkRamDisk;
-  if (root.startsWith("/media/") || root.startsWith("/run/media/")) return dkRemovable;
-  return dkFixed;
-}
 
 // Whole number of a registry text, 0 when missing or not a number.
 int RegistryNumber(const TSystemFacts& aFacts, const QString& aPath, const QString& aKey,
@@ -38,29 +19,6 @@ int RegistryNumber(const TSystemFacts& aFacts, const QString& aPath, const QStri
 }
 
 }  // namespace
-
-TSystemFacts TSystemFacts::FromSystem() {
-  TSystemFacts facts;
-  facts.LogicalDpi = [] {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    return screen ? screen->logicalDotsPerInch() : 96.0;
-  };
-  // The catalogue's answer: one request to the print server per list, not one more.
-  facts.DefaultPrinterEntry = [] { return report::Printers().DefaultName(); };
-  facts.WindowsDir = [] { return QString(); };
-  facts.Version = [] {
-    TSystemFacts::TVersion version;
-    version.Known = true;
-    version.Platform = -1;  // Linux: no row of the version table
-    return version;
-  };
-  facts.RegistryMachine = [](const QString&, const QString&, QString&) { return false; };
-  facts.DriveKind = RealDriveKind;
-  facts.Fonts = [] { return sys::InstalledFonts(); };
-  return facts;
-}
 
 TFromSystem::TFromSystem() : TFromSystem(TSystemFacts::FromSystem()) {}
 

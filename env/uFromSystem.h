@@ -1,7 +1,8 @@
 #pragma once
 // TFromSystem: facts about the machine (screen zoom, default printer, version,
 // drives, fonts, registry, protected files). The raw facts come from a
-// replaceable source; the rules that turn them into texts live here.
+// replaceable source (platform/sys/uSysFacts); the rules that turn them into
+// texts live here.
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "env/uFolder.h"
+#include "platform/sys/uSysFacts.h"
 
 namespace vcl {
 class TComboBox;
@@ -18,37 +20,6 @@ class TComboBox;
 class EFromSystemError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// The kind of a drive as the drive-name rule shows it.
-enum TDriveKind { dkNoRoot, dkRemovable, dkFixed, dkRemote, dkCdRom, dkRamDisk, dkUnknown };
-
-// Where the facts come from. The default source asks the real system; a test
-// replaces single members.
-struct TSystemFacts {
-  // Version query: Known is false when the query fails.
-  struct TVersion {
-    bool Known = false;
-    int Platform = 0;  // 0 16-bit host, 1 the 9x family, 2 the NT family, others unknown
-    int Major = 0;
-    int Minor = 0;
-    quint32 Build = 0;    // the build value as the query reports it
-    QString ServicePack;  // the service-pack text
-  };
-  std::function<double()> LogicalDpi;
-  // The default-printer entry: name, driver and port, separated by commas.
-  std::function<QString()> DefaultPrinterEntry;
-  std::function<QString()> WindowsDir;
-  std::function<TVersion()> Version;
-  // A text value under the machine's registry; false when it cannot be read.
-  std::function<bool(const QString& aPath, const QString& aKey, QString& aValue)> RegistryMachine;
-  std::function<TDriveKind(const QString& aDrive)> DriveKind;
-  std::function<QStringList()> Fonts;
-
-  // The real system: the primary screen, the print scheduler's default
-  // printer, no Windows directory, a version query whose platform the
-  // version table does not know, an empty registry, the drive map, fontconfig.
-  static TSystemFacts FromSystem();
 };
 
 class TFromSystem {

@@ -1,9 +1,11 @@
 #include "env/uIniFileUtils.h"
 
 #include <cmath>
+#include <exception>
 
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
+#include "platform/rtl/uRtl.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ QString TIniFileUtils::LoadFromIni(const QString& aPathFileName, const QString& 
       result = ReadTrimmed(aPathFileName, rtl::UpperCase(aSectionTitel), aIdZeile);
     if (result.isEmpty())
       result = ReadTrimmed(aPathFileName, rtl::UpperCase(aSectionTitel), rtl::UpperCase(aIdZeile));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return result.isEmpty() ? aStandardValue : result;
 }
@@ -75,7 +78,8 @@ bool TIniFileUtils::SaveToIni(const QString& aPathFileName, const QString& aSect
     const QString current = profile::ReadString(aPathFileName, aSectionTitel, aIdZeile, QString());
     if (current == aValue) return true;
     return profile::WriteString(aPathFileName, aSectionTitel, aIdZeile, aValue);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -231,7 +235,8 @@ bool TIniFileUtils::SaveToDataWerte(const QString& aSectionTitel, const profile:
       if (profile::ReadString(file, aSectionTitel, key, QString()) != value)
         changed.append({key, value});
     return changed.isEmpty() || profile::WriteStrings(file, aSectionTitel, changed, aSync);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }

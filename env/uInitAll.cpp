@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <exception>
 
 #include "config/uConfigWerte.h"
 #include "data/uBilder.h"
@@ -18,8 +19,10 @@
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
 #include "text/uZahl.h"
+#include "ui/uDbGridUtil.h"
 #include "ui/uFeldfocus.h"
 #include "ui/uLumolook.h"
+#include "ui/uLumolookDBGrid.h"
 #include "ui/uToene.h"
 
 TInitAll* gInitAll = nullptr;
@@ -42,7 +45,7 @@ QString CutDrive(const QString& aValue) {
 // write test, the one of "Boot.ini" or else the executable's drive.
 QString RequestedDataDrive() {
   if (!gLumo->DriveData().isEmpty()) return gLumo->DriveData();
-  const QString exeDrive = gLumo->DirProgram().left(2);
+  QString exeDrive = gLumo->DirProgram().left(2);
   const QString bootIni = gLumo->DirProgram() + X() + "Boot.ini";
   if (!fs::FileExists(bootIni)) return exeDrive;
   const QString p = CutDrive(TLumo::ReadIniString(bootIni, "DIRECTORY", "DriveProgram", exeDrive));
@@ -101,20 +104,24 @@ void TInitAll::Run() {
     try {
       if (Lumolook) Lumolook->Init(gLumo->LumoIniFilename());
       if (Toene) Toene->Init(gLumo->LumoIniFilename());
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     // The value steps have no code of their own; a failure only ends the step.
     try {
       LoadSuiteValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadDataValues();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     try {
       LoadVatRates();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
     InitDriveHistory();
   }
@@ -127,7 +134,8 @@ void TInitAll::SetFormatSettings() {
     f.DecimalSeparator = '.';
     f.DateSeparator = '.';
     f.ShortDateFormat = "dd.mm.yyyy";
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-1);
   }
 }
@@ -158,7 +166,8 @@ void TInitAll::ReadCommandLine() {
         if (word.size() > 1 && word.at(1) == QChar(':')) gLumo->SetDriveData(word.left(2));
       }
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-20);
   }
 }
@@ -180,29 +189,57 @@ void TInitAll::DriveDataFromLumoIni() {
       ok = TLumo::WriteIniString(lumoIni, "Directory", "DriveData", gLumo->DriveData()) && ok;
     }
     if (!ok) gLumo->SetAppStatus(-3);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-3);
   }
 }
 
+namespace {
+
+template <class T, class... TArgs>
+void CreateMember(const QString& aName, T*& aMember, TArgs&&... aArgs) {
+  if (TInitAll::MemberTrace) TInitAll::MemberTrace(aName, true);
+  aMember = new T(std::forward<TArgs>(aArgs)...);
+}
+
+// Each member in its own guard; one that fails to go does not keep the next.
+template <class T>
+void FreeMember(const QString& aName, T*& aMember) {
+  if (!aMember) return;
+  FreeAndNil(aMember);
+  try {
+    if (TInitAll::MemberTrace) TInitAll::MemberTrace(aName, false);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+  }
+}
+
+}  // namespace
+
+std::function<void(const QString&, bool)> TInitAll::MemberTrace;
+
 void TInitAll::CreateMembers() {
   try {
-    AutoTest = new TAutoTest();
+    CreateMember("AutoTest", AutoTest);
     AutoTest->init(QString(), gLumo->DirDataMitDbNr());
-    Util = new TUtil();
-    ConfigWerte = new TConfigWerte();
-    Zahl = new TZahl(gLumo->DataIniFilename());
-    Toene = new TToene();
-    Bilder = new TBilder();
-    CheckString = new TCheckString();
-    IniFileUtils = new TIniFileUtils();
-    Datum = new TDatum();
-    Lumolook = new TLumolook();
-    FeldFocus = new TFeldfocus();
-    Mandant = new TMandantDaten();
-    ZipEtUnzip2019 = new TZipEtUnzip2019();
-    CdsUtil = new TCdsUtil();
-  } catch (...) {
+    CreateMember("Util", Util);
+    CreateMember("ConfigWerte", ConfigWerte);
+    CreateMember("Zahl", Zahl, gLumo->DataIniFilename());
+    CreateMember("Toene", Toene);
+    CreateMember("Bilder", Bilder);
+    CreateMember("CheckString", CheckString);
+    CreateMember("IniFileUtils", IniFileUtils);
+    CreateMember("Datum", Datum);
+    CreateMember("Lumolook", Lumolook);
+    CreateMember("FeldFocus", FeldFocus);
+    CreateMember("Mandant", Mandant);
+    CreateMember("ZipEtUnzip2019", ZipEtUnzip2019);
+    CreateMember("CdsUtil", CdsUtil);
+    CreateMember("LumolookDbGrid", LumolookDbGrid);
+    CreateMember("DbGridUtil", DbGridUtil);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-5);
   }
 }
@@ -272,7 +309,8 @@ void TInitAll::InitDriveHistory() {
     const QString drive =
         CutDrive(TLumo::ReadIniString(lumoIni, "DIRECTORY", "DriveHistory", gLumo->DriveHistory()));
     if (drive != gLumo->DriveHistory()) gLumo->SetDriveHistory(drive);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     gLumo->SetAppStatus(-4);
   }
 }
@@ -314,7 +352,8 @@ void TInitAll::Report() {
     const TIniFileUtils ini;
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramName", gLumo->AppExename());
     ini.SaveToIni(lumoIni, "Application", "LastStartedProgramDate", NowAsText());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -335,7 +374,8 @@ bool TInitAll::WriteNewDriveData(const QString& aLaufwerk) {
         fs::FileExists(aLaufwerk + rest))
       ini.SaveToIni(aLaufwerk + rest, "Directory", "DriveData", aLaufwerk);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -348,21 +388,23 @@ TInitAll::~TInitAll() {
 }
 
 void TInitAll::FreeMembers() {
-  FreeGuarded(CdsUtil);
-  FreeGuarded(ZipEtUnzip2019);
-  FreeGuarded(Mandant);
-  FreeGuarded(FeldFocus);
-  FreeGuarded(Lumolook);
-  FreeGuarded(Datum);
-  FreeGuarded(IniFileUtils);
-  FreeGuarded(CheckString);
-  FreeGuarded(Bilder);
-  FreeGuarded(Toene);
-  FreeGuarded(Zahl);
-  FreeGuarded(ConfigWerte);
-  FreeGuarded(Util);
+  FreeMember("CdsUtil", CdsUtil);
+  FreeMember("LumolookDbGrid", LumolookDbGrid);
+  FreeMember("DbGridUtil", DbGridUtil);
+  FreeMember("ZipEtUnzip2019", ZipEtUnzip2019);
+  FreeMember("Mandant", Mandant);
+  FreeMember("FeldFocus", FeldFocus);
+  FreeMember("Lumolook", Lumolook);
+  FreeMember("Datum", Datum);
+  FreeMember("IniFileUtils", IniFileUtils);
+  FreeMember("CheckString", CheckString);
+  FreeMember("Bilder", Bilder);
+  FreeMember("Toene", Toene);
+  FreeMember("Zahl", Zahl);
+  FreeMember("ConfigWerte", ConfigWerte);
+  FreeMember("Util", Util);
   // Last: freeing it saves the timing table.
-  FreeGuarded(AutoTest);
+  FreeMember("AutoTest", AutoTest);
 }
 
 void TInitAll::WriteEndNote() {
@@ -373,6 +415,7 @@ void TInitAll::WriteEndNote() {
     const TIniFileUtils ini;
     ini.SaveToIni(file, "Application", "LastEndedProgramName", gLumo->AppExename());
     ini.SaveToIni(file, "Application", "LastEndedProgramDate", rtl::DateTimeToStr(rtl::Now()));
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }

@@ -9,16 +9,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TAutoTest;
 class TBilder;
 class TCdsUtil;
 class TCheckString;
+class TDbGridUtil;
 class TConfigWerte;
 class TDatum;
 class TFeldfocus;
 class TIniFileUtils;
 class TLumolook;
+class TLumolookDBGrid;
 class TMandantDaten;
 class TToene;
 class TUtil;
@@ -26,7 +29,7 @@ class TZahl;
 class TZipEtUnzip2019;
 
 class TInitAll {
-public:
+ public:
   // Takes the command-line words of the application object.
   TInitAll();
   // Takes the given command-line words (without the program path).
@@ -50,6 +53,12 @@ public:
   TMandantDaten* Mandant = nullptr;
   TZipEtUnzip2019* ZipEtUnzip2019 = nullptr;
   TCdsUtil* CdsUtil = nullptr;
+  TLumolookDBGrid* LumolookDbGrid = nullptr;
+  TDbGridUtil* DbGridUtil = nullptr;
+
+  // Told of each member by its name: right before it is created (aCreate true;
+  // raising there makes the creation fail) and right after it is freed.
+  static std::function<void(const QString& aMember, bool aCreate)> MemberTrace;
 
   // The history drive from the suite settings file; callable again. Status -4 on error.
   void InitDriveHistory();
@@ -61,7 +70,7 @@ public:
   // The start-up report for a status: empty unless negative. CR LF line breaks.
   static QString StartReportText(int aStatus);
 
-private:
+ private:
   void Run();
   void SetFormatSettings();
   void ReadCommandLine();

@@ -1,10 +1,13 @@
 #include "env/uInitAllVcl.h"
 
+#include <exception>
+
 #include "env/uAufruf.h"
 #include "env/uFromSystem.h"
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
 #include "env/uUtilVcl_lm.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/widgets/uVclForms.h"
 #include "ui/uLumoMessage.h"
 
@@ -21,32 +24,37 @@ TInitAllVcl::TInitAllVcl() {
   vcl::Application()->SetHintTiming(250, 5000);
   try {
     gLumoVcl = new TLumoVcl();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatus(-2);
   }
   if (!StatusAllows()) return;
   try {
     CreateMembers();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatus(-5);
   }
 }
 
 TInitAllVcl::~TInitAllVcl() {
-  FreeGuarded(FromSystem);
-  FreeGuarded(Aufruf);
-  FreeGuarded(UtilVcl);
-  FreeGuarded(gLumoVcl);
+  FreeAndNil(FromSystem);
+  FreeAndNil(Aufruf);
+  FreeAndNil(UtilVcl);
+  FreeAndNil(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
+  SetLumoMessageDialog(nullptr);
   try {
     if (LumoMessage) LumoMessage->Release();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   LumoMessage = nullptr;
 }
 
 void TInitAllVcl::CreateMembers() {
   LumoMessage = new TfmLumoMessage(nullptr);
+  SetLumoMessageDialog(LumoMessage);
   UtilVcl = new TUtilVcl();
   Aufruf = new TAufruf();
   FromSystem = new TFromSystem();

@@ -1,6 +1,6 @@
 #include "env/uLumoVcl.h"
 
-#include <QCoreApplication>
+#include <exception>
 
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
@@ -11,23 +11,20 @@ TLumoVcl* gLumoVcl = nullptr;
 TLumoVcl::TLumoVcl() {
   try {
     if (gLumo) gLumo->SetSchriftnameSmall(SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial");
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
-void TLumoVcl::Delay(quint32 aMiliSec) const {
-  const quint32 start = sys::TickCount();
-  // Unsigned difference: a wrap of the tick counter is harmless.
-  while (sys::TickCount() - start < aMiliSec)
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void TLumoVcl::Delay(quint32 aMiliSec) const { sys::DelayHandlingEvents(aMiliSec); }
 
 bool TLumoVcl::SchriftExist(const QString& aSchrift) const {
   try {
     const QStringList fonts = sys::InstalledFonts();
     for (const QString& f : fonts)
       if (rtl::SameText(f, aSchrift)) return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return false;
 }

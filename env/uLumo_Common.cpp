@@ -1,7 +1,11 @@
 #include "env/uLumo_Common.h"
 
+#include <exception>
+
+#include "env/uIniFileUtils.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclForms.h"
@@ -129,7 +133,8 @@ bool TLumo::InitDirectories() {
     if (fs::FileExists(fLumoIniFilename))
       fTestmodus = ReadIniInteger(fLumoIniFilename, "GENERAL", "TESTMODUS", 0) != 0;
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -391,7 +396,8 @@ void TLumo::SetBuchungsJahrStr(const QString& aValue) {
                      rtl::FormatDateTime("dd.mm.yyyy", HauptbuchDateBis));
     }
     CheckBuchSperreNeu();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     // A booking year that is no number ends the step silently.
   }
 }
@@ -439,7 +445,8 @@ void TLumo::LastCreatedUnitName(const QString& aUnitname) const {
   try {
     if (fIsDevelopeur && !aUnitname.isEmpty() && fs::FileExists(fLumoIniFilename))
       WriteIniString(fLumoIniFilename, "Application", "LastCreatedUnitName", aUnitname);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -449,7 +456,8 @@ void TLumo::LastDestroyedUnitName(const QString& aUnitname) const {
     if (gLumo && fs::DirectoryExists("C:" + fX + "LumoCode") && !aUnitname.isEmpty() &&
         fs::FileExists(fixedIni))
       WriteIniString(fixedIni, "Application", "LastDestroyedUnitName", aUnitname);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -478,7 +486,8 @@ void TLumo::WriteError(const QString& aFormKurzname, int aErrorNr, double aLaufz
     // A line break would break the settings line; the text keeps its words.
     value.replace('\r', ' ').replace('\n', ' ');
     profile::WriteString(fErrorLogIniFilename, section, key, value);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -499,7 +508,8 @@ QString TLumo::FehlerText(int aErrorNr) const {
     if (text.isEmpty() && fLanguageFDIE != "D")
       text = ReadIniString(fErrorTexteIniFilename, "D", key, "");
     return text;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QString();
   }
 }
@@ -520,10 +530,7 @@ QString TLumo::ReadIniString(const QString& aFile, const QString& aSection, cons
 
 bool TLumo::ReadIniSwitch(const QString& aFile, const QString& aSection, const QString& aKey,
                           bool aDefault) {
-  const QString v = rtl::UpperCase(ReadIniString(aFile, aSection, aKey, ""));
-  if (v == "OFF" || v == "NO" || v == "0") return false;
-  if (v == "ON" || v == "YES" || v == "1") return true;
-  return aDefault;
+  return TIniFileUtils::SwitchFromText(ReadIniString(aFile, aSection, aKey, ""), aDefault);
 }
 
 int TLumo::ReadIniInteger(const QString& aFile, const QString& aSection, const QString& aKey,

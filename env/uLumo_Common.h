@@ -312,14 +312,11 @@ private:
 
 extern TLumo* gLumo;
 
-// Frees one instance and sets the pointer to null; a failure while freeing is
-// swallowed so that the next free in a teardown still happens.
+// Frees one instance and sets the pointer to null; null does nothing.
+// Destructors do not throw: one that can fail guards its own body.
 template <class T>
-void FreeGuarded(T*& aInstance) noexcept {
+void FreeAndNil(T*& aInstance) noexcept {
   T* p = aInstance;
   aInstance = nullptr;
-  try {
-    delete p;
-  } catch (...) {
-  }
+  delete p;
 }

@@ -108,6 +108,8 @@ class TCheckString {
   // One pass: an empty entry takes the next entry's value, which becomes empty.
   void LeerzeilenInArrayStringLoeschen(QStringList& aZeilen) const;
 
+  // The two form look-ups are defined in ui/uCheckStringForms.cpp, so that the
+  // text rules link no window kit; only callers with forms link that unit.
   // Index among aForm's owned components of the first single-line edit named
   // aFieldname (ASCII case ignored); -1 when there is none or aForm is null.
   int SearchEditFieldNr(const vcl::TForm* aForm, const QString& aFieldname) const;

@@ -1,8 +1,11 @@
 #include "ui/FormLumo.h"
 
+#include <exception>
+
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclDb.h"
 
@@ -14,7 +17,7 @@ const QString cSection = QStringLiteral("Application");
 
 QString X() { return gLumo ? gLumo->X() : QStringLiteral("\\"); }
 
-bool HasNarrow(const QString& aName) { return aName.contains("narrow", Qt::CaseInsensitive); }
+bool HasNarrow(const QString& aName) { return rtl::UpperCase(aName).contains("NARROW"); }
 
 QString Small() { return gLumo ? gLumo->SchriftnameSmall() : QString(); }
 
@@ -38,7 +41,7 @@ void NarrowFontRule(TControl* aControl, TNarrowCase aCase = ncFull) {
 }
 
 void FillParentWhenNamed(TControl* aControl) {
-  if (aControl->Name().contains("alclient", Qt::CaseInsensitive)) aControl->SetAlign(alClient);
+  if (rtl::UpperCase(aControl->Name()).contains("ALCLIENT")) aControl->SetAlign(alClient);
 }
 
 void SetStatusIfZero(int aCode) {
@@ -47,7 +50,7 @@ void SetStatusIfZero(int aCode) {
 
 void AdjustPanel(TPanel* aPanel) {
   NarrowFontRule(aPanel);
-  if (aPanel->Name().left(6).compare("pnlfix", Qt::CaseInsensitive) == 0)
+  if (rtl::SameText(aPanel->Name().left(6), "pnlfix"))
     aPanel->SetCaption(ReplaceHash(aPanel->Caption()));
   else
     aPanel->SetCaption(QString());
@@ -83,8 +86,8 @@ void AdjustGrid(TDBGrid* aGrid) {
   aGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                     dgRowSelect | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit |
                     dgTitleClick | dgTitleHotTrack);
-  if (aGrid->Name().left(10).compare("DBGRIDBASE", Qt::CaseInsensitive) == 0 ||
-      aGrid->Name().contains("alclient", Qt::CaseInsensitive))
+  if (rtl::SameText(aGrid->Name().left(10), "DBGRIDBASE") ||
+      rtl::UpperCase(aGrid->Name()).contains("ALCLIENT"))
     aGrid->SetAlign(alClient);
 }
 
@@ -99,7 +102,8 @@ void AdjustMemo(TMemo* aMemo) {
 void AdjustComponent(TComponent* aComponent) {
   try {
     if (auto* p = dynamic_cast<TPanel*>(aComponent)) AdjustPanel(p);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatusIfZero(-14);
   }
   try {
@@ -127,11 +131,13 @@ void AdjustComponent(TComponent* aComponent) {
       b->SetCaption(ReplaceHash(b->Caption()));
       b->SetHint(ReplaceHash(b->Hint()));
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   try {
     if (auto* g = dynamic_cast<TDBGrid*>(aComponent)) AdjustGrid(g);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     SetStatusIfZero(-13);
   }
   try {
@@ -146,7 +152,8 @@ void AdjustComponent(TComponent* aComponent) {
       t->SetHint(ReplaceHash(t->Hint()));
       t->SetTransparent(false);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -177,7 +184,8 @@ void TFormLumoGUI::FormCreate(TComponent* aSender) {
       if (fs::DirectoryExists(DeveloperDir()) && dynamic_cast<TForm*>(aSender) &&
           fs::FileExists(TraceFile()))
         TIniFileUtils().SaveToIni(TraceFile(), cSection, "LastCreatedFormName", aSender->Name());
-    } catch (...) {
+    } catch (const std::exception& e) {
+      rtl::LogCaught(__func__, e);
     }
   }
   AdjustLook();
@@ -192,7 +200,8 @@ void TFormLumoGUI::FormDestroy(TComponent* aSender) {
   try {
     if (fs::FileExists(TraceFile()))
       TIniFileUtils().SaveToIni(TraceFile(), cSection, "LastDestroyedFormName", aSender->Name());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 

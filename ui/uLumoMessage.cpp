@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <exception>
 
 #include "env/uIniFileUtils.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
@@ -206,7 +206,8 @@ int TfmLumoMessage::ShowPrepared() {
   try {
     const std::unique_ptr<QSocketNotifier> answer = ListenForAnswer();
     return ShowModal();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return mrNo;
   }
 }
@@ -244,7 +245,8 @@ int TfmLumoMessage::ShowOkGelesen(const QString& aAnzeige, const QString& aIdCod
       const QString mark = rtl::Trim(TIniFileUtils().LoadFromData(cSection, aIdCodeGelesen, ""));
       if (!mark.isEmpty()) return mrNo;
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   checkboxGelesen->Hide();
   SetCodes();
@@ -257,7 +259,8 @@ int TfmLumoMessage::ShowOkGelesen(const QString& aAnzeige, const QString& aIdCod
   try {
     if (!wasOpen && checkboxGelesen->Checked() && ReadMarkPossible(aIdCodeGelesen))
       TIniFileUtils().SaveToDataDatumZeit(cSection, aIdCodeGelesen, rtl::Now());
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   return result;
 }
@@ -281,7 +284,8 @@ void TfmLumoMessage::FormActivate() {
     for (TBitBtn* b : {bbStopp, bbAbort, bbNO, bbOver, bbOK}) b->Hide();
     lbAutomatik->Hide();
     MemoShow->SetScrollBars(ssNone);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   Layout();
   SetCaption(lbAutomatik->Visible() ? cCaptionAuto : cCaption);
@@ -424,26 +428,52 @@ void TfmLumoMessage::FormClose() {
 }
 
 namespace {
-TfmLumoMessage* RegistryDialog() { return gInitAllVcl ? gInitAllVcl->LumoMessage : nullptr; }
+
+TfmLumoMessage* gDialog = nullptr;
+
+TLumoMessageSink& Sink() {
+  static TLumoMessageSink sink;
+  return sink;
+}
+
 QString PlainText(const QString& aAnzeige) { return QString(aAnzeige).replace('#', "\r\n"); }
+
+void Send(const TLumoMessageRequest& aRequest) {
+  try {
+    if (Sink())
+      Sink()(aRequest);
+    else
+      ShowLumoMessageRequest(aRequest);
+  } catch (const std::exception& e) {
+    rtl::LogCaught("LumoShow", e);
+  }
+}
+
 }  // namespace
 
-void LumoShowOK(const QString& aAnzeige) {
-  try {
-    if (TfmLumoMessage* dialog = RegistryDialog())
-      dialog->ShowOK(aAnzeige);
-    else
-      sys::ShowSystemMessage(PlainText(aAnzeige));
-  } catch (...) {
-  }
+void SetLumoMessageDialog(TfmLumoMessage* aDialog) { gDialog = aDialog; }
+
+TfmLumoMessage::~TfmLumoMessage() {
+  if (gDialog == this) gDialog = nullptr;
 }
 
-void LumoShowMiliSec(int aMS, const QString& aAnzeige) {
-  try {
-    if (TfmLumoMessage* dialog = RegistryDialog())
-      dialog->ShowMiliSec(aMS, aAnzeige);
-    else
-      sys::ShowSystemMessage(PlainText(aAnzeige));
-  } catch (...) {
-  }
+TfmLumoMessage* LumoMessageDialog() { return gDialog; }
+
+TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {
+  TLumoMessageSink old = std::move(Sink());
+  Sink() = std::move(aSink);
+  return old;
 }
+
+void ShowLumoMessageRequest(const TLumoMessageRequest& aRequest) {
+  if (!gDialog)
+    sys::ShowSystemMessage(PlainText(aRequest.Anzeige));
+  else if (aRequest.Automatic)
+    gDialog->ShowMiliSec(aRequest.MS, aRequest.Anzeige);
+  else
+    gDialog->ShowOK(aRequest.Anzeige);
+}
+
+void LumoShowOK(const QString& aAnzeige) { Send({aAnzeige, false, 0}); }
+
+void LumoShowMiliSec(int aMS, const QString& aAnzeige) { Send({aAnzeige, true, aMS}); }

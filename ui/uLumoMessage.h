@@ -2,13 +2,15 @@
 // TfmLumoMessage, the suite's modal message window: a text in a white box on a
 // lime window, one of eight button sets, optional closing after a delay, and a
 // "read" tick box whose mark is kept per message key in the data settings file.
-// One instance per program (gInitAllVcl->LumoMessage). Every Show call blocks
+// One instance per program, created by the visual registry, which hands it to
+// SetLumoMessageDialog. Every Show call blocks
 // until the window has closed and returns a modal result (1 OK, 2 Cancel,
 // 3 Abort, 7 No); a call while the window is open returns 7 at once. With
 // LUMO_MESSAGES=stderr the text also goes to standard error and a line on
 // standard input answers it.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,8 @@ class QSocketNotifier;
 class TfmLumoMessage : public vcl::TForm {
  public:
   explicit TfmLumoMessage(vcl::TComponent* aOwner = nullptr);
+  // A dialog that goes is no longer the one messages go to.
+  ~TfmLumoMessage() override;
 
   int ShowOK(const QString& aAnzeige);
   int ShowOkGelesen(const QString& aAnzeige, const QString& aIdCodeGelesen);
@@ -84,7 +88,26 @@ class TfmLumoMessage : public vcl::TForm {
   std::optional<int> fNextAnswer;
 };
 
-// The registry's dialog (gInitAllVcl->LumoMessage) shows the text; before that
-// dialog exists, the plain system message box does. Never raises.
+// One message on its way out: the text with "#" line breaks and, for the
+// automatic variant, its delay.
+struct TLumoMessageRequest {
+  QString Anzeige;
+  bool Automatic = false;
+  int MS = 0;
+};
+using TLumoMessageSink = std::function<void(const TLumoMessageRequest&)>;
+
+// Every LumoShowOK and LumoShowMiliSec goes to the one sink. The product's sink
+// shows the text in the registry's dialog, or, before that dialog exists, in
+// the plain system message box. Neither call raises.
 void LumoShowOK(const QString& aAnzeige);
 void LumoShowMiliSec(int aMS, const QString& aAnzeige);
+
+// The registry hands over its dialog here, and null before it releases it.
+void SetLumoMessageDialog(TfmLumoMessage* aDialog);
+TfmLumoMessage* LumoMessageDialog();
+// Replaces the sink (tests); an empty one restores the product's. Returns the
+// one it replaced, so a test can record and pass the message on.
+TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink);
+// The product's sink, as described above.
+void ShowLumoMessageRequest(const TLumoMessageRequest& aRequest);

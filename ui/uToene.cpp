@@ -1,12 +1,14 @@
 #include "ui/uToene.h"
 
+#include <exception>
+
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 
-using vcl::TTone;
+using sys::TTone;
 
 namespace {
 
@@ -24,8 +26,9 @@ QString X() { return gLumo ? gLumo->X() : QStringLiteral("\\"); }
 
 void Play(const QList<TTone>& aSequence) {
   try {
-    vcl::SoundOut()->Play(aSequence);
-  } catch (...) {
+    sys::SoundOut()->Play(aSequence);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 
@@ -37,7 +40,8 @@ void TToene::Init(const QString& aLumoIniPathFileName) {
   try {
     fWarnton = ReadBool(aLumoIniPathFileName, "WARNTON", false);
     fSuperVisorIntern = ReadBool(aLumoIniPathFileName, "SUPERVISOR", false);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
   fDevelopeurIntern = fs::DirectoryExists("C:" + X() + "LUMOCODE");
 }
@@ -48,7 +52,8 @@ void TToene::SetWarnton(bool aValue) {
   try {
     if (fs::FileExists(fLumoIniPathFileName))
       profile::WriteString(fLumoIniPathFileName, cSection, "WARNTON", aValue ? "1" : "0");
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
   }
 }
 

@@ -264,7 +264,7 @@ int OpenRegular(const QString& aNative, struct stat& aSt) {
 }
 
 bool CopyContent(int aFrom, int aTo) {
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t n = ::read(aFrom, buffer.data(), buffer.size());
     if (n == 0) return true;
@@ -471,10 +471,7 @@ QString ToSuitePath(const QString& aNativePath) {
   return bestLetter + u'\\' + bestRest.replace(u'/', u'\\');
 }
 
-namespace {
-
-// The running executable's native path.
-QString RealExecutable() {
+QString ExecutablePath() {
   QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
   if (exe.endsWith(QStringLiteral(" (deleted)"))) exe.chop(10);
   if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
@@ -482,22 +479,20 @@ QString RealExecutable() {
   return exe;
 }
 
-}  // namespace
-
 QString ExeSuitePath() {
   const QString fromEnv = qEnvironmentVariable("LUMO_EXE");
   if (!fromEnv.isEmpty()) return fromEnv;
-  const QString exe = RealExecutable();
-  const QString suite = ToSuitePath(exe);
+  const QString exe = ExecutablePath();
+  QString suite = ToSuitePath(exe);
   if (!suite.isEmpty()) return suite;
-  QString name = QFileInfo(exe).fileName();
-  if (name.isEmpty()) name = QStringLiteral("zahlschein");
-  return QStringLiteral("C:\\RORIDUZ\\") + name;
+  // Outside every drive the program counts as installed in the suite's base directory.
+  const QString name = QFileInfo(exe).fileName();
+  return name.isEmpty() ? QString() : QStringLiteral("C:\\RORIDUZ\\") + name;
 }
 
 bool ReadInstalledFile(const QString& aName, QByteArray& aData) {
   aData.clear();
-  const QFileInfo exeInfo(RealExecutable());
+  const QFileInfo exeInfo(ExecutablePath());
   if (aName.isEmpty() || aName.contains(u'/') || exeInfo.fileName().isEmpty()) return false;
   const QString path =
       exeInfo.absolutePath() + QStringLiteral("/../share/") + exeInfo.fileName() + u'/' + aName;

@@ -47,8 +47,11 @@ QString ToNativePath(const QString& aSuitePath);
 // also matches by its real path. Empty for relative paths, paths under no root
 // and native names holding "\".
 QString ToSuitePath(const QString& aNativePath);
+// The real executable's full native path (/proc/self/exe, else the
+// application's); empty when neither is known.
+QString ExecutablePath();
 // LUMO_EXE, else the reverse mapping of the real executable, else
-// "C:\RORIDUZ\" + the executable's file name.
+// "C:\RORIDUZ\" + the executable's file name; empty when that is unknown.
 // LUMO_EXE is used as given when not empty.
 QString ExeSuitePath();
 // A file that the installation ships beside the program, outside every drive:

@@ -5,6 +5,7 @@
 
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfileText.h"
+#include "platform/rtl/uRtl.h"
 
 namespace profile {
 
@@ -72,7 +73,8 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
   try {
     QString value;
     return FindValue(LoadForReading(aFile), aSection, aKey, value) ? value : aDefault;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return aDefault;
   }
 }
@@ -81,7 +83,8 @@ bool WriteString(const QString& aFile, const QString& aSection, const QString& a
                  const QString& aValue, fs::TSync aSync) {
   try {
     return WriteValues(aFile, aSection, {{aKey, aValue}}, aSync);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -90,7 +93,8 @@ bool WriteStrings(const QString& aFile, const QString& aSection, const TKeyValue
                   fs::TSync aSync) {
   try {
     return WriteValues(aFile, aSection, aValues, aSync);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -98,7 +102,8 @@ bool WriteStrings(const QString& aFile, const QString& aSection, const TKeyValue
 bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveKey(aDoc, aSection, aKey); });
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -107,7 +112,8 @@ bool EraseKey(const QString& aFile, const QString& aSection, const QString& aKey
 bool EraseSection(const QString& aFile, const QString& aSection) {
   try {
     return Erase(aFile, [&](TDocument& aDoc) { return RemoveSection(aDoc, aSection); });
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -115,7 +121,8 @@ bool EraseSection(const QString& aFile, const QString& aSection) {
 QStringList Sections(const QString& aFile) {
   try {
     return SectionNames(LoadForReading(aFile));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QStringList();
   }
 }
@@ -123,7 +130,8 @@ QStringList Sections(const QString& aFile) {
 QStringList Keys(const QString& aFile, const QString& aSection) {
   try {
     return KeyNames(LoadForReading(aFile), aSection);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return QStringList();
   }
 }
@@ -131,7 +139,8 @@ QStringList Keys(const QString& aFile, const QString& aSection) {
 bool SectionExists(const QString& aFile, const QString& aSection) {
   try {
     return HasSection(LoadForReading(aFile), aSection);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -140,7 +149,8 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
   try {
     QString value;
     return FindValue(LoadForReading(aFile), aSection, aKey, value);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return false;
   }
 }
@@ -148,7 +158,8 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
 TReadOnce::TReadOnce(const QString& aFile) : fDoc(std::make_unique<TDocument>()) {
   try {
     *fDoc = LoadForReading(aFile);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     *fDoc = TDocument();
   }
 }
@@ -160,7 +171,8 @@ QString TReadOnce::ReadString(const QString& aSection, const QString& aKey,
   try {
     QString value;
     return FindValue(*fDoc, aSection, aKey, value) ? value : aDefault;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
     return aDefault;
   }
 }

@@ -2,49 +2,19 @@
 
 #include <QSet>
 
+#include "platform/rtl/uRtl.h"
+
 namespace profile {
 
 namespace {
 
 // --- Windows-1252 ------------------------------------------------------------------
 
-// 0x80..0x9F. The five bytes the code page leaves undefined map to the C1 controls
-// of the same number, so every byte survives a read and a write.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString From1252(const QByteArray& aData) {
-  QString text(aData.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (qsizetype i = 0; i < aData.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(aData[i]);
-    out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-  }
-  return text;
-}
-
-bool To1252Byte(char16_t aUnit, char& aByte) {
-  if (aUnit < 0x80 || (aUnit >= 0xA0 && aUnit <= 0xFF)) {
-    aByte = static_cast<char>(aUnit);
-    return true;
-  }
-  for (int i = 0; i < 32; ++i) {
-    if (kCp1252High[i] == aUnit) {
-      aByte = static_cast<char>(0x80 + i);
-      return true;
-    }
-  }
-  return false;
-}
-
+// False when a character has no byte; a file that needs one is written as UTF-8.
 bool To1252(const QString& aText, QByteArray& aData) {
   aData.resize(aText.size());
   for (qsizetype i = 0; i < aText.size(); ++i) {
-    if (!To1252Byte(aText[i].unicode(), aData[i])) return false;
+    if (!rtl::ToWindows1252Byte(aText[i].unicode(), aData[i])) return false;
   }
   return true;
 }
@@ -262,22 +232,8 @@ QString Trimmed(const QString& s) {
   return s.mid(from, to - from);
 }
 
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - 32 : c; }
-
-QString AsciiUpper(const QString& s) {
-  QString result = s;
-  for (QChar& c : result) c = QChar(AsciiUpper(c.unicode()));
-  return result;
-}
-
 // Names match without regard to the case of a-z only, as the suite's files expect.
-bool SameName(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i].unicode()) != AsciiUpper(b[i].unicode())) return false;
-  }
-  return true;
-}
+bool SameName(const QString& a, const QString& b) { return rtl::SameText(a, b); }
 
 enum class TKind { Other, Header, Key };
 
@@ -380,7 +336,7 @@ TDocument DecodeLines(const QByteArray& aData, bool aAll) {
     text = FromUtf8(aData, 0, clean);
   } else {
     // Plain ASCII carries no sign of either; it is written like a new file.
-    text = From1252(aData);
+    text = rtl::FromWindows1252(aData);
   }
   SplitLines(text, doc, aAll);
   return doc;
@@ -513,7 +469,7 @@ QStringList SectionNames(const TDocument& aDoc) {
   for (const TLine& line : aDoc.fLines) {
     const TParsedLine parsed = ParseLine(line.fText);
     if (parsed.fKind != TKind::Header || parsed.fName.isEmpty()) continue;
-    const QString upper = AsciiUpper(parsed.fName);
+    const QString upper = rtl::UpperCase(parsed.fName);
     if (seen.contains(upper)) continue;
     seen.insert(upper);
     names.append(parsed.fName);
@@ -530,7 +486,7 @@ QStringList KeyNames(const TDocument& aDoc, const QString& aSection) {
   for (qsizetype i = header + 1; i < end; ++i) {
     const TParsedLine parsed = ParseLine(aDoc.fLines[i].fText);
     if (parsed.fKind != TKind::Key) continue;
-    const QString upper = AsciiUpper(parsed.fName);
+    const QString upper = rtl::UpperCase(parsed.fName);
     if (seen.contains(upper)) continue;
     seen.insert(upper);
     names.append(parsed.fName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -465,6 +466,45 @@ QString LowerCase(const QString& s) {
 
 bool SameText(const QString& a, const QString& b) { return CompareText(a, b) == 0; }
 
+namespace {
+const char16_t cCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+}  // namespace
+
+QString FromWindows1252(const QByteArray& aData) {
+  QString text(aData.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (qsizetype i = 0; i < aData.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(aData[i]);
+    out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(cCp1252High[b - 0x80]) : QChar(b);
+  }
+  return text;
+}
+
+bool ToWindows1252Byte(char16_t aUnit, char& aByte) {
+  if (aUnit < 0x80 || (aUnit >= 0xA0 && aUnit <= 0xFF)) {
+    aByte = static_cast<char>(aUnit);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (cCp1252High[i] == aUnit) {
+      aByte = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+QByteArray ToWindows1252(const QString& aText, char aReplacement) {
+  QByteArray bytes(aText.size(), aReplacement);
+  for (qsizetype i = 0; i < aText.size(); ++i)
+    if (!ToWindows1252Byte(aText[i].unicode(), bytes[i])) bytes[i] = aReplacement;
+  return bytes;
+}
+
 int CompareText(const QString& a, const QString& b) {
   const int n = std::min(a.size(), b.size());
   for (int i = 0; i < n; ++i) {
@@ -857,6 +897,16 @@ TDateTime FromQDateTime(const QDateTime& aValue) {
   if (!TryEncodeDate(local.date().year(), local.date().month(), local.date().day(), date)) return 0;
   const double time = static_cast<double>(local.time().msecsSinceStartOfDay()) / cMSecsPerDay;
   return ComposeDateTime(date, time);
+}
+
+void LogCaught(const char* aWhere, const std::exception& aError) noexcept {
+  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aError.what());
+  std::fflush(stderr);
+}
+
+void LogFailure(const char* aWhere, const QString& aReason) noexcept {
+  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aReason.toLocal8Bit().constData());
+  std::fflush(stderr);
 }
 
 }  // namespace rtl

@@ -41,6 +41,14 @@ QString TrimRight(const QString& s);
 QString UpperCase(const QString& s);
 QString LowerCase(const QString& s);
 bool SameText(const QString& a, const QString& b);
+// Windows-1252, the suite's 8-bit code page: 0x80..0x9F by the code page, its
+// five undefined bytes as the C1 controls of the same number (so every byte
+// survives a read and a write), the rest as Latin-1.
+QString FromWindows1252(const QByteArray& aData);
+// False when the code page has no byte for aUnit.
+bool ToWindows1252Byte(char16_t aUnit, char& aByte);
+// A character without a byte becomes aReplacement.
+QByteArray ToWindows1252(const QString& aText, char aReplacement = '?');
 // <0, 0, >0 like the runtime's CompareText (plain upper-casing, then code units).
 int CompareText(const QString& a, const QString& b);
 // 1-based position of aSub in s, 0 when missing or aSub is empty (the suite's Pos).
@@ -126,5 +134,11 @@ void SetClock(std::function<TDateTime()> aClock);
 // an invalid QDateTime; an invalid QDateTime gives 0.
 QDateTime ToQDateTime(TDateTime aValue);
 TDateTime FromQDateTime(const QDateTime& aValue);
+
+// A failure that a unit caught and went on from: one line with the place and
+// the cause on standard error, for the developer. Shows nothing, never raises.
+void LogCaught(const char* aWhere, const std::exception& aError) noexcept;
+// The same for a failure a step reported as a value.
+void LogFailure(const char* aWhere, const QString& aReason) noexcept;
 
 }  // namespace rtl

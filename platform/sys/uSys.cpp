@@ -1,17 +1,19 @@
 #include "platform/sys/uSys.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
-
-#include <fontconfig/fontconfig.h>
-
+#include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 namespace sys {
@@ -50,12 +52,6 @@ void ReleaseInstanceLock() {
   }
 }
 
-QString ExecutablePath() {
-  const QString viaProc = QFileInfo("/proc/self/exe").symLinkTarget();
-  if (!viaProc.isEmpty()) return viaProc;
-  return QCoreApplication::applicationFilePath();
-}
-
 QStringList InstalledFonts() {
   QStringList result;
   // The process's one configuration, the one Qt and pango use too: building a
@@ -92,6 +88,19 @@ quint32 TickCount() {
     return t;
   }();
   return static_cast<quint32>(timer.elapsed());
+}
+
+void DelayHandlingEvents(quint32 aMiliSec) {
+  if (aMiliSec == 0) return;
+  if (!QCoreApplication::instance()) {
+    QThread::msleep(aMiliSec);
+    return;
+  }
+  // A nested loop that blocks until the next event or the end of the wait.
+  QEventLoop loop;
+  QTimer::singleShot(std::chrono::milliseconds(aMiliSec), Qt::PreciseTimer, &loop,
+                     &QEventLoop::quit);
+  loop.exec();
 }
 
 void Beep() {

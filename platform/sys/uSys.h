@@ -17,14 +17,15 @@ QString InstanceLockPath(const QString& aTitle);
 bool AcquireInstanceLock(const QString& aTitle);
 void ReleaseInstanceLock();
 
-// The real executable's full native path (/proc/self/exe).
-QString ExecutablePath();
-
 // Installed font families from the process's fontconfig configuration.
 QStringList InstalledFonts();
 
 // Monotonic milliseconds, wrapping like the suite's 32-bit tick count.
 quint32 TickCount();
+
+// Waits aMiliSec milliseconds while the event loop keeps handling events;
+// the thread sleeps between them. Returns at once for 0.
+void DelayHandlingEvents(quint32 aMiliSec);
 
 // The system's default beep; silent where there is no bell.
 void Beep();

@@ -1,5 +1,7 @@
 #include "platform/table/uTableTypes.h"
 
+#include "platform/rtl/uRtl.h"
+
 namespace table {
 
 QString FieldTypeName(TFieldType aType) {
@@ -46,16 +48,6 @@ QStringList SplitFieldNames(const QString& aFieldNames) {
   return names;
 }
 
-static QChar AsciiUpper(QChar c) {
-  return (c >= 'a' && c <= 'z') ? QChar(c.unicode() - 32) : c;
-}
-
-bool SameFieldName(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
+bool SameFieldName(const QString& a, const QString& b) { return rtl::SameText(a, b); }
 
 }  // namespace table

@@ -77,14 +77,15 @@ class TDBCheckBox : public TCheckBox {
   TFieldLink Link;
 };
 
-// One grid column: its field, title, colour, width and visibility.
+// One grid column: its field, title, colours, width and visibility.
 struct TColumn {
   QString FieldName;
   QString TitleCaption;  // empty: the field's display name
   QFont TitleFont;
-  bool HasTitleFont = false;
+  bool HasTitleFont = false;  // false: the grid's title font
+  QColor TitleFontColor = QColor(0, 0, 0);
   QColor Color;    // invalid: the grid's colour
-  int Width = -1;  // -1: as the grid lays it out
+  int Width = -1;  // -1: the column's default width
   bool Visible = true;
 };
 
@@ -106,6 +107,16 @@ enum TGridOption {
   dgTitleHotTrack = 0x4000,
 };
 
+// A table view over an in-memory table, as the suite's grids behave.
+//
+// Columns are kept in display order. In the default state there is one
+// column per field of the table, in field order and with the field's
+// visibility, rebuilt when the fields change; SetColumns, SetColumn and
+// MoveColumn make the columns the grid's own. Widths the user drags are read
+// back, and every setting survives posts, refreshes and filters.
+//
+// The grid's current row and the table's current record follow each other:
+// keys and clicks move the table, moves of the table move the grid.
 class TDBGrid : public QTableView, public TControl {
  public:
   explicit TDBGrid(TComponent* aOwner, QWidget* aParent = nullptr);
@@ -116,25 +127,84 @@ class TDBGrid : public QTableView, public TControl {
   void SetDataSet(table::TClientDataSet* aDataSet);
   int Options() const { return fOptions; }
   void SetOptions(int aOptions);
+  // Editing needs dgEditing and a grid that is not read-only; the table and
+  // the field must allow it too. A changed cell is posted at once.
+  bool ReadOnly() const { return fReadOnly; }
+  void SetReadOnly(bool aReadOnly);
   QFont TitleFont() const { return horizontalHeader()->font(); }
-  void SetTitleFont(const QFont& aFont) { horizontalHeader()->setFont(aFont); }
-  // Without columns every field of the table is shown.
+  void SetTitleFont(const QFont& aFont);
+
+  // --- columns, in display order ---------------------------------------------------------
   QList<TColumn> Columns() const { return fColumns; }
   void SetColumns(const QList<TColumn>& aColumns);
+  int ColumnCount() const { return int(fColumns.size()); }
+  TColumn Column(int aIndex) const { return fColumns.value(aIndex); }
+  void SetColumn(int aIndex, const TColumn& aColumn);
+  // Moves a column to another place; out of range: to the last place.
+  void MoveColumn(int aFrom, int aTo);
+  // The field a column shows, null when it has none.
+  table::TField* ColumnField(int aIndex) const;
+  // The width a column takes when none is set: the field's display width in
+  // digits of the grid's font, at least the title's width.
+  int DefaultWidth(int aIndex) const;
+  // The title font a column shows with (its own or the grid's).
+  QFont ColumnTitleFont(int aIndex) const;
+  bool DefaultColumns() const { return !fCustomized; }
+  // The first column of a field (name compared without case), -1 when none.
+  int ColumnOfField(const QString& aFieldName) const;
+  // The title a column shows: its caption, else its field's display name.
+  QString ColumnTitle(int aIndex) const;
   // The grid column shown at a place, by field name; -1 when not shown.
   int VisibleColumnOf(const QString& aFieldName) const;
   QString TitleOf(const QString& aFieldName) const;
 
+  // --- geometry -------------------------------------------------------------------------------
+  // Width of the row indicator, 0 without dgIndicator.
+  int IndicatorWidth() const;
+  // Where the first column begins, in the grid's coordinates.
+  int LeftMargin() const;
+  // The cell at a point of the grid, counted as the suite's grids do: column
+  // 0 is the indicator (with dgIndicator), row 0 the titles (with dgTitles);
+  // data columns count every column of Columns(), hidden ones included.
+  // False (and -1) outside the cells.
+  bool MouseCoord(const QPoint& aPos, int& aCol, int& aRow) const;
+  // The same for the mouse pointer.
+  bool CellUnderMouse(int& aCol, int& aRow) const;
+  // Scales the control's size and its fonts by aM / aD; column widths stay.
+  void ScaleBy(int aM, int aD);
+
+  // A click on a column's title (with dgTitleClick); aColumn counts Columns().
+  std::function<void(TComponent* aSender, int aColumn)> OnTitleClick;
+
+ protected:
+  void currentChanged(const QModelIndex& aCurrent, const QModelIndex& aPrevious) override;
+  void changeEvent(QEvent* aEvent) override;
+  void closeEditor(QWidget* aEditor, QAbstractItemDelegate::EndEditHint aHint) override;
+
  private:
   class TGridModel;
+  friend class TGridModel;
+  void RebuildDefaultColumns();
   void ApplyColumns();
+  void OnSectionResized(int aLogical, int aNewSize);
   void OnCurrentRow(int aRow);
-  void ShowCurrentRecord();
+  void SelectCurrentRecord();
+  int LogicalOf(int aColumn) const;
+  int ColumnOfLogical(int aLogical) const;
+  int FirstShownLogical() const;
+  bool CanEdit(int aLogical) const;
+  bool WriteCell(int aRow, int aLogical, const QString& aText);
+  void UpdateEditTriggers();
+  void UpdateRowHeight();
   table::TClientDataSet* fDataSet = nullptr;
   table::TTableModel* fTableModel = nullptr;
   TGridModel* fModel = nullptr;
   QList<TColumn> fColumns;
+  bool fCustomized = false;
   int fOptions = 0;
+  bool fReadOnly = false;
+  bool fApplying = false;
+  bool fFollowing = false;
 };
 
 }  // namespace vcl

@@ -18,7 +18,7 @@ file(WRITE ${LUMO_NO_ARIAL_FONTS} "<?xml version=\"1.0\"?>
 </fontconfig>
 ")
 add_executable(billfont_test ${CMAKE_CURRENT_LIST_DIR}/uBillFont_test.cpp)
-target_link_libraries(billfont_test PRIVATE lumo_test_support lumo_app)
+target_link_libraries(billfont_test PRIVATE lumo_test_main lumo_app)
 target_compile_definitions(billfont_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
 gtest_discover_tests(billfont_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

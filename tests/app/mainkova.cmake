@@ -15,3 +15,15 @@ target_compile_definitions(zahlscheinlauf_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>")
 add_dependencies(zahlscheinlauf_test zahlschein)
+
+# The main window on a real X server with a window manager and a 1920 x 1080 screen.
+add_executable(mainkova_x11_test
+  ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlscheinX11_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp)
+target_link_libraries(mainkova_x11_test PRIVATE lumo_test_main lumo_app)
+target_compile_definitions(mainkova_x11_test PRIVATE
+  LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
+add_test(NAME mainkova_x11_test
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/widgets/run_x11.sh $<TARGET_FILE:mainkova_x11_test>)
+set_tests_properties(mainkova_x11_test PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
+  ENVIRONMENT "LUMO_X11_SCREEN=1920x1080x24")

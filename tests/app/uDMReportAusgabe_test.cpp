@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
@@ -29,6 +31,7 @@
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 using reporttest::InfoValue;
 using reporttest::RunTool;
@@ -180,7 +183,7 @@ QByteArray TemplateWithout(const QStringList& aNames, const QString& aPageName =
   for (int b = 0; b < bands.size(); ++b) {
     QJsonObject band = bands[b].toObject();
     QJsonArray objects;
-    for (const QJsonValue& o : band["Objects"].toArray())
+    for (const auto& o : band["Objects"].toArray())
       if (!aNames.contains(o.toObject()["Name"].toString())) objects.append(o);
     band["Objects"] = objects;
     bands[b] = band;
@@ -561,7 +564,8 @@ TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName
     EXPECT_TRUE(text.Out.contains("Pia Rutschmann"));
     EXPECT_EQ(DecodedQr(ausgabe), fDM->QRCodeText().toUtf8());
     QFile::remove(ausgabe);
-    DMReportAusgabeTest::TearDown();  // the scheduler stays for the next case
+    // The scheduler stays for the next case: only the base part goes.
+    DMReportAusgabeTest::TearDown();  // NOLINT(bugprone-parent-virtual-call)
   }
 }
 

@@ -7,19 +7,20 @@
 
 #include <QFile>
 #include <QImage>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 namespace dmtest {
 
@@ -59,16 +60,16 @@ class DMReportAusgabeTest : public ::testing::Test {
     sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
     if (!aTemplate.isNull())
       TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"), aTemplate);
-    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    gInitAll = new TInitAll(QStringList());
-    gInitAllVcl = new TInitAllVcl();
+    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) {
+      if (aMessage.Automatic)
+        fMiliSec.push_back({aMessage.MS, aMessage.Anzeige});
+      else
+        fOK << aMessage.Anzeige;
+    });
+    fRegistries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     ReportAll = new TReportAll(nullptr);
     rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); });
     fDM = new TDMReportZahlschein();
-    fDM->OnShowMiliSec = [this](int aMS, const QString& aText) {
-      fMiliSec.push_back({aMS, aText});
-    };
-    fDM->OnShowOK = [this](const QString& aText) { fOK << aText; };
     fDM->OnOpenPdf = [this](const QString& aPath) {
       fOpened << aPath;
       return true;
@@ -76,11 +77,10 @@ class DMReportAusgabeTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    FreeGuarded(fDM);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(fDM);
+    FreeAndNil(ReportAll);
+    fRegistries.reset();
+    SetLumoMessageSink({});
     rtl::SetClock({});
     sys::SetSystemMessageHook({});
   }
@@ -112,6 +112,7 @@ class DMReportAusgabeTest : public ::testing::Test {
   }
 
   TTempDrives fDrives;
+  std::optional<TRegistries> fRegistries;
   TDMReportZahlschein* fDM = nullptr;
   std::vector<std::pair<int, QString>> fMiliSec;
   QStringList fOK;

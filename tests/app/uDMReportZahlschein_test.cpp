@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -33,19 +36,19 @@ class DMReportZahlscheinTest : public ::testing::Test {
  protected:
   void Start(const QString& aExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
     sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
-    gLumo = new TLumo("Zahlschein", aExe);
-    gInitAll = new TInitAll(QStringList());
-    gInitAllVcl = new TInitAllVcl();
+    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) {
+      if (aMessage.Automatic)
+        fMiliSec.push_back({aMessage.MS, aMessage.Anzeige});
+      else
+        fOK << aMessage.Anzeige;
+    });
+    fRegistries.emplace(aExe, QStringList());
     // Today is fixed: the invoice date's default depends on it.
     rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2024, 5, 31), QTime(10, 0))); });
   }
 
   TDMReportZahlschein* NewModule() {
     fDM = new TDMReportZahlschein();
-    fDM->OnShowMiliSec = [this](int aMS, const QString& aText) {
-      fMiliSec.push_back({aMS, aText});
-    };
-    fDM->OnShowOK = [this](const QString& aText) { fOK << aText; };
     fDM->OnSetQRObjektText = [this](const QString& aText) {
       fQRObjekt = aText;
       return fHatQRObjekt;
@@ -54,10 +57,9 @@ class DMReportZahlscheinTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    FreeGuarded(fDM);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(fDM);
+    fRegistries.reset();
+    SetLumoMessageSink({});
     rtl::SetClock({});
     sys::SetSystemMessageHook({});
   }
@@ -87,6 +89,7 @@ class DMReportZahlscheinTest : public ::testing::Test {
   }
 
   TTempDrives fDrives;
+  std::optional<TRegistries> fRegistries;
   TDMReportZahlschein* fDM = nullptr;
   std::vector<std::pair<int, QString>> fMiliSec;
   QStringList fOK;
@@ -105,7 +108,7 @@ TEST_F(DMReportZahlscheinTest, LocatesTheHandoverFileInTheTemporaryDirectoryAndD
   EXPECT_EQ(fDM->PathFileNameZahlschein(), cHandoverSuite);
   EXPECT_EQ(gLumo->AppStatus(), 0);
   EXPECT_TRUE(QFileInfo::exists(HandoverNative()));
-  FreeGuarded(fDM);
+  FreeAndNil(fDM);
   EXPECT_FALSE(QFileInfo::exists(HandoverNative()));
 }
 
@@ -122,7 +125,7 @@ TEST_F(DMReportZahlscheinTest, AFileThatCannotBeDeletedStaysAndTheModuleStillGoe
   NewModule();
   QFile::setPermissions(HandoverNative(), QFile::ReadOwner | QFile::ReadGroup);
   EXPECT_FALSE(fDM->DataModuleDestroy());
-  FreeGuarded(fDM);
+  FreeAndNil(fDM);
   EXPECT_TRUE(QFileInfo::exists(HandoverNative()));
 }
 
@@ -158,7 +161,7 @@ TEST_F(DMReportZahlscheinTest, DeveloperCopyFromTheProvisionalDirectory) {
     NewModule();
     EXPECT_EQ(gLumo->AppStatus(), 0);
     EXPECT_EQ(TTempDrives::ReadNative(handover), c.fErwartet);
-    FreeGuarded(fDM);
+    FreeAndNil(fDM);
     // The copy goes at the end like any hand-over file; the original stays.
     EXPECT_FALSE(QFileInfo::exists(handover));
     EXPECT_EQ(TTempDrives::ReadNative(drives.Native("C", "Prov/Zahlschein.ini")), prov);

@@ -10,11 +10,9 @@
 
 #include "platform/fs/uFs.h"
 #include "platform/widgets/uVclControls.h"
+#include "tests/support/uEnvVar.h"
+#include "tests/support/uQStringPrint.h"
 #include "tests/support/uTempDrives.h"
-
-inline void PrintTo(const QString& aText, std::ostream* aStream) {
-  *aStream << '"' << aText.toStdString() << '"';
-}
 
 namespace {
 
@@ -208,11 +206,9 @@ TEST(FromSystem, DownloadsFromTheUserDirectories) {
   QDir().mkpath(downloads);
   TTempDrives::WriteNative(config + "/user-dirs.dirs",
                            ("XDG_DOWNLOAD_DIR=\"" + downloads + "\"\n").toUtf8());
-  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", config.toUtf8());
+  TEnvVar xdgConfig("XDG_CONFIG_HOME", config);
   TFolderFromSystem folder;
   EXPECT_EQ(folder.DirectoryDownloads(), "C:\\Heim\\Herunterladen");
-  qputenv("XDG_CONFIG_HOME", old);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -240,20 +241,20 @@ class InstalledChild : public ::testing::Test {
         "KundenName=Pia Rutschmann\r\nKundenStrasse=Marktgasse 28\r\n"
         "KundenPlzOrtschaft=9400 Rorschach\r\nDruckNr=4711\r\n"
         "RechnungsDatum=17.12.2026\r\n");
+    SetLumoMessageSink([](const TLumoMessageRequest&) {});
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     gInitAll = new TInitAll(QStringList());
     gInitAllVcl = new TInitAllVcl();
     ReportAll = new TReportAll(nullptr);
     fDM = new TDMReportZahlschein();
-    fDM->OnShowMiliSec = [](int, const QString&) {};
-    fDM->OnShowOK = [](const QString&) {};
   }
   void TearDown() override {
-    FreeGuarded(fDM);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(fDM);
+    FreeAndNil(ReportAll);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
+    SetLumoMessageSink({});
     sys::SetSystemMessageHook({});
   }
 

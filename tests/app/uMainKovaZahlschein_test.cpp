@@ -5,10 +5,13 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTest>
+#include <map>
 #include <vector>
 
 #include "app/MainKovaZahlschein.h"
@@ -23,6 +26,7 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uLumoMessage.h"
+#include "ui/uLumolook.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ const char* cPdfDir = "RORIDUZ/_PDF1001/Einzahlungsscheine";
 const QByteArray cBill =
     "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile3=8001 Zuerich\r\n"
     "IBAN=CH93 0076 2011 6238 5295 7\r\nKundenName=Pia Rutschmann\r\nDruckNr=4711\r\n";
+const QColor cTeal(0, 128, 128);
+const QColor cFineYellow(255, 255, 191);
 
 class MainKovaZahlscheinTest : public ::testing::Test {
  protected:
@@ -46,6 +52,8 @@ class MainKovaZahlscheinTest : public ::testing::Test {
                              "[Buero-Drucker]\r\nEINZAHLUNGSSCHEINSCHACHT=Fach 2\r\n"
                              "[Mandant]\r\nMandantName=Muster Treuhand AG\r\n");
     vcl::Application()->SetTitle("zahlschein");
+    // The look scales the window to this screen: 1920 x 1080 with a task bar.
+    vcl::Screen()->SetFixedScreen(QRect(0, 0, 1920, 1040), QSize(1920, 1080));
   }
 
   // The services and the window, as the main block makes them.
@@ -66,6 +74,7 @@ class MainKovaZahlscheinTest : public ::testing::Test {
 
   void TearDown() override {
     FreeAll();
+    vcl::Screen()->SetFixedScreen(QRect(), QSize());
     sys::SetSystemMessageHook({});
     fCups.Stop();
     report::Printers().Refresh();
@@ -73,12 +82,12 @@ class MainKovaZahlscheinTest : public ::testing::Test {
 
   // The window goes after the registries, before the environment object.
   void FreeAll() {
-    FreeGuarded(DMReportZahlschein);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(fmMainKovaZahlschein);
-    FreeGuarded(gLumo);
+    FreeAndNil(DMReportZahlschein);
+    FreeAndNil(ReportAll);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(fmMainKovaZahlschein);
+    FreeAndNil(gLumo);
     fm = nullptr;
   }
 
@@ -249,22 +258,88 @@ TEST_F(MainKovaZahlscheinTest, TestLabelTurnsTestModeOnAtTheSixthClickAndThenTog
 
 TEST_F(MainKovaZahlscheinTest, HintLineFollowsTheMouse) {
   Start(cBill);
-  QTest::mouseMove(fm->bbDrucken, QPoint(20, 20));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return fm->lbHint1->Caption() != "Hint"; }, 3000));
-  EXPECT_EQ(fm->lbHint1->Caption(), "Ausgabe auf dem Drucker");
+  // The hint bar starts empty; its lines are trimmed.
+  EXPECT_EQ(fm->lbHint1->Caption(), "");
+  auto zeigeAuf = [this](QWidget* aWidget, const QString& aZeile1) {
+    QTest::mouseMove(aWidget, aWidget->rect().center());
+    return QTest::qWaitFor([&] { return fm->lbHint1->Caption() == aZeile1; }, 3000);
+  };
+  ASSERT_TRUE(zeigeAuf(fm->bbDrucken, "Ausgabe auf dem Drucker"))
+      << fm->lbHint1->Caption().toStdString();
   EXPECT_EQ(fm->lbHint2->Caption(), "");
-  // Under a real display the picture of the window can be kept.
-  if (const QByteArray file = qgetenv("LUMO_SCREENSHOT"); !file.isEmpty()) {
-    QTest::qWait(300);
-    fm->grab().save(QString::fromLocal8Bit(file));
-  }
-  QTest::mouseMove(fm->cbMitBetrag, QPoint(10, 10));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return fm->lbHint1->Caption() != "Ausgabe auf dem Drucker"; }, 3000));
-  EXPECT_EQ(fm->lbHint1->Caption(),
-            QString::fromUtf8("Es können auch QR-Rechnungen ohne Betrag gedruckt werden. "));
+  EXPECT_EQ(fm->bbDrucken->cursor().shape(), Qt::PointingHandCursor) << "a button is clickable";
+  ASSERT_TRUE(
+      zeigeAuf(fm->cbMitBetrag,
+               QString::fromUtf8("Es können auch QR-Rechnungen ohne Betrag gedruckt werden.")));
   EXPECT_EQ(fm->lbHint2->Caption(),
             QString::fromUtf8("z.B. für Raten-, Teilzahlungen, bei Gutschriften und Mahnungen."));
+  // The drop-down lists tell their hint as the mouse enters them.
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(fm->cbPrinterListe, &enter);
+  EXPECT_EQ(fm->lbHint1->Caption(),
+            QString::fromUtf8("Ausgabeberäte / siehe auch Grundeinstellungen /"));
+  EXPECT_EQ(fm->lbHint2->Caption(), "Standard-Drucker einstellen");
+}
+
+TEST_F(MainKovaZahlscheinTest, TheLookScalesAndFramesTheWindowAndBuildsItsBars) {
+  Start(cBill);
+  const TLumolook& look = *gInitAll->Lumolook;
+  // 1920 / 1200 x 84 % = 1.344, capped at 1.3 for a window that is not maximised.
+  EXPECT_NEAR(look.ZoomFaktorWidth(), 1.3, 1e-9);
+  EXPECT_NEAR(look.ZoomFaktorHeight(), 1.3, 1e-9);
+  EXPECT_EQ(fm->Width(), 1249);            // trunc(961 x 1.3)
+  EXPECT_EQ(fm->Height(), 570);            // trunc(439 x 1.3)
+  EXPECT_EQ(fm->bbDrucken->Width(), 157);  // trunc(121 x 1.3)
+  EXPECT_EQ(fm->bbAbbruch->Width(), 252);  // trunc(194 x 1.3)
+  EXPECT_EQ(fm->pnlRechts->Width(), 364);  // trunc(280 x 1.3)
+  // The buttons keep their order on the hint bar: back, PDF, print.
+  EXPECT_LT(fm->bbAbbruch->Left(), fm->bbPDF->Left());
+  EXPECT_LT(fm->bbPDF->Left(), fm->bbDrucken->Left());
+  EXPECT_EQ(fm->bbAbbruch->Left() + fm->bbAbbruch->Width(), fm->bbPDF->Left());
+  EXPECT_EQ(fm->bbPDF->Left() + fm->bbPDF->Width(), fm->bbDrucken->Left());
+  // The display line lies right above the hint bar, which closes the main area.
+  EXPECT_EQ(fm->pnlAnzeige->Top() + fm->pnlAnzeige->Height(), fm->pnlHint->Top());
+  EXPECT_EQ(fm->pnlHint->Top() + fm->pnlHint->Height(), fm->pnlBasisAlclient->ClientHeight());
+
+  // A teal frame panel on each edge of the window.
+  std::map<vcl::TAlign, int> rahmen;
+  for (int i = 0; i < fm->ComponentCount(); ++i)
+    if (auto* p = dynamic_cast<vcl::TPanel*>(fm->Components(i));
+        p && p->parentWidget() == fm && p->Color() == cTeal && !p->Enabled())
+      ++rahmen[p->Align()];
+  EXPECT_EQ(rahmen, (std::map<vcl::TAlign, int>{
+                        {vcl::alLeft, 1}, {vcl::alRight, 1}, {vcl::alTop, 1}, {vcl::alBottom, 1}}));
+
+  // The main area fills the frame; the hint bar is fine yellow at its bottom.
+  EXPECT_EQ(fm->pnlBasisAlclient->Align(), vcl::alClient);
+  EXPECT_EQ(fm->pnlHint->parentWidget(), fm->pnlBasisAlclient);
+  EXPECT_EQ(fm->pnlHint->Align(), vcl::alBottom);
+  EXPECT_EQ(fm->pnlHint->Color(), cFineYellow);
+  for (vcl::TLabel* l : {fm->lbHint1, fm->lbHint2}) {
+    EXPECT_EQ(l->Color(), cFineYellow);
+    EXPECT_EQ(l->FontColor(), QColor(255, 0, 0));
+  }
+  // The information panel is the look's: teal, on the window, centred by F11.
+  EXPECT_EQ(look.InfoPanel(), fm->pnlInfo);
+  EXPECT_EQ(fm->pnlInfo->Color(), cTeal);
+  Key(Qt::Key_F11);
+  ASSERT_TRUE(fm->pnlInfo->isVisible());
+  EXPECT_EQ(fm->pnlInfo->Left(), (fm->Width() - fm->pnlInfo->Width()) / 2 - 8);
+  // The fields are open.
+  EXPECT_EQ(fm->Tag, 65000);
+}
+
+TEST_F(MainKovaZahlscheinTest, WithoutTheLookTheCreationStopsAtItsStage) {
+  gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  gInitAll = new TInitAll(QStringList());
+  gInitAllVcl = new TInitAllVcl();
+  FreeAndNil(gInitAll->Lumolook);
+  fmMainKovaZahlschein = new TfmMainKovaZahlschein();
+  EXPECT_EQ(gLumo->AppStatus(), -20);
+  EXPECT_TRUE(fmMainKovaZahlschein->Caption().isEmpty()) << "later stages skipped";
+  const QString log =
+      QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  EXPECT_TRUE(log.contains("fmMainKovaZahlschein / CreateLumolook")) << log.toStdString();
 }
 
 TEST_F(MainKovaZahlscheinTest, PdfFileNameKeepsTheInvoiceNumberInsideTheDirectory) {

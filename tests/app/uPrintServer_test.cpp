@@ -34,6 +34,7 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
+#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -90,11 +91,12 @@ class PrintServerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    FreeGuarded(fDM);
-    FreeGuarded(ReportAll);
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(fDM);
+    FreeAndNil(ReportAll);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
+    SetLumoMessageSink({});
     rtl::SetClock({});
     sys::SetSystemMessageHook({});
   }
@@ -126,14 +128,13 @@ class PrintServerTest : public ::testing::Test {
   // The program's instances in this process, on the drives above.
   void StartProgram() {
     WriteDrives();
+    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) { fShown << aMessage.Anzeige; });
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     gInitAll = new TInitAll(QStringList());
     gInitAllVcl = new TInitAllVcl();
     ReportAll = new TReportAll(nullptr);
     rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0))); });
     fDM = new TDMReportZahlschein();
-    fDM->OnShowMiliSec = [this](int, const QString& aText) { fShown << aText; };
-    fDM->OnShowOK = [this](const QString& aText) { fShown << aText; };
   }
 
   TPrivateCups fServer;

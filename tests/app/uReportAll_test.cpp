@@ -10,11 +10,8 @@
 #include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclControls.h"
 #include "tests/platform/report/uPrivateCups.h"
+#include "tests/support/uQStringPrint.h"
 #include "tests/support/uTempDrives.h"
-
-inline void PrintTo(const QString& aText, std::ostream* aStream) {
-  *aStream << '"' << aText.toStdString() << '"';
-}
 
 namespace {
 

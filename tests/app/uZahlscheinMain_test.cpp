@@ -2,33 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
+#include "app/uDMReportZahlschein.h"
+#include "app/uReportAll_lm.h"
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/sys/uSys.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
 
-TEST(TeardownTest, EveryStepRunsEvenWhenOneFails) {
-  QStringList ran;
-  const QStringList failed = ZahlscheinMain::RunTeardown({
-      {"DMReportZahlschein",
-       [&] {
-         ran << "DM";
-         throw std::runtime_error("file locked");
-       }},
-      {"ReportAll", [&] { ran << "ReportAll"; }},
-      {"gInitAllVcl",
-       [&] {
-         ran << "gInitAllVcl";
-         throw 42;
-       }},
-      {"gInitAll", [&] { ran << "gInitAll"; }},
-      {"gLumo", [&] { ran << "gLumo"; }},
-  });
-  EXPECT_EQ(ran, QStringList({"DM", "ReportAll", "gInitAllVcl", "gInitAll", "gLumo"}));
-  EXPECT_EQ(failed, QStringList({"DMReportZahlschein", "gInitAllVcl"}));
+// The bill module's end cannot delete a read-only hand-over file: that free
+// fails, and the catalogue, the registries and the environment still go.
+TEST(TeardownTest, AFailingFreeOfTheBillModuleDoesNotStopTheTeardown) {
+  TTempDrives drives;
+  const QString handover = drives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini");
+  TTempDrives::WriteNative(handover, "[ZAHLSCHEIN]\r\nDruckNr=4711\r\n");
+  QFile::setPermissions(handover, QFile::ReadOwner | QFile::ReadGroup);
+  std::optional<TRegistries> registries;
+  registries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
+  ReportAll = new TReportAll(nullptr);
+  DMReportZahlschein = new TDMReportZahlschein();
+  ASSERT_EQ(gLumo->AppStatus(), 0);
+  ASSERT_FALSE(DMReportZahlschein->DataModuleDestroy());
+
+  ZahlscheinMain::FreeModules();
+  EXPECT_EQ(DMReportZahlschein, nullptr);
+  EXPECT_EQ(ReportAll, nullptr);
+  EXPECT_TRUE(QFileInfo::exists(handover));
+  registries.reset();
+  EXPECT_EQ(gInitAllVcl, nullptr);
+  EXPECT_EQ(gInitAll, nullptr);
+  EXPECT_EQ(gLumo, nullptr);
 }
 
 // Runs the real program the way the suite starts it, on the test's own drives.
@@ -43,12 +55,10 @@ class ProgramRunTest : public ::testing::Test {
     return RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
   }
 
-  void TearDown() override {
-    sys::ReleaseInstanceLock();
-    qunsetenv("XDG_RUNTIME_DIR");
-  }
+  void TearDown() override { sys::ReleaseInstanceLock(); }
 
   TTempDrives fDrives;
+  TEnvVar fRuntime{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
@@ -61,7 +71,7 @@ TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
 
 TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing) {
   // The test process plays the first instance: it holds the program's lock.
-  qputenv("XDG_RUNTIME_DIR", fDrives.Scratch().toUtf8());
+  fRuntime.Set(fDrives.Scratch());
   ASSERT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
   const TProgramResult second = Run();
   ASSERT_TRUE(second.Finished);

@@ -272,7 +272,7 @@ class ConfigWerteTest : public ::testing::Test {
     ASSERT_EQ(gLumo->DataIniFilename(), cData);
     ASSERT_EQ(gLumo->LumoIniFilename(), cLumo);
   }
-  void TearDown() override { FreeGuarded(gLumo); }
+  void TearDown() override { FreeAndNil(gLumo); }
   void WriteData(const QByteArray& aText) {
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"), aText);
   }

@@ -54,7 +54,7 @@ class CdsFilterTest : public ::testing::Test {
     fCds.MergeChangeLog();
   }
   void TearDown() override {
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
     rtl::SetClock({});
   }
   std::set<int> Shown() {

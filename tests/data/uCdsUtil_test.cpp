@@ -23,14 +23,16 @@ class CdsUtilTest : public ::testing::Test {
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 3) + rtl::EncodeTime(14, 5, 9, 123); });
     Start("C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    fUtil.OnDeveloperMessage = [this](const QString& s) { fMessages << s; };
+    SetLumoMessageSink(
+        [this](const TLumoMessageRequest& aMessage) { fMessages << aMessage.Anzeige; });
   }
   void TearDown() override {
-    FreeGuarded(gLumo);
+    SetLumoMessageSink({});
+    FreeAndNil(gLumo);
     rtl::SetClock({});
   }
   void Start(const QString& aExe) {
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
     gLumo = new TLumo("Zahlschein", aExe);
   }
   // The error-log line the clock's moment holds (empty when none).
@@ -612,7 +614,8 @@ TEST_F(CdsUtilSearchTest, FindKeyLumoSearchesTheCurrentIndexWithOneToThreeValues
   EXPECT_EQ(fCds.State(), table::dsEdit);
 }
 
-TEST_F(CdsUtilSearchTest, WithoutAHookDeveloperMessagesGoToTheMessageWindow) {
+TEST_F(CdsUtilSearchTest, DeveloperMessagesGoToTheRegistrysMessageWindow) {
+  SetLumoMessageSink({});  // the product's own path
   Start("C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   gInitAll = new TInitAll(QStringList{});
   gInitAllVcl = new TInitAllVcl();
@@ -622,8 +625,8 @@ TEST_F(CdsUtilSearchTest, WithoutAHookDeveloperMessagesGoToTheMessageWindow) {
   fCds.Edit();
   EXPECT_FALSE(util.FindKeyLumo(&fCds, "Name", "Meier", "", ""));
   EXPECT_TRUE(gInitAllVcl->LumoMessage->InternerShowText().contains("CdsName: cdsKunden"));
-  FreeGuarded(gInitAllVcl);
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAllVcl);
+  FreeAndNil(gInitAll);
 }
 
 TEST_F(CdsUtilSearchTest, MultiSearchesMakeTheIndexFirst) {
@@ -829,7 +832,7 @@ TEST_F(CdsUtilTest, TheRegistryCreatesAndFreesTheMember) {
   gInitAll = new TInitAll(QStringList{});
   ASSERT_NE(gInitAll->CdsUtil, nullptr);
   EXPECT_EQ(gInitAll->CdsUtil->ErrorNr(), 0);
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
 }
 
 }  // namespace

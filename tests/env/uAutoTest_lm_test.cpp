@@ -24,7 +24,7 @@ protected:
   }
   void TearDown() override {
     QDir::setCurrent(fOldDir);
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
     rtl::SetClock({});
   }
   void Start(const QString& aExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
@@ -136,7 +136,7 @@ TEST_F(AutoTestTest, InitFindsTheBusinessNumberAndWritesItBack) {
     log.Add(1, 1, 0, "q", "c");
     EXPECT_EQ(profile::ReadString(dir + "\\Errorlog.ini", "2025-03", "05_14:07:09_123", ""),
               "PC-Empty, X.EX, " + c.BetriebsNr + ", 1, 0.000, q, c");
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
 }
 

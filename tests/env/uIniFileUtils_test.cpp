@@ -22,7 +22,7 @@ class IniFileUtilsTest : public ::testing::Test {
 protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
     rtl::ResetFormatSettings();
   }
   void WriteLumo(const QByteArray& aText) {

@@ -20,14 +20,14 @@ const QString cExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE";
 // The start-up runs on the globals, as the main block creates them; the clock is
 // fixed and the message box is caught.
 class InitAllTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
     sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
   }
   void TearDown() override {
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
     rtl::SetClock({});
     sys::SetSystemMessageHook({});
     rtl::ResetFormatSettings();
@@ -112,8 +112,8 @@ TEST_F(InitAllTest, CommandLineWords) {
     EXPECT_FALSE(gLumo->TestException());
     EXPECT_EQ(gLumo->AppStatus(), 0);
     EXPECT_TRUE(fMessages.isEmpty());
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -145,8 +145,8 @@ TEST_F(InitAllTest, FontSizes) {
     EXPECT_EQ(gLumo->KleinFontSizeClient, c.Klein);
     EXPECT_EQ(gLumo->MittelFontSizeClient, c.Mittel);
     EXPECT_EQ(gLumo->GrossFontSizeClient, c.Gross);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -195,8 +195,8 @@ TEST_F(InitAllTest, DataValueDefaultsAndABookingYearThatIsNoNumber) {
   EXPECT_TRUE(gLumo->Fremdwaehrung);
   EXPECT_TRUE(gLumo->MWSTpflicht);
   EXPECT_EQ(gLumo->Waehrung, "Fr.");
-  FreeGuarded(gInitAll);
-  FreeGuarded(gLumo);
+  FreeAndNil(gInitAll);
+  FreeAndNil(gLumo);
 
   Write("C", "RORIDUZ/DATA1001/data.ini", "[BUCHHALTUNG]\r\nBuchungsjahr=20x4\r\n");
   Start();
@@ -233,8 +233,8 @@ TEST_F(InitAllTest, VatRates) {
                            gLumo->MWSTBasisSatzAb2011Text, gLumo->MWSTKleinSatzAb2011Text})
                   .join(" "),
               c.Texts);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
                     "\"boot.ini\" im Verzeichnis \"C:\\Roriduz\". \r\n"
                     "Ihr Programmautor /lm"));
   // Freeing a registry without members is harmless.
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
 }
 
 TEST_F(InitAllTest, TheDriveMessageNamesTheDriveTheDriveFileAskedFor) {
@@ -391,15 +391,15 @@ TEST_F(InitAllTest, AStatusFromTheEnvironmentIsReportedWithTheLastRow) {
 TEST_F(InitAllTest, EndNoteOnlyOnDeveloperMachines) {
   Write("C", "RORIDUZ/lumo.ini", "[Application]\r\n");
   Start();
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
   EXPECT_EQ(
       profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramName", "none"),
       "none");
-  FreeGuarded(gLumo);
+  FreeAndNil(gLumo);
 
   Start({}, "C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 6) + rtl::EncodeTime(8, 0, 1, 0); });
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAll);
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramName", ""),
             "C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\lumo.ini", "Application", "LastEndedProgramDate", ""),
@@ -448,6 +448,66 @@ TEST_F(InitAllTest, MembersReachTheSettingsOfTheFinalDataSet) {
   // The configuration values were loaded from that data set's settings file.
   EXPECT_TRUE(gInitAll->ConfigWerte->Inited());
   EXPECT_EQ(gInitAll->ConfigWerte->Get(TConfigWerte::OrtZumDatum), "Thun, ");
+}
+
+}  // namespace
+
+namespace {
+
+// The registry's members in the order they are created and the order they go.
+const QStringList cCreation{"AutoTest",       "Util",     "ConfigWerte",    "Zahl",
+                            "Toene",          "Bilder",   "CheckString",    "IniFileUtils",
+                            "Datum",          "Lumolook", "FeldFocus",      "Mandant",
+                            "ZipEtUnzip2019", "CdsUtil",  "LumolookDbGrid", "DbGridUtil"};
+const QStringList cRelease{"CdsUtil",      "LumolookDbGrid", "DbGridUtil", "ZipEtUnzip2019",
+                           "Mandant",      "FeldFocus",      "Lumolook",   "Datum",
+                           "IniFileUtils", "CheckString",    "Bilder",     "Toene",
+                           "Zahl",         "ConfigWerte",    "Util",       "AutoTest"};
+
+class InitAllOrderTest : public InitAllTest {
+ protected:
+  void SetUp() override {
+    InitAllTest::SetUp();
+    TInitAll::MemberTrace = [this](const QString& aMember, bool aCreate) {
+      if (aCreate && aMember == fFailing) throw std::runtime_error("no memory");
+      (aCreate ? fCreated : fReleased) << aMember;
+    };
+  }
+  void TearDown() override {
+    InitAllTest::TearDown();
+    TInitAll::MemberTrace = {};
+  }
+  QString fFailing;
+  QStringList fCreated, fReleased;
+};
+
+TEST_F(InitAllOrderTest, EveryMemberIsCreatedAndFreedInItsPlace) {
+  Start();
+  EXPECT_EQ(gLumo->AppStatus(), 0);
+  EXPECT_EQ(fCreated, cCreation);
+  EXPECT_NE(gInitAll->Lumolook, nullptr);
+  EXPECT_NE(gInitAll->FeldFocus, nullptr);
+  EXPECT_NE(gInitAll->LumolookDbGrid, nullptr);
+  EXPECT_NE(gInitAll->DbGridUtil, nullptr);
+  EXPECT_TRUE(fReleased.isEmpty());
+  FreeAndNil(gInitAll);
+  EXPECT_EQ(fReleased, cRelease);
+}
+
+TEST_F(InitAllOrderTest, AFailingSeventhMemberLeavesTheLaterOnesAbsent) {
+  fFailing = "CheckString";
+  Start();
+  EXPECT_EQ(gLumo->AppStatus(), -5);
+  EXPECT_EQ(fCreated, cCreation.mid(0, 6));
+  EXPECT_NE(gInitAll->Bilder, nullptr);
+  EXPECT_EQ(gInitAll->CheckString, nullptr);
+  EXPECT_EQ(gInitAll->LumolookDbGrid, nullptr);
+  EXPECT_EQ(gInitAll->DbGridUtil, nullptr);
+  FreeAndNil(gInitAll);
+  QStringList existing;
+  for (const QString& m : cRelease)
+    if (cCreation.indexOf(m) < 6) existing << m;
+  EXPECT_EQ(fReleased, existing);
 }
 
 }  // namespace

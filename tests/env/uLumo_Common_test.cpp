@@ -458,15 +458,19 @@ TEST_F(LumoTest, UnitNameTraceOnlyOnDeveloperMachines) {
             "uB");
 }
 
-TEST(FreeGuardedTest, AFailingDestroyIsSwallowedAndThePointerCleared) {
-  struct TFailing {
-    ~TFailing() noexcept(false) { throw std::runtime_error("destroy failed"); }
+TEST(FreeAndNilTest, FreesOnceAndClearsThePointer) {
+  struct TCounted {
+    explicit TCounted(int& aCount) : fCount(aCount) {}
+    ~TCounted() { ++fCount; }
+    int& fCount;
   };
-  auto* p = new TFailing;
-  FreeGuarded(p);
+  int freed = 0;
+  auto* p = new TCounted(freed);
+  FreeAndNil(p);
   EXPECT_EQ(p, nullptr);
-  TFailing* none = nullptr;
-  FreeGuarded(none);  // freeing what was never created does nothing
+  EXPECT_EQ(freed, 1);
+  FreeAndNil(p);  // freeing what is gone, or was never created, does nothing
+  EXPECT_EQ(freed, 1);
 }
 
 }  // namespace

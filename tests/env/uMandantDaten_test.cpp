@@ -10,7 +10,7 @@ namespace {
 class MandantTest : public ::testing::Test {
 protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
-  void TearDown() override { FreeGuarded(gLumo); }
+  void TearDown() override { FreeAndNil(gLumo); }
   void Write(const QString& aRelative, const QByteArray& aText) {
     TTempDrives::WriteNative(fDrives.Native("C", aRelative), aText);
   }
@@ -73,7 +73,7 @@ TEST(MandantWithoutFilesTest, NoFilesGiveEmptyTexts) {
   TMandantDaten mandant;
   EXPECT_EQ(mandant.MandantName(), "");
   EXPECT_EQ(mandant.MiniAbsender(), "");
-  FreeGuarded(gLumo);
+  FreeAndNil(gLumo);
   EXPECT_EQ(mandant.MandantName(), "");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <ctime>
 
 #include "env/MonoUse_LM.h"
 #include "env/uInitAll.h"
@@ -8,6 +9,7 @@
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/sys/uSys.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {
@@ -17,9 +19,9 @@ class RegistryTest : public ::testing::Test {
 protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
-    FreeGuarded(gInitAllVcl);
-    FreeGuarded(gInitAll);
-    FreeGuarded(gLumo);
+    FreeAndNil(gInitAllVcl);
+    FreeAndNil(gInitAll);
+    FreeAndNil(gLumo);
   }
   TTempDrives fDrives;
 };
@@ -33,7 +35,7 @@ TEST_F(RegistryTest, VisualRegistryCreatesLumoVclAndSettlesTheNarrowFont) {
   EXPECT_NE(gInitAllVcl->Aufruf, nullptr);
   const QString expected = gLumoVcl->SchriftExist("Arial Narrow") ? "Arial Narrow" : "Arial";
   EXPECT_EQ(gLumo->SchriftnameSmall(), expected);
-  FreeGuarded(gInitAllVcl);
+  FreeAndNil(gInitAllVcl);
   EXPECT_EQ(gLumoVcl, nullptr);
 }
 
@@ -65,6 +67,14 @@ TEST(LumoVclTest, DelayKeepsHandlingEvents) {
   EXPECT_TRUE(fired);
 }
 
+TEST(LumoVclTest, DelaySleepsInsteadOfPolling) {
+  TLumoVcl vcl;
+  const std::clock_t before = std::clock();
+  vcl.Delay(300);
+  // A polling wait would burn about the whole 300 ms of processor time.
+  EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 0.15);
+}
+
 TEST(MonoUseTest, DefaultTitleIsTheFileNameWithOneCapital) {
   EXPECT_EQ(MonoUse_LM::DefaultTitle("/opt/lumo/zahlschein"), "Zahlschein");
   EXPECT_EQ(MonoUse_LM::DefaultTitle("C:/RORIDUZ/KOVAZAHLSCHEIN.EXE"), "Kovazahlschein");
@@ -72,11 +82,10 @@ TEST(MonoUseTest, DefaultTitleIsTheFileNameWithOneCapital) {
 
 TEST(MonoUseTest, LockFileNameIsSafeAndTheLockCanBeTaken) {
   TTempDrives drives;
-  qputenv("XDG_RUNTIME_DIR", drives.Scratch().toUtf8());
+  TEnvVar runtime("XDG_RUNTIME_DIR", drives.Scratch());
   EXPECT_EQ(sys::InstanceLockPath("Zahl/../schein"), drives.Scratch() + "/Zahl____schein.lock");
   EXPECT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
   sys::ReleaseInstanceLock();
-  qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -11,14 +11,15 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uSwissQRPayload.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -36,18 +37,17 @@ const char* const cKeys[] = {
 // The registries and the module on a drive of their own, built once per process.
 struct TRun {
   QTemporaryDir Drive;
+  std::optional<TRegistries> Registries;
   TDMReportZahlschein* DM = nullptr;
   QString Native;
 
   TRun() {
     qputenv("LUMO_DRIVES", ("C=" + Drive.path()).toUtf8());
     qputenv("LUMO_EXE", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    gInitAll = new TInitAll(QStringList());
-    gInitAllVcl = new TInitAllVcl();
+    // Messages would wait for a person; the fuzzer has none.
+    SetLumoMessageSink([](const TLumoMessageRequest&) {});
+    Registries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     DM = new TDMReportZahlschein();
-    DM->OnShowMiliSec = [](int, const QString&) {};
-    DM->OnShowOK = [](const QString&) {};
     DM->OnSetQRObjektText = [](const QString&) { return true; };
     Native = fs::ToNativePath(DM->PathFileNameZahlschein());
     QDir().mkpath(QFileInfo(Native).path());

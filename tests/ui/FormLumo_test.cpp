@@ -81,7 +81,7 @@ protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     Screen()->SetCursor(crDefault);
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
   TTempDrives fDrives;
 };

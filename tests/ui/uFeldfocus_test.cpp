@@ -68,7 +68,7 @@ class FocusTest : public ::testing::Test {
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     rtl::SetClock({});
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
   // Focus as the user gives it, and the focus object has seen it.
   static void FocusOn(TControl* aControl) {

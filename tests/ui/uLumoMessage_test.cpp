@@ -1,16 +1,19 @@
+#include "ui/uLumoMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/sys/uSysMessage.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 using namespace vcl;
 
@@ -23,7 +26,7 @@ protected:
   void SetUp() override { Start(); }
   void TearDown() override {
     delete fDlg;
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
   void Start() {
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
@@ -381,9 +384,55 @@ TEST_F(MessageTest, NextAnswerShowsNothing) {
   EXPECT_EQ(fDlg->InternerShowText(), "a\r\nb");
 }
 
+// Every LumoShow call takes one path: the plain system box until the registry
+// hands over its dialog, then that dialog; a replaced sink sees them all.
+TEST_F(MessageTest, LumoShowGoesThroughTheOneSink) {
+  QStringList system;
+  sys::SetSystemMessageHook([&](const QString& aText) { system << aText; });
+  SetLumoMessageDialog(nullptr);
+  LumoShowOK("vor#dem Dialog");
+  EXPECT_EQ(system, QStringList({"vor\r\ndem Dialog"}));
+
+  SetLumoMessageDialog(fDlg);
+  fDlg->SetNextAnswer(mrOk);
+  LumoShowMiliSec(10000, "im#Dialog");
+  EXPECT_EQ(fDlg->InternerShowText(), "im\r\nDialog");
+  EXPECT_EQ(fDlg->InternerShowButton(), 12);  // the automatic set
+  EXPECT_EQ(system.size(), 1);
+
+  std::vector<TLumoMessageRequest> caught;
+  const TLumoMessageSink before =
+      SetLumoMessageSink([&](const TLumoMessageRequest& aMessage) { caught.push_back(aMessage); });
+  EXPECT_FALSE(before);  // the product's sink is the empty one
+  LumoShowOK("a");
+  LumoShowMiliSec(20000, "b");
+  SetLumoMessageSink({});
+  SetLumoMessageDialog(nullptr);
+  sys::SetSystemMessageHook({});
+  ASSERT_EQ(caught.size(), 2u);
+  EXPECT_EQ(caught[0].Anzeige, "a");
+  EXPECT_FALSE(caught[0].Automatic);
+  EXPECT_EQ(caught[1].Anzeige, "b");
+  EXPECT_TRUE(caught[1].Automatic);
+  EXPECT_EQ(caught[1].MS, 20000);
+  EXPECT_EQ(fDlg->InternerShowText(), "im\r\nDialog");  // the dialog saw neither
+}
+
+TEST_F(MessageTest, AFreedDialogIsNoLongerTheOneMessagesGoTo) {
+  QStringList system;
+  sys::SetSystemMessageHook([&](const QString& aText) { system << aText; });
+  SetLumoMessageDialog(fDlg);
+  delete fDlg;
+  fDlg = nullptr;
+  EXPECT_EQ(LumoMessageDialog(), nullptr);
+  LumoShowOK("danach");
+  sys::SetSystemMessageHook({});
+  EXPECT_EQ(system, QStringList({"danach"}));
+}
+
 TEST_F(MessageTest, DebugFlagsPrefixTheText) {
   delete fDlg;
-  FreeGuarded(gLumo);
+  FreeAndNil(gLumo);
   ASSERT_TRUE(fs::ForceDirectories("C:\\Prov\\Debug"));
   ASSERT_TRUE(fs::ForceDirectories("C:\\LumoCode\\Debug"));
   Start();

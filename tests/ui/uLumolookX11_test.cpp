@@ -173,7 +173,7 @@ class LookX11Test : public ::testing::Test {
   }
   void TearDown() override {
     Screen()->SetCursor(crDefault);
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
   static void ShowFramed(TForm& aForm) {
     aForm.ShowWindow();

@@ -152,10 +152,10 @@ class LookTest : public ::testing::Test {
   void TearDown() override {
     Screen()->SetFixedScreen(QRect(), QSize());
     sys::SetSystemMessageHook({});
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
   }
   void NewLumo(const QString& aExe) {
-    FreeGuarded(gLumo);
+    FreeAndNil(gLumo);
     gLumo = new TLumo("Zahlschein", aExe);
   }
   // The screen the look sees: its work area and its resolution.

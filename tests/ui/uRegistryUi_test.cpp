@@ -4,7 +4,7 @@
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 #include "platform/widgets/uVclForms.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uFeldfocus.h"
@@ -14,16 +14,16 @@
 
 namespace {
 
-class TRecorder : public vcl::TSoundOut {
-public:
-  void Play(const QList<vcl::TTone>& aSequence) override { Played += aSequence; }
-  QList<vcl::TTone> Played;
+class TRecorder : public sys::TSoundOut {
+ public:
+  void Play(const QList<sys::TTone>& aSequence) override { Played += aSequence; }
+  QList<sys::TTone> Played;
 };
 
 TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   TTempDrives drives;
   TRecorder recorder;
-  vcl::SetSoundOut(&recorder);
+  sys::SetSoundOut(&recorder);
   gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "GENERAL", "WARNTON", "1"));
   ASSERT_TRUE(profile::WriteString(gLumo->LumoIniFilename(), "Bildschirm", "ZoomProzent", "90"));
@@ -41,11 +41,11 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   EXPECT_EQ(gInitAllVcl->LumoMessage->Name(), "fmLumoMessage");
   EXPECT_EQ(vcl::Application()->HintPause, 250);
   EXPECT_EQ(vcl::Application()->HintHidePause, 5000);
-  FreeGuarded(gInitAllVcl);
-  FreeGuarded(gInitAll);
+  FreeAndNil(gInitAllVcl);
+  FreeAndNil(gInitAll);
   EXPECT_FALSE(vcl::Screen()->OnActiveControlChange);
-  FreeGuarded(gLumo);
-  vcl::SetSoundOut(nullptr);
+  FreeAndNil(gLumo);
+  sys::SetSoundOut(nullptr);
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
+#include "ui/uToene.h"
+
 #include <gtest/gtest.h>
 
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uToene.h"
 
-using vcl::TTone;
+using sys::TTone;
 
 namespace {
 
-class TRecorder : public vcl::TSoundOut {
-public:
+class TRecorder : public sys::TSoundOut {
+ public:
   void Play(const QList<TTone>& aSequence) override { Played += aSequence; }
   QList<TTone> Played;
 };
@@ -22,10 +23,10 @@ const QString cIni = "C:\\RORIDUZ\\lumo.ini";
 class ToeneTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    vcl::SetSoundOut(&fRecorder);
+    sys::SetSoundOut(&fRecorder);
     ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
   }
-  void TearDown() override { vcl::SetSoundOut(nullptr); }
+  void TearDown() override { sys::SetSoundOut(nullptr); }
   void Settings(const QString& aWarnton, const QString& aSupervisor) {
     if (!aWarnton.isNull()) {
       ASSERT_TRUE(profile::WriteString(cIni, "GENERAL", "WARNTON", aWarnton));
@@ -120,14 +121,14 @@ TEST_F(ToeneTest, WarntonWithoutFileChangesOnlyTheMemory) {
 }
 
 TEST(SynthesizeTest, LengthsAndSilence) {
-  const QList<qint16> tone = vcl::SynthesizeTone(1000, 40, 100, 8000);
+  const QList<qint16> tone = sys::SynthesizeTone(1000, 40, 100, 8000);
   ASSERT_EQ(tone.size(), 320 + 800);
   int loud = 0;
   for (int i = 0; i < 320; ++i) loud = std::max(loud, std::abs(int(tone[i])));
   EXPECT_GT(loud, 5000);
   for (int i = 320; i < tone.size(); ++i) ASSERT_EQ(tone[i], 0) << i;
-  EXPECT_EQ(vcl::SynthesizeTone(0, 50, 0, 8000).size(), 0);  // no frequency, no tone
-  EXPECT_EQ(vcl::SynthesizeTone(300, -5, -5, 8000).size(), 0);
+  EXPECT_EQ(sys::SynthesizeTone(0, 50, 0, 8000).size(), 0);  // no frequency, no tone
+  EXPECT_EQ(sys::SynthesizeTone(300, -5, -5, 8000).size(), 0);
 }
 
 }  // namespace

@@ -1,25 +1,21 @@
 // File, directory, listing, time and attribute operations on temporary drives.
-#include "platform/fs/uFs.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-
+#include <csignal>
 #include <functional>
 
-#include <csignal>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/fs/uFs.h"
+#include "tests/support/uQStringPrint.h"
 #include "tests/support/uTempDrives.h"
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << '"' << aText.toStdString() << '"'; }
-
 namespace {
 
 // Runs aStep with writes to regular files cut off after aBytes, so a write fails

@@ -1,35 +1,19 @@
 // Drive map, suite path <-> native path, the executable's suite path and the
 // pure path texts.
-#include "platform/fs/uFs.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include "platform/fs/uFs.h"
+#include "tests/support/uEnvVar.h"
+#include "tests/support/uQStringPrint.h"
 #include "tests/support/uTempDrives.h"
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << '"' << aText.toStdString() << '"'; }
-
 namespace {
-
-// Sets or unsets one environment variable for a test and restores it afterwards.
-class TEnvVar {
-public:
-  explicit TEnvVar(const char* aName) : fName(aName), fHad(qEnvironmentVariableIsSet(aName)), fOld(qgetenv(aName)) {}
-  ~TEnvVar() {
-    if (fHad) qputenv(fName, fOld); else qunsetenv(fName);
-  }
-  void Set(const QString& aValue) { qputenv(fName, aValue.toUtf8()); }
-  void Unset() { qunsetenv(fName); }
-
-private:
-  const char* fName;
-  bool fHad;
-  QByteArray fOld;
-};
 
 QString MapText(const QList<fs::TDrive>& aMap) {
   QStringList parts;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/profile/uQStringPrint.h"
+#include "tests/support/uQStringPrint.h"
 
 namespace {
 

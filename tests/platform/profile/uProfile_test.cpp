@@ -1,6 +1,9 @@
 #include "platform/profile/uProfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,16 +13,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "tests/platform/profile/uQStringPrint.h"
+#include "tests/support/uQStringPrint.h"
 #include "tests/support/uTempDrives.h"
 
 namespace {

@@ -13,10 +13,7 @@
 
 #include "platform/report/uReport.h"
 #include "platform/table/uClientDataSet.h"
-
-inline void PrintTo(const QString& aText, std::ostream* aStream) {
-  *aStream << '"' << aText.toStdString() << '"';
-}
+#include "tests/support/uQStringPrint.h"
 
 namespace reporttest {
 

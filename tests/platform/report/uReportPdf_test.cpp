@@ -10,6 +10,7 @@
 
 #include "platform/fs/uFs.h"
 #include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 
 using namespace report;
@@ -291,13 +292,14 @@ TEST(ReportViewer, OpensTheFileWithTheSystemsViewer) {
                                                ".part && mv " + record + ".part " + record + "\n")
                                                   .toUtf8());
   QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.toUtf8() + ":" + oldPath);
   ASSERT_TRUE(fs::ForceDirectories("C:\\OUT"));
   ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\bill.pdf", "%PDF-1.7"));
-  EXPECT_FALSE(OpenWithViewer("C:\\OUT\\fehlt.pdf"));
-  EXPECT_TRUE(OpenWithViewer("C:\\OUT\\bill.pdf"));
-  qputenv("PATH", oldPath);
+  {
+    TEnvVar path("PATH");
+    path.Set(bin.toUtf8() + ":" + qgetenv("PATH"));
+    EXPECT_FALSE(OpenWithViewer("C:\\OUT\\fehlt.pdf"));
+    EXPECT_TRUE(OpenWithViewer("C:\\OUT\\bill.pdf"));
+  }
   QDeadlineTimer deadline(10000);
   while (!QFile::exists(record) && !deadline.hasExpired()) QThread::msleep(20);
   EXPECT_EQ(TTempDrives::ReadNative(record), fs::ToNativePath("C:\\OUT\\bill.pdf").toUtf8());

@@ -57,3 +57,23 @@ TEST(RtlText, PosAndCopyAreOneBased) {
     EXPECT_EQ(Copy("abcdef", c.fIndex, c.fCount), c.fExpected);
   }
 }
+
+TEST(RtlText, Windows1252KeepsEveryByteThroughARoundTrip) {
+  QByteArray all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[i] = char(i);
+  const QString text = FromWindows1252(all);
+  EXPECT_EQ(text[0x80], QChar(0x20AC));  // euro sign
+  EXPECT_EQ(text[0x81], QChar(0x0081));  // undefined: the C1 control of that number
+  EXPECT_EQ(text[0x9F], QChar(0x0178));
+  EXPECT_EQ(text[0xE4], QChar(0x00E4));  // Latin-1 above 0x9F
+  EXPECT_EQ(ToWindows1252(text), all);
+}
+
+TEST(RtlText, Windows1252ReplacesWhatTheCodePageLacks) {
+  char byte = 0;
+  EXPECT_FALSE(ToWindows1252Byte(0x0100, byte));
+  EXPECT_TRUE(ToWindows1252Byte(0x2122, byte));
+  EXPECT_EQ(byte, char(0x99));
+  EXPECT_EQ(ToWindows1252(QString::fromUtf8("a\u0100\u20ac\u4e2d")), QByteArray("a?\x80?"));
+  EXPECT_EQ(ToWindows1252(QString::fromUtf8("\u0100"), '_'), QByteArray("_"));
+}

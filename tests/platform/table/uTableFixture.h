@@ -1,16 +1,14 @@
 #pragma once
 // Small tables shared by the table tests.
 
-#include "platform/rtl/uRtl.h"
-#include "platform/table/uTable.h"
-
 #include <QStringList>
-
 #include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+#include "platform/rtl/uRtl.h"
+#include "platform/table/uTable.h"
+#include "tests/support/uQStringPrint.h"
 
+// Readable texts in failure messages.
 namespace tabletest {
 
 // Appends and posts one record; values by field name, "" leaves a field null.

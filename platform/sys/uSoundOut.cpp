@@ -1,4 +1,4 @@
-#include "platform/widgets/uSoundOut.h"
+#include "platform/sys/uSoundOut.h"
 
 #include <alsa/asoundlib.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/sys/uSys.h"
 
-namespace vcl {
+namespace sys {
 
 namespace {
 
@@ -86,4 +86,4 @@ QList<qint16> SynthesizeTone(int aFrequency, int aMiliSec, int aPause, int aRate
   return out;
 }
 
-}  // namespace vcl
+}  // namespace sys

@@ -3,4 +3,6 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << '"' << aText.toStdString() << '"'; }
+inline void PrintTo(const QString& aText, std::ostream* aOut) {
+  *aOut << '"' << aText.toStdString() << '"';
+}

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace vcl {
+namespace sys {
 
 struct TTone {
   bool MessageSound = false;  // the system's standard message sound instead of a tone
@@ -31,4 +31,4 @@ void SetSoundOut(TSoundOut* aOut);
 // Signed 16-bit mono samples at aRate for one tone followed by its pause.
 QList<qint16> SynthesizeTone(int aFrequency, int aMiliSec, int aPause, int aRate);
 
-}  // namespace vcl
+}  // namespace sys

@@ -1,0 +1,32 @@
+#include "env/uRegistries.h"
+
+#include "env/uInitAll.h"
+#include "env/uInitAllVcl.h"
+#include "env/uLumo_Common.h"
+
+TRegistries::TRegistries(const QString& aExeSuitePath, const QString& aProgName) {
+  Create(aProgName, aExeSuitePath, std::nullopt);
+}
+
+TRegistries::TRegistries(const QString& aExeSuitePath, const QStringList& aParameters,
+                         const QString& aProgName) {
+  Create(aProgName, aExeSuitePath, aParameters);
+}
+
+void TRegistries::Create(const QString& aProgName, const QString& aExeSuitePath,
+                         const std::optional<QStringList>& aParameters) {
+  gLumo = new TLumo(aProgName, aExeSuitePath);
+  gInitAll = aParameters ? new TInitAll(*aParameters) : new TInitAll();
+  gInitAllVcl = new TInitAllVcl();
+}
+
+// Each destructor guards its own body, so one failing free never stops the next.
+TRegistries::~TRegistries() {
+  FreeRegistries();
+  FreeAndNil(gLumo);
+}
+
+void TRegistries::FreeRegistries() {
+  FreeAndNil(gInitAllVcl);
+  FreeAndNil(gInitAll);
+}
