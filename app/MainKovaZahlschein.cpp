@@ -1,6 +1,7 @@
 #include "app/MainKovaZahlschein.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -525,9 +526,11 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
   try {
     if (!fFormActivated) fFormActivated = gLumo->FormActivateFinishEveryForm();
     Screen()->SetCursor(crDefault);
-    if (fFormActivated)
+    if (fFormActivated) {
       TimerStart->SetEnabled(true);
-    else
+      // The start timer only waits: the fonts of the bill are matched meanwhile.
+      QTimer::singleShot(0, [] { report::WarmUpFonts(); });
+    } else
       TimerClose->SetEnabled(true);
   } catch (const std::exception& e) {
     SetStatus(-199);
@@ -745,8 +748,11 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
     bbDrucken->SetEnabled(false);
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();
-    ok = Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", "") &&
-         Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", 0);
+    // Both keys in one write, not synced: the finish writes them again, synced.
+    ok = Ini().SaveToDataWerte(
+        cSectionAusgabe,
+        {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
+        fs::TSync::Plain);
   } catch (const std::exception& e) {
     LogCause("OutputAll Begin", e);
     ok = false;
@@ -815,8 +821,10 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       fModalResult = mrOk;
       if (aPdf) {
         fModalResult = mrYes;
-        Ini().SaveToData(cSectionAusgabe, "LastZahlscheinPdfName", pnlAnzeige->Caption());
-        Ini().SaveToDataDatumZeit(cSectionAusgabe, "LastZahlscheinDate", rtl::Now());
+        // The outcome the calling program reads: one write, synced.
+        Ini().SaveToDataWerte(cSectionAusgabe,
+                              {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
+                               {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}});
       } else {
         pnlAnzeige->SetCaption(QString());
       }

@@ -147,10 +147,12 @@ bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
   }
   TFehlschlag Fehler = QString();
   try {
+    fIniZahlschein = std::make_unique<profile::TReadOnce>(fPathFileNameZahlschein);
     Fehler = ReadZahlscheinSteps(aMitBetrag);
   } catch (const std::exception& e) {
     Fehler = QString::fromLocal8Bit(e.what());
   }
+  fIniZahlschein.reset();
   const bool StepsOK = !Fehler;
   if (Fehler) rtl::LogFailure(__func__, *Fehler);
   if (!StepsOK && gLumo) {
@@ -223,6 +225,7 @@ std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag
 
 // A key present with an empty value gives the empty text, not the default.
 QString TDMReportZahlschein::ReadText(const QString& aKey, const QString& aDefault) const {
+  if (fIniZahlschein) return fIniZahlschein->ReadString(fSectionTitelZahlschein, aKey, aDefault);
   return profile::ReadString(fPathFileNameZahlschein, fSectionTitelZahlschein, aKey, aDefault);
 }
 

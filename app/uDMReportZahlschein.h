@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "platform/profile/uProfile.h"
 #include "platform/report/uReport.h"
 #include "platform/table/uTable.h"
 #include "platform/widgets/uVclBase.h"
@@ -128,6 +130,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   QString fDruckNr;
   QString fRechnungsDatumLumoOriginal;
   QString fQRCodeText;
+  // The hand-over file, read once while ReadZahlschein runs.
+  std::unique_ptr<profile::TReadOnce> fIniZahlschein;
   bool fMitReferenz = false;
   bool fBankSwitch = true;
   bool fBildAufEsSwitch = false;

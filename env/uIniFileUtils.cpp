@@ -223,6 +223,28 @@ bool TIniFileUtils::SaveToLumoDatumZeit(const QString& aSectionTitel, const QStr
   return SaveToLumo(aSectionTitel, aIdZeile, rtl::FormatDateTime(cDatumZeitFormat, aValue));
 }
 
+bool TIniFileUtils::SaveToDataWerte(const QString& aSectionTitel, const profile::TKeyValues& aWerte,
+                                    fs::TSync aSync) const {
+  const QString file = DataFile();
+  if (file.isEmpty()) return false;
+  try {
+    // As SaveToIni does per key: only changed values are written, so an empty
+    // value for a missing key creates neither the key nor the file.
+    profile::TKeyValues changed;
+    for (const auto& [key, value] : aWerte)
+      if (profile::ReadString(file, aSectionTitel, key, QString()) != value)
+        changed.append({key, value});
+    return changed.isEmpty() || profile::WriteStrings(file, aSectionTitel, changed, aSync);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+    return false;
+  }
+}
+
+QString TIniFileUtils::DatumZeitText(rtl::TDateTime aValue) {
+  return rtl::FormatDateTime(cDatumZeitFormat, aValue);
+}
+
 bool TIniFileUtils::SaveToDataDatumZeit(const QString& aSectionTitel, const QString& aIdZeile,
                                         rtl::TDateTime aValue) const {
   return SaveToData(aSectionTitel, aIdZeile, rtl::FormatDateTime(cDatumZeitFormat, aValue));

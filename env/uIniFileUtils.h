@@ -13,6 +13,7 @@
 #include <QString>
 #include <stdexcept>
 
+#include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
 
 // Raised only by DeleteIniGruppe / LoeschenIniGruppe when the erase fails.
@@ -80,6 +81,13 @@ public:
                            rtl::TDateTime aValue) const;
   bool SaveToDataDatumZeit(const QString& aSectionTitel, const QString& aIdZeile,
                            rtl::TDateTime aValue) const;
+  // Several keys of one section of the data settings file in one write, all or
+  // none, the texts as given; an unchanged file is not touched. Plain writes are
+  // not synced: for a state that is about to be written again.
+  bool SaveToDataWerte(const QString& aSectionTitel, const profile::TKeyValues& aWerte,
+                       fs::TSync aSync = fs::TSync::Durable) const;
+  // The text SaveToDataDatumZeit writes for a value.
+  static QString DatumZeitText(rtl::TDateTime aValue);
 
   // --- erasing ---------------------------------------------------------------------
   // True when the section had at least one key and was erased; a header without

@@ -150,7 +150,8 @@ bool TLumo::CheckDriveData(const QString& aDriveData) {
   const QString probeFile = probeDir + "Test$Drive$Lumo.ini";
   fs::ForceDirectories(probeDir);
   if (fs::FileExists(probeFile)) fs::DeleteFile(probeFile);
-  const bool ok = profile::WriteString(probeFile, "TEST", "WRITEDRIVE", d);
+  // Deleted again at once: nothing to keep over a power cut, so no sync.
+  const bool ok = profile::WriteString(probeFile, "TEST", "WRITEDRIVE", d, fs::TSync::Plain);
   if (!ok) fLastMeldung = missing;
   fs::DeleteFile(probeFile);
   fs::RemoveDir(probeDir);

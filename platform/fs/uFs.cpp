@@ -234,18 +234,20 @@ bool MoveInPlace(const QString& aTemp, const QString& aTarget, bool aReplace) {
 
 // The frame of every complete-or-nothing write: aFill writes the content into the
 // temporary file; the target changes only when everything went through.
-bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<bool(int)>& aFill) {
+bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<bool(int)>& aFill,
+                    TSync aSync = TSync::Durable) {
+  const bool durable = aSync == TSync::Durable;
   QString temp;
   const int fd = CreateTemp(aTarget, temp);
   if (fd < 0) return false;
-  bool ok = aFill(fd) && ::fsync(fd) == 0;
+  bool ok = aFill(fd) && (!durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   ok = ok && MoveInPlace(temp, aTarget, aReplace);
   if (!ok) {
     ::unlink(Enc(temp).constData());
     return false;
   }
-  SyncDir(QFileInfo(aTarget).path());
+  if (durable) SyncDir(QFileInfo(aTarget).path());
   return true;
 }
 
@@ -715,7 +717,7 @@ bool ReadFile(const QString& aPath, QByteArray& aData) {
   return ok;
 }
 
-bool WriteFileAtomic(const QString& aPath, const QByteArray& aData) {
+bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync) {
   TResolved r;
   if (!Resolve(aPath, r) || r.IsRoot() || !IsDir(r.Parent())) return false;
   QString target = r.Native();
@@ -727,15 +729,18 @@ bool WriteFileAtomic(const QString& aPath, const QByteArray& aData) {
     if (!StatOf(target, st)) return false;
   }
   if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyMode(st.st_mode))) return false;
-  return WriteReplacing(target, true, [&](int aFd) {
-    if (exists) {
-      // The new file takes the place of the old one with its owner and rights.
-      // Only root may give a file away; for everyone else the owner simply stays.
-      if (::fchown(aFd, st.st_uid, st.st_gid) != 0) errno = 0;
-      if (::fchmod(aFd, st.st_mode & 07777) != 0) return false;
-    }
-    return WriteAll(aFd, aData.constData(), aData.size());
-  });
+  return WriteReplacing(
+      target, true,
+      [&](int aFd) {
+        if (exists) {
+          // The new file takes the place of the old one with its owner and rights.
+          // Only root may give a file away; for everyone else the owner simply stays.
+          if (::fchown(aFd, st.st_uid, st.st_gid) != 0) errno = 0;
+          if (::fchmod(aFd, st.st_mode & 07777) != 0) return false;
+        }
+        return WriteAll(aFd, aData.constData(), aData.size());
+      },
+      aSync);
 }
 
 // --- suite path texts --------------------------------------------------------------

@@ -126,8 +126,13 @@ bool RenameFile(const QString& aFrom, const QString& aTo);
 // new content, never a torn file. The directory must exist. An existing
 // target keeps its permission bits; a link target is written through.
 // ReadFile reads regular files only and empties aData on failure.
+// Durable writes reach the disk before they return (file and folder synced), so
+// a power cut after them keeps the new content. Plain writes skip the syncs: for
+// content nobody misses when the machine dies (a probe, a state that is about to
+// be written again), where the syncs would cost more than the write.
+enum class TSync { Durable, Plain };
 bool ReadFile(const QString& aPath, QByteArray& aData);
-bool WriteFileAtomic(const QString& aPath, const QByteArray& aData);
+bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync = TSync::Durable);
 
 // --- suite path texts (pure, no file access) ---------------------------------------
 // "\", "/" and the drive's ":" all end a directory part.

@@ -15,7 +15,7 @@ namespace {
 TDocument LoadForReading(const QString& aFile) {
   QByteArray data;
   if (!fs::ReadFile(aFile, data)) return TDocument();
-  return Decode(data);
+  return DecodeForReading(data);
 }
 
 enum class TLoad { Loaded, Missing, Failed };
@@ -30,23 +30,27 @@ TLoad LoadForChange(const QString& aFile, TDocument& aDoc, QByteArray& aData) {
 }
 
 // Writes only when the bytes differ, always by replacing the whole file.
-bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, bool aExisted) {
+bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, bool aExisted,
+           fs::TSync aSync = fs::TSync::Durable) {
   QByteArray data;
   if (!Encode(aDoc, data)) return false;
   if (aExisted && data == aOld) return true;
-  return fs::WriteFileAtomic(aFile, data);
+  return fs::WriteFileAtomic(aFile, data, aSync);
 }
 
-bool WriteValue(const QString& aFile, const QString& aSection, const QString& aKey,
-                const QString& aValue) {
-  if (!ValidSectionName(aSection) || !ValidKeyName(aKey) || !ValidValue(aValue)) return false;
+bool WriteValues(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
+                 fs::TSync aSync) {
+  if (!ValidSectionName(aSection)) return false;
+  for (const auto& [key, value] : aValues)
+    if (!ValidKeyName(key) || !ValidValue(value)) return false;
   TDocument doc;
   QByteArray old;
   const TLoad load = LoadForChange(aFile, doc, old);
   if (load == TLoad::Failed) return false;
   if (load == TLoad::Missing && !fs::DirectoryExists(fs::ExtractFileDir(aFile))) return false;
-  if (!SetValue(doc, aSection, aKey, aValue)) return false;
-  return Store(aFile, doc, old, load == TLoad::Loaded);
+  for (const auto& [key, value] : aValues)
+    if (!SetValue(doc, aSection, key, value)) return false;
+  return Store(aFile, doc, old, load == TLoad::Loaded, aSync);
 }
 
 // aErase changes the document and tells whether it removed anything.
@@ -76,9 +80,19 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
 }
 
 bool WriteString(const QString& aFile, const QString& aSection, const QString& aKey,
-                 const QString& aValue) {
+                 const QString& aValue, fs::TSync aSync) {
   try {
-    return WriteValue(aFile, aSection, aKey, aValue);
+    return WriteValues(aFile, aSection, {{aKey, aValue}}, aSync);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+    return false;
+  }
+}
+
+bool WriteStrings(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
+                  fs::TSync aSync) {
+  try {
+    return WriteValues(aFile, aSection, aValues, aSync);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
@@ -138,6 +152,28 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
+  }
+}
+
+TReadOnce::TReadOnce(const QString& aFile) : fDoc(std::make_unique<TDocument>()) {
+  try {
+    *fDoc = LoadForReading(aFile);
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+    *fDoc = TDocument();
+  }
+}
+
+TReadOnce::~TReadOnce() = default;
+
+QString TReadOnce::ReadString(const QString& aSection, const QString& aKey,
+                              const QString& aDefault) const {
+  try {
+    QString value;
+    return FindValue(*fDoc, aSection, aKey, value) ? value : aDefault;
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+    return aDefault;
   }
 }
 

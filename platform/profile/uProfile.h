@@ -7,8 +7,13 @@
 // with mark, UTF-8 with mark or valid UTF-8, else Windows-1252) and kept on writing.
 // A write replaces the file atomically; a missing file reads as empty.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "platform/fs/uFs.h"
 
 namespace profile {
 
@@ -25,7 +30,11 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
 // with "=", "[", "]", line breaks or a leading ";" (a comment), values with line
 // breaks; they would change the file's structure. An unchanged file is not rewritten.
 bool WriteString(const QString& aFile, const QString& aSection, const QString& aKey,
-                 const QString& aValue);
+                 const QString& aValue, fs::TSync aSync = fs::TSync::Durable);
+// Several keys of one section in one write, all or none; the rules of WriteString.
+using TKeyValues = QList<QPair<QString, QString>>;
+bool WriteStrings(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
+                  fs::TSync aSync = fs::TSync::Durable);
 // True when the key or section is gone afterwards, also when the file is missing
 // (nothing is created); false when the file cannot be read or written.
 // EraseKey removes the key's line in the first section of that name, the one a read
@@ -38,5 +47,21 @@ QStringList Sections(const QString& aFile);
 QStringList Keys(const QString& aFile, const QString& aSection);
 bool SectionExists(const QString& aFile, const QString& aSection);
 bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKey);
+
+struct TDocument;
+
+// A file read once for many lookups, with the rules of ReadString; changes made
+// to the file afterwards are not seen. A missing file reads as empty.
+class TReadOnce {
+ public:
+  explicit TReadOnce(const QString& aFile);
+  ~TReadOnce();
+  TReadOnce(const TReadOnce&) = delete;
+  TReadOnce& operator=(const TReadOnce&) = delete;
+  QString ReadString(const QString& aSection, const QString& aKey, const QString& aDefault) const;
+
+ private:
+  std::unique_ptr<TDocument> fDoc;
+};
 
 }  // namespace profile

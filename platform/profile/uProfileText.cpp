@@ -171,11 +171,29 @@ void ToUtf16(const QString& aText, bool aBigEndian, QByteArray& aData) {
 
 // --- lines -------------------------------------------------------------------------
 
-void SplitLines(const QString& aText, TDocument& aDoc) {
+bool Meaningful(const QString& aText);
+
+// The three line ends, shared by every line instead of one copy per line.
+const QString& LineEnd(const QChar* aEnd, qsizetype aLength) {
+  static const QString crlf = QStringLiteral("\r\n"), cr = QStringLiteral("\r"),
+                       lf = QStringLiteral("\n");
+  if (aLength == 2) return crlf;
+  return aEnd[0] == u'\r' ? cr : lf;
+}
+
+// aAll false: only section headers and key lines are kept, which is all a lookup
+// looks at; a file of ten million empty lines then costs no memory per line.
+void SplitLines(const QString& aText, TDocument& aDoc, bool aAll) {
   const qsizetype n = aText.size();
   const QChar* p = aText.constData();
   qsizetype start = 0;
   qsizetype i = 0;
+  const auto add = [&](qsizetype aStart, qsizetype aLength, const QString& aEnd) {
+    if (aDoc.fLineEnd.isNull() && !aEnd.isEmpty()) aDoc.fLineEnd = aEnd;
+    const QString line = aText.mid(aStart, aLength);
+    if (aAll || Meaningful(line)) aDoc.fLines.append(TLine{line, aEnd});
+  };
+  aDoc.fLineEnd = QString();
   while (i < n) {
     const char16_t c = p[i].unicode();
     if (c != u'\r' && c != u'\n') {
@@ -183,17 +201,12 @@ void SplitLines(const QString& aText, TDocument& aDoc) {
       continue;
     }
     const qsizetype endLength = (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
-    aDoc.fLines.append(TLine{aText.mid(start, i - start), aText.mid(i, endLength)});
+    add(start, i - start, LineEnd(p + i, endLength));
     i += endLength;
     start = i;
   }
-  if (start < n) aDoc.fLines.append(TLine{aText.mid(start), QString()});
-  for (const TLine& line : aDoc.fLines) {
-    if (!line.fEnd.isEmpty()) {
-      aDoc.fLineEnd = line.fEnd;
-      break;
-    }
-  }
+  if (start < n) add(start, n - start, QString());
+  if (aDoc.fLineEnd.isNull()) aDoc.fLineEnd = QStringLiteral("\r\n");
 }
 
 QString JoinLines(const TDocument& aDoc) {
@@ -255,6 +268,8 @@ TParsedLine ParseLine(const QString& aText) {
   return parsed;
 }
 
+bool Meaningful(const QString& aText) { return ParseLine(aText).fKind != TKind::Other; }
+
 // Header line of the first section of that name at or after aFrom, -1 when none.
 qsizetype FindSection(const TDocument& aDoc, const QString& aName, qsizetype aFrom) {
   if (aName.isEmpty()) return -1;
@@ -300,7 +315,9 @@ bool HasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\
 
 // --- encoding ----------------------------------------------------------------------
 
-TDocument Decode(const QByteArray& aData) {
+namespace {
+
+TDocument DecodeLines(const QByteArray& aData, bool aAll) {
   TDocument doc;
   QString text;
   if (aData.startsWith("\xFF\xFE") || aData.startsWith("\xFE\xFF")) {
@@ -321,9 +338,15 @@ TDocument Decode(const QByteArray& aData) {
     // Plain ASCII carries no sign of either; it is written like a new file.
     text = rtl::FromWindows1252(aData);
   }
-  SplitLines(text, doc);
+  SplitLines(text, doc, aAll);
   return doc;
 }
+
+}  // namespace
+
+TDocument Decode(const QByteArray& aData) { return DecodeLines(aData, true); }
+
+TDocument DecodeForReading(const QByteArray& aData) { return DecodeLines(aData, false); }
 
 bool Encode(const TDocument& aDoc, QByteArray& aData) {
   const QString text = JoinLines(aDoc);

@@ -35,6 +35,9 @@ struct TDocument {
 
 // Any bytes decode; Encode(Decode(x)) gives x back.
 TDocument Decode(const QByteArray& aData);
+// For lookups only, never to be encoded again: keeps just the section headers
+// and key lines, so every lookup finds what it finds in Decode's document.
+TDocument DecodeForReading(const QByteArray& aData);
 // False when a text cannot be represented (a lone surrogate outside UTF-16).
 // An 8-bit file whose texts no longer fit Windows-1252 is written as UTF-8.
 bool Encode(const TDocument& aDoc, QByteArray& aData);

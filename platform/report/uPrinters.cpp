@@ -247,10 +247,9 @@ int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError) 
 
 void TPrinters::Refresh() {
   // Names and default in one exchange: a silent server costs one time-out.
-  QString standard;
-  fNames = PrinterNames(&standard);
+  fNames = PrinterNames(&fDefault);
   fLoaded = true;
-  fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(standard)));
+  fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
   fTraysLoaded = false;
   fTrays.clear();
 }
@@ -273,12 +272,17 @@ void TPrinters::SetCurrentIndex(int aIndex) {
   EnsureLoaded();
   int index = aIndex;
   if (index < 0 || index >= fNames.size())
-    index = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(DefaultPrinterName())));
+    index = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
   if (index != fCurrent) {
     fTraysLoaded = false;
     fTrays.clear();
   }
   fCurrent = index;
+}
+
+QString TPrinters::DefaultName() {
+  EnsureLoaded();
+  return fDefault;
 }
 
 QString TPrinters::CurrentName() {

@@ -59,6 +59,8 @@ class TPrinters {
   void Refresh();
   const QStringList& Names();  // read on first use
   int Count() { return int(Names().size()); }
+  // The default printer of the same answer as Names(); empty when none.
+  QString DefaultName();
   int CurrentIndex();  // -1 without printers
   // An index out of range makes the default printer current.
   void SetCurrentIndex(int aIndex);
@@ -74,6 +76,7 @@ class TPrinters {
   void EnsureLoaded();
   bool fLoaded = false;
   QStringList fNames;
+  QString fDefault;
   int fCurrent = -1;
   bool fTraysLoaded = false;
   std::vector<TPrinterTray> fTrays;

@@ -419,32 +419,46 @@ QString FormatDisplay(const QString& aText, const TDisplayFormat& aFormat) {
 
 bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
   aSteps.clear();
-  const QStringList tokens =
-      aData.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+  // Tokens stand apart by blanks or commas; split by hand, a regular expression
+  // compiled per path cost more than the rest of the template.
+  std::vector<QStringView> tokens;
+  const QStringView data(aData);
+  qsizetype from = -1;
+  for (qsizetype k = 0; k <= data.size(); ++k) {
+    const char16_t c = k == data.size() ? u' ' : data[k].unicode();
+    const bool gap = c == u' ' || c == u',' || (c >= u'\t' && c <= u'\r');
+    if (gap && from >= 0) {
+      tokens.push_back(data.mid(from, k - from));
+      from = -1;
+    } else if (!gap && from < 0) {
+      from = k;
+    }
+  }
+  const qsizetype count0 = qsizetype(tokens.size());
   qsizetype i = 0;
   bool started = false;
-  while (i < tokens.size()) {
-    const QString command = tokens[i++];
+  while (i < count0) {
+    const QStringView command = tokens[size_t(i++)];
     int count = 0;
-    if (command == "M")
+    if (command == u"M")
       count = 2;
-    else if (command == "L")
+    else if (command == u"L")
       count = 2;
-    else if (command == "C")
+    else if (command == u"C")
       count = 6;
-    else if (command == "Z")
+    else if (command == u"Z")
       count = 0;
     else
       return false;
     // A path begins with a move; lines and curves need a current point.
-    if (command != "M" && !started) return false;
+    if (command != u"M" && !started) return false;
     started = true;
     TPathStep step;
     step.Command = command[0].toLatin1();
     for (int n = 0; n < count; ++n) {
-      if (i >= tokens.size()) return false;
+      if (i >= count0) return false;
       bool ok = false;
-      const double value = tokens[i++].toDouble(&ok);
+      const double value = tokens[size_t(i++)].toDouble(&ok);
       if (!ok || !std::isfinite(value) || std::fabs(value) > cMaxUnits) return false;
       step.Points.push_back(value);
     }
@@ -461,7 +475,17 @@ bool TReport::LoadFromFile(const QString& aSuitePath) {
     fLastError = "cannot read " + aSuitePath;
     return false;
   }
-  return LoadFromBytes(data);
+  // A run prepares its page from the same file each time; the pages as loaded
+  // are kept, so that only changed bytes are parsed again.
+  if (!fLoadedBytes.isEmpty() && data == fLoadedBytes) {
+    fPages = fLoadedPages;
+    fLastError.clear();
+    return true;
+  }
+  if (!LoadFromBytes(data)) return false;
+  fLoadedBytes = data;
+  fLoadedPages = fPages;
+  return true;
 }
 
 bool TReport::LoadFromBytes(const QByteArray& aData) {

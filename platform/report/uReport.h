@@ -216,6 +216,10 @@ class TReport {
   QByteArray PictureOf(const TReportObject& aObject) const;
 
   std::vector<TReportPage> fPages;
+  // The last template file as read and as loaded: loading the same bytes again
+  // takes the pages from here instead of parsing them anew.
+  QByteArray fLoadedBytes;
+  std::vector<TReportPage> fLoadedPages;
   std::map<QString, table::TClientDataSet*> fDataSets;  // upper-case names
   TPreparedPage fPrepared;
   bool fIsPrepared = false;
@@ -233,6 +237,10 @@ struct TTextExtent {
 TTextExtent MeasureText(const TPreparedItem& aItem);
 // The family that the system's font configuration gives for a family name.
 QString ResolvedFontFamily(const QString& aFamily, bool aBold);
+// Matches the family's regular and bold faces at the bill's sizes once, so that
+// the first bill finds them in the font caches; for a moment the program only
+// waits anyway.
+void WarmUpFonts(const QString& aFamily = QStringLiteral("Arial"));
 // True when every font of the page's texts resolves to itself or to one of its
 // metric twins (Arial: Liberation Sans, Arimo), so that the text keeps the
 // widths it was laid out for. Otherwise false, with the reason in aError and

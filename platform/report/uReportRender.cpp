@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/fs/uFs.h"
@@ -170,33 +173,48 @@ void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
   cairo_restore(aCr);
 }
 
+// The symbol as a 1-bit stencil, one pixel per module, painted black through it
+// without smoothing: in a PDF one small image mask instead of hundreds of
+// shapes, and every module a sharp square at any resolution.
 void DrawQr(cairo_t* aCr, const TPreparedItem& aItem) {
   const TQrMatrix matrix = EncodeQr(aItem.Text.toUtf8());
   if (matrix.Size == 0 || aItem.Width <= 0) return;
-  // Scaled to the object's width, centred across, at the object's top.
-  const double module = aItem.Width / matrix.Size;
-  const double x0 = aItem.Left + (aItem.Width - module * matrix.Size) / 2;
-  const double y0 = aItem.Top;
-  cairo_save(aCr);
-  cairo_new_path(aCr);
-  // Runs of dark modules in a row become one rectangle; one fill for the
-  // whole symbol leaves no seams between neighbours.
-  for (int row = 0; row < matrix.Size; ++row) {
-    int col = 0;
-    while (col < matrix.Size) {
-      if (!matrix.Dark(row, col)) {
-        ++col;
-        continue;
-      }
-      const int start = col;
-      while (col < matrix.Size && matrix.Dark(row, col)) ++col;
-      cairo_rectangle(aCr, x0 + start * module, y0 + row * module, (col - start) * module, module);
+  const int size = matrix.Size;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, size, size);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return;
+  }
+  cairo_surface_flush(mask);
+  unsigned char* bits = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  for (int row = 0; row < size; ++row) {
+    // A1 pixels are bits of native 32-bit words, the first pixel in the lowest bit
+    // on a little-endian machine.
+    auto* line = reinterpret_cast<uint32_t*>(bits + ptrdiff_t(row) * stride);
+    std::fill(line, line + stride / 4, 0u);
+    for (int col = 0; col < size; ++col) {
+      if (!matrix.Dark(row, col)) continue;
+      if constexpr (std::endian::native == std::endian::little)
+        line[col / 32] |= 1u << (col % 32);
+      else
+        line[col / 32] |= 0x80000000u >> (col % 32);
     }
   }
-  cairo_set_fill_rule(aCr, CAIRO_FILL_RULE_WINDING);
+  cairo_surface_mark_dirty(mask);
+  // Scaled to the object's width, centred across, at the object's top.
+  const double module = aItem.Width / size;
+  const double x0 = aItem.Left + (aItem.Width - module * size) / 2;
+  cairo_save(aCr);
+  cairo_translate(aCr, x0, aItem.Top);
+  cairo_scale(aCr, module, module);
   cairo_set_source_rgb(aCr, 0, 0, 0);
-  cairo_fill(aCr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_mask(aCr, pattern);
+  cairo_pattern_destroy(pattern);
   cairo_restore(aCr);
+  cairo_surface_destroy(mask);
 }
 
 // A cairo image of the picture; null when the data is no picture.
@@ -311,6 +329,22 @@ TTextExtent MeasureText(const TPreparedItem& aItem) {
   g_object_unref(layout);
   cairo_destroy(cr);
   return extent;
+}
+
+void WarmUpFonts(const QString& aFamily) {
+  TPreparedItem item;
+  item.Kind = okText;
+  item.Width = 300;
+  item.Height = 20;
+  item.Text = QStringLiteral("Zahlteil 0123456789");
+  item.Font.Name = aFamily;
+  for (double size : {6.0, 8.0, 10.0, 11.0}) {
+    for (bool bold : {false, true}) {
+      item.Font.Size = size;
+      item.Font.Bold = bold;
+      MeasureText(item);
+    }
+  }
 }
 
 QString ResolvedFontFamily(const QString& aFamily, bool aBold) {

@@ -54,7 +54,10 @@ void ReleaseInstanceLock() {
 
 QStringList InstalledFonts() {
   QStringList result;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // The process's one configuration, the one Qt and pango use too: building a
+  // private one costs as much as the whole bill.
+  if (!FcInit()) return result;
+  FcConfig* config = FcConfigGetCurrent();
   if (!config) return result;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -75,7 +78,6 @@ QStringList InstalledFonts() {
   }
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return result;
 }
 

@@ -17,7 +17,7 @@ QString InstanceLockPath(const QString& aTitle);
 bool AcquireInstanceLock(const QString& aTitle);
 void ReleaseInstanceLock();
 
-// Installed font families from fontconfig.
+// Installed font families from the process's fontconfig configuration.
 QStringList InstalledFonts();
 
 // Monotonic milliseconds, wrapping like the suite's 32-bit tick count.

@@ -35,7 +35,8 @@ TSystemFacts TSystemFacts::FromSystem() {
                                 : nullptr;
     return screen ? screen->logicalDotsPerInch() : 96.0;
   };
-  facts.DefaultPrinterEntry = [] { return report::DefaultPrinterName(); };
+  // The catalogue's answer: one request to the print server per list, not one more.
+  facts.DefaultPrinterEntry = [] { return report::Printers().DefaultName(); };
   facts.WindowsDir = [] { return QString(); };
   facts.Version = [] {
     TSystemFacts::TVersion version;

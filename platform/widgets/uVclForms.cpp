@@ -224,7 +224,9 @@ void TForm::DoActivate() {
 }
 
 bool TForm::event(QEvent* aEvent) {
-  if (fPlaceWhenFramed && (aEvent->type() == QEvent::Move || aEvent->type() == QEvent::Resize) &&
+  // The control base already sends events while this form's own fields are not
+  // yet set: look at a field only for the events that concern it.
+  if ((aEvent->type() == QEvent::Move || aEvent->type() == QEvent::Resize) && fPlaceWhenFramed &&
       frameGeometry() != geometry()) {
     fPlaceWhenFramed = false;
     PlaceOnScreen();

@@ -213,6 +213,18 @@ TEST_F(DMReportZahlscheinTest, ASecondReadReplacesTheRecord) {
   EXPECT_FALSE(mitBetrag);
 }
 
+// Ten megabytes of bare carriage returns between the keys: the file is read
+// once per preparation, not once per key.
+TEST_F(DMReportZahlscheinTest, AHandoverFileOfTenMegabytesOfCarriageReturnsIsReadOnce) {
+  bool mitBetrag = true;
+  ASSERT_TRUE(StartAndRead(
+      "KundenName=Erster\r" + QByteArray(10 * 1024 * 1024, '\r') + "TotalBetrag=10.00\r",
+      mitBetrag));
+  EXPECT_EQ(Feld("KundenName"), "Erster");
+  EXPECT_EQ(Feld("TotalBetrag"), "10.00");
+  EXPECT_TRUE(mitBetrag);
+}
+
 TEST_F(DMReportZahlscheinTest, AmountRule) {
   struct TCase {
     QByteArray fZeile;

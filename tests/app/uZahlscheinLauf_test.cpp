@@ -313,4 +313,89 @@ TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandover
   EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 
+// --- faults: each run ends by itself with exit code 0 and loses nothing -------------
+
+// The calling program must never find the name of a PDF that is not there.
+void ExpectNoNameOfAMissingPdf(const QString& aName, const TTempDrives& aDrives) {
+  if (aName.isEmpty()) return;
+  const QString prefix = "C:\\RORIDUZ\\";
+  ASSERT_TRUE(aName.startsWith(prefix)) << aName.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(
+      aDrives.Native("C", "RORIDUZ/" + aName.mid(prefix.size()).replace('\\', '/'))))
+      << aName.toStdString();
+}
+
+TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne) {
+  // A file where the PDF directory belongs: nothing can be written there.
+  TTempDrives::WriteNative(fDrives.Native("C", cPdfDir), "not a directory");
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+  ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
+  EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cPdfDir)), "not a directory");
+  EXPECT_EQ(JobCount(), 0);
+}
+
+// The earlier outcome cannot be cleared, so no new PDF is made: the calling
+// program could not tell it from the earlier one.
+TEST_F(ZahlscheinLaufTest, AReadOnlyDataSettingsFileStopsTheOutputAndKeepsTheFile) {
+  const QString dataIni = fDrives.Native("C", cDataIni);
+  const QByteArray before = TTempDrives::ReadNative(dataIni);
+  QFile::setPermissions(dataIni, QFile::ReadOwner | QFile::ReadGroup);
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(TTempDrives::ReadNative(dataIni), before);
+  EXPECT_FALSE(QFileInfo::exists(Pdf("4711")));
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+}
+
+// Hand-over files that no calling program should write, but a broken one might.
+TEST_F(ZahlscheinLaufTest, StrangeHandoverFilesEndTheRunByThemselves) {
+  QByteArray random(10 * 1024 * 1024, Qt::Uninitialized);
+  quint32 seed = 4711;
+  for (char& c : random) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 24);
+  }
+  const QByteArray bill = cAutoPdf + cBill + "DruckNr=4711\r\n";
+  QString text = QString::fromUtf8("[ZAHLSCHEIN]\r\n" + bill);
+  QByteArray utf16("\xFF\xFE", 2);
+  utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  struct TCase {
+    const char* fName;
+    QByteArray fFile;
+    bool fPdf;  // the bill is still made
+  };
+  const TCase cases[] = {
+      // Ten megabytes of bare carriage returns in the middle: read once, quickly.
+      {"bare carriage returns",
+       "[ZAHLSCHEIN]\r\n" + cAutoPdf + cBill + QByteArray(10 * 1024 * 1024, '\r') +
+           "DruckNr=4711\r\n",
+       true},
+      {"UTF-16 with its mark", utf16, true},
+      // The switches first, then noise: whatever the noise holds, the run ends.
+      {"random bytes after the switches", "[ZAHLSCHEIN]\r\n" + cAutoPdf + random, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    fMeldungen.clear();
+    QFile::remove(Pdf("4711"));
+    TTempDrives::WriteNative(fDrives.Native("C", cHandover), c.fFile);
+    const TProgramResult r = Run();
+    ASSERT_TRUE(r.Finished) << r.Stderr.left(2000).toStdString();
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+    ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
+    if (c.fPdf) {
+      ASSERT_TRUE(QFileInfo::exists(Pdf("4711"))) << fMeldungen.join("\n").toStdString();
+      EXPECT_EQ(Payload(Pdf("4711")), cPayload);
+    }
+    sys::ReleaseInstanceLock();
+  }
+}
+
 }  // namespace

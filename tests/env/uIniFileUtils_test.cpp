@@ -218,6 +218,28 @@ TEST_F(IniFileUtilsTest, AnEmptyValueForAMissingKeyCreatesNothing) {
   EXPECT_FALSE(fs::FileExists(gLumo->DataIniFilename()));
 }
 
+// Several keys in one write follow the same rules as one key each: only
+// changed values are written, an empty value for a missing key creates nothing.
+TEST_F(IniFileUtilsTest, SeveralKeysGoInOneWriteUnderTheSameRules) {
+  fs::ForceDirectories(gLumo->DirDataMitDbNr());
+  EXPECT_TRUE(fIni.SaveToDataWerte("AUSGABE", {{"LastZahlscheinPdfName", ""}}));
+  EXPECT_FALSE(fs::FileExists(gLumo->DataIniFilename()));
+
+  const QString zeit =
+      TIniFileUtils::DatumZeitText(rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 0));
+  EXPECT_EQ(zeit, "05.03.2025 14:07:09");
+  EXPECT_TRUE(fIni.SaveToDataWerte(
+      "AUSGABE", {{"LastZahlscheinPdfName", "C:\\PDF\\a.pdf"}, {"LastZahlscheinDate", zeit}},
+      fs::TSync::Plain));
+  EXPECT_EQ(DataBytes(),
+            "[AUSGABE]\r\nLastZahlscheinPdfName=C:\\PDF\\a.pdf\r\nLastZahlscheinDate=" +
+                zeit.toLatin1() + "\r\n");
+  EXPECT_TRUE(fIni.SaveToDataWerte("AUSGABE",
+                                   {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", zeit}}));
+  EXPECT_EQ(DataValue("AUSGABE", "LastZahlscheinPdfName"), "");
+  EXPECT_EQ(DataValue("AUSGABE", "LastZahlscheinDate"), zeit);
+}
+
 TEST_F(IniFileUtilsTest, SavesThatCannotBeWrittenReportFalseAndKeepTheFile) {
   // The data directory does not exist yet.
   EXPECT_FALSE(fIni.SaveToData("S", "Key", "v"));

@@ -39,7 +39,10 @@ protected:
   // Calls aShow; aAct runs once the window is open. A window still open after
   // the safety time is closed by force and the test fails.
   int Run(const std::function<int()>& aShow, const std::function<void()>& aAct) {
-    if (aAct) QTimer::singleShot(0, fDlg, aAct);
+    // An answer not needed (no window came) dies with this call, never runs later
+    // on the caller's finished stack.
+    QObject answerScope;
+    if (aAct) QTimer::singleShot(0, &answerScope, aAct);
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [this] {

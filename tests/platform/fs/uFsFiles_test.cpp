@@ -420,6 +420,10 @@ TEST_F(FsFiles, WriteFileAtomicReplacesAndKeepsRights) {
   EXPECT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", "second"));
   EXPECT_EQ(Read("RORIDUZ/Lumo.ini"), "second");
   EXPECT_EQ(Mode("RORIDUZ/Lumo.ini"), 0640u);
+  // A plain write differs only in not waiting for the disk.
+  EXPECT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", "plain", fs::TSync::Plain));
+  EXPECT_EQ(Read("RORIDUZ/Lumo.ini"), "plain");
+  EXPECT_EQ(Mode("RORIDUZ/Lumo.ini"), 0640u);
 
   EXPECT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", QByteArray()));
   EXPECT_TRUE(fs::ReadFile("C:\\RORIDUZ\\lumo.ini", data));

@@ -75,7 +75,29 @@ TEST_F(ProfileTest, ReadRules) {
     Put(c.fFile);
     EXPECT_EQ(profile::ReadString(kIni, QString::fromUtf8(c.fSection), QString::fromUtf8(c.fKey), "<default>"),
               QString(c.fExpected));
+    // Read once for many keys: the same answer.
+    const profile::TReadOnce once(kIni);
+    EXPECT_EQ(
+        once.ReadString(QString::fromUtf8(c.fSection), QString::fromUtf8(c.fKey), "<default>"),
+        QString(c.fExpected));
   }
+}
+
+TEST_F(ProfileTest, ReadOnceSeesTheFileAsItWasWhenRead) {
+  Put("[ZAHLSCHEIN]\r\nDruckNr=1\r\n");
+  const profile::TReadOnce once(kIni);
+  Put("[ZAHLSCHEIN]\r\nDruckNr=2\r\n");
+  EXPECT_EQ(once.ReadString("zahlschein", "DRUCKNR", "d"), "1");
+  EXPECT_EQ(profile::TReadOnce("C:\\RORIDUZ\\missing.ini").ReadString("a", "x", "d"), "d");
+}
+
+// Ten million bare carriage returns before the section: found, and quickly,
+// because empty lines are not kept for a lookup.
+TEST_F(ProfileTest, HugeFileOfEmptyLinesReadsItsKeys) {
+  Put(QByteArray(10 * 1024 * 1024, '\r') + "[a]\rx=1\r");
+  const profile::TReadOnce once(kIni);
+  EXPECT_EQ(once.ReadString("a", "x", "d"), "1");
+  EXPECT_EQ(once.ReadString("a", "y", "d"), "d");
 }
 
 TEST_F(ProfileTest, MissingFileSectionOrKeyGivesDefaultAsGiven) {
@@ -149,6 +171,19 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItMust) {
     EXPECT_TRUE(profile::WriteString(kIni, c.fSection, c.fKey, c.fValue));
     EXPECT_EQ(Get(), c.fAfter);
   }
+}
+
+TEST_F(ProfileTest, SeveralKeysGoInOneWriteOrNotAtAll) {
+  Put("[AUSGABE]\r\nLastZahlscheinPdfName=old.pdf\r\n[x]\r\n");
+  EXPECT_TRUE(profile::WriteStrings(kIni, "AUSGABE",
+                                    {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", "0"}},
+                                    fs::TSync::Plain));
+  EXPECT_EQ(Get(), "[AUSGABE]\r\nLastZahlscheinPdfName=\r\nLastZahlscheinDate=0\r\n[x]\r\n");
+  // One bad key refuses the whole write.
+  EXPECT_FALSE(profile::WriteStrings(kIni, "AUSGABE", {{"LastZahlscheinDate", "1"}, {"a=b", "2"}}));
+  EXPECT_EQ(profile::ReadString(kIni, "AUSGABE", "LastZahlscheinDate", "d"), "0");
+  EXPECT_TRUE(profile::WriteStrings(kIni, "NEU", {{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(profile::ReadString(kIni, "NEU", "b", "d"), "2");
 }
 
 TEST_F(ProfileTest, MissingFileIsCreatedOnlyInExistingDirectory) {

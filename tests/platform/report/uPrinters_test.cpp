@@ -55,6 +55,21 @@ class Printing : public ::testing::Test {
   TPrivateCups fCups;
 };
 
+// One request per refresh: the default printer comes from the same answer as
+// the list, so with the scheduler gone both still answer as they did.
+TEST_F(Printing, TheCatalogueAsksTheSchedulerOncePerRefresh) {
+  ASSERT_EQ(Printers().DefaultName(), "Etiketten");
+  Printers().SetCurrentIndex(0);
+  fCups.Stop();
+  EXPECT_EQ(Printers().DefaultName(), "Etiketten");
+  Printers().SetCurrentIndex(-1);
+  EXPECT_EQ(Printers().CurrentName(), "Etiketten");
+  EXPECT_EQ(Printers().Count(), 3);
+  Printers().Refresh();
+  EXPECT_EQ(Printers().Count(), 0);
+  EXPECT_EQ(Printers().DefaultName(), "");
+}
+
 TEST_F(Printing, PrintersInTheSchedulersOrderWithTheDefault) {
   EXPECT_EQ(PrinterNames(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
   EXPECT_EQ(DefaultPrinterName(), "Etiketten");

@@ -59,10 +59,11 @@ class ReportPdf : public ::testing::Test {
     return fs::ToNativePath("C:\\OUT\\bill.pdf");
   }
 
-  // The page rendered by poppler at 150 dpi.
-  QString Rendered(const QString& aPdf) {
+  // The page rendered by poppler, at 150 dpi unless told.
+  QString Rendered(const QString& aPdf, int aDpi = 150) {
     const QString base = fDrives.Scratch() + "/page";
-    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aPdf, base}).Ran);
+    EXPECT_TRUE(
+        RunTool("pdftoppm", {"-r", QString::number(aDpi), "-png", "-singlefile", aPdf, base}).Ran);
     return base + ".png";
   }
 
@@ -128,12 +129,18 @@ TEST_F(ReportPdf, VisibleTextsArePrintedAndHiddenOnesAreNot) {
   }
 }
 
+// The symbol is a 1-bit image mask: a screen's 72 dpi, a fax's 150 and a
+// printer's 300 must all read it back exactly.
 TEST_F(ReportPdf, QrCodeGivesBackThePayloadByteForByte) {
   Prepare(false, true);
-  const TToolResult scan =
-      RunTool("ZXingReader", {"-bytes", "-format", "QRCode", Rendered(Export())});
-  ASSERT_TRUE(scan.Ran) << scan.Err.toStdString();
-  EXPECT_EQ(scan.Out, SamplePayload());
+  const QString pdf = Export();
+  for (int dpi : {72, 150, 300}) {
+    SCOPED_TRACE(dpi);
+    const TToolResult scan =
+        RunTool("ZXingReader", {"-bytes", "-format", "QRCode", Rendered(pdf, dpi)});
+    ASSERT_TRUE(scan.Ran) << scan.Err.toStdString();
+    EXPECT_EQ(scan.Out, SamplePayload());
+  }
 }
 
 TEST_F(ReportPdf, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBottom) {

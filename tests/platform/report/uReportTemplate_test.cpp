@@ -107,6 +107,33 @@ TEST(ReportTemplate, BillTemplateSurvivesFileRoundTrip) {
   EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
 }
 
+// Loading the same file again gives the template as it is on disk, not as a
+// preparation changed it; changed bytes are read anew, damaged ones refused.
+TEST(ReportTemplate, ReloadingAFileGivesItsContentAsWritten) {
+  TTempDrives drives;
+  const QString path = "C:\\RORIDUZ\\ReportZahlschein.fr3";
+  ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
+  ASSERT_TRUE(fs::WriteFileAtomic(path, TemplateBytes()));
+  TReport r;
+  ASSERT_TRUE(r.LoadFromFile(path));
+  const QByteArray asWritten = r.SaveToBytes();
+  r.FindObject("Barcode2D1")->Height = 217.32;
+  r.FindObject("TitelZahlteil")->Visible = false;
+  ASSERT_TRUE(r.LoadFromFile(path));
+  EXPECT_EQ(r.SaveToBytes(), asWritten);
+
+  TReport other;
+  ASSERT_TRUE(other.LoadFromBytes(TemplateBytes()));
+  other.FindObject("TitelZahlteil")->Text = "Anders";
+  ASSERT_TRUE(fs::WriteFileAtomic(path, other.SaveToBytes()));
+  ASSERT_TRUE(r.LoadFromFile(path));
+  EXPECT_EQ(r.FindObject("TitelZahlteil")->Text, "Anders");
+
+  ASSERT_TRUE(fs::WriteFileAtomic(path, "{ damaged"));
+  EXPECT_FALSE(r.LoadFromFile(path));
+  EXPECT_EQ(r.FindObject("TitelZahlteil")->Text, "Anders");
+}
+
 TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
   TReport r;
   ASSERT_TRUE(r.LoadFromBytes(TemplateBytes())) << r.LastError().toStdString();
