@@ -397,7 +397,7 @@ QString TfmMainKovaZahlschein::HandoverPath() const {
   try {
     const QString name = DMReportZahlschein ? DMReportZahlschein->ZahlscheinConfigName()
                                             : QStringLiteral("Zahlschein.ini");
-    return gLumo->DirTemporaer() + gLumo->X() + name;
+    return LumoOr([&name](const TLumo& aLumo) { return aLumo.DirTemporaer() + aLumo.X() + name; });
   } catch (const std::exception& e) {
     LogCause("HandoverPath", e);
     return QString();
@@ -523,7 +523,7 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
     }
   }
   try {
-    if (!fFormActivated) fFormActivated = gLumo->FormActivateFinishEveryForm();
+    if (!fFormActivated && gLumo) fFormActivated = gLumo->FormActivateFinishEveryForm();
     Screen()->SetCursor(crDefault);
     if (fFormActivated)
       TimerStart->SetEnabled(true);
@@ -710,7 +710,7 @@ QString TfmMainKovaZahlschein::PdfFileName(const QString& aExtension) {
     // The invoice number is text of the calling program: it must not open sub-folders.
     druckNr.replace('/', '-').replace('\\', '-');
     return "Zahlschein_vom_" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "_Zur_DruckNr_" +
-           druckNr + "_" + gLumo->DirDataOnly() + aExtension;
+           druckNr + "_" + LumoOr(&TLumo::DirDataOnly) + aExtension;
   } catch (const std::exception& e) {
     LogCause("PdfFileName", e);
     BeepNo();
@@ -765,10 +765,10 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       ReportAll->InitNewReport();
       ReportAll->SetPrintername(cbPrinterListe->Text());
       ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
-      ReportAll->SetDirReportOutput(gLumo->DirOutputPDFEinzahlungsscheine());
+      ReportAll->SetDirReportOutput(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine));
       ReportAll->SetFilenameOutput(PdfFileName(".pdf"));
-      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() + gLumo->X() +
-                             ReportAll->FilenameOutput());
+      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() +
+                             LumoOr(&TLumo::X, QStringLiteral("\\")) + ReportAll->FilenameOutput());
       pnlAnzeige->Show();
       ReportAll->Setispdf(aPdf);
       if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));

@@ -561,7 +561,7 @@ void TConfigWerte::ConfigLumoIniBereinigen() const {
       ini.DeleteIniZeile(file, "GENERAL", key);
     for (const char* key : {"LastFormCreated", "LastFormActivated"})
       ini.DeleteIniZeile(file, "Application", key);
-    if (gLumo->IsDevelopeur())
+    if (LumoOr(&TLumo::IsDevelopeur))
       for (const char* key : {"LastDestroyedFormDate", "LastCreatedUnitDate",
                               "LastDestroyedUnitDate", "LastStartedProgramTitle"})
         ini.DeleteIniZeile(file, "Application", key);
