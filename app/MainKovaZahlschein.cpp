@@ -660,10 +660,9 @@ void TfmMainKovaZahlschein::FormDestroy(TComponent* aSender) {
 
 void TfmMainKovaZahlschein::FormKeyDown(TComponent*, int& aKey, int aShift) {
   if (!fFormActivated) return;
-  if (aKey == Qt::Key_F11 && aShift == 0 && bbInfo->Enabled()) {
-    aKey = 0;
-    ShowInfo();
-  } else if (aKey == Qt::Key_Escape && pnlInfo->Visible()) {
+  // F11 opens the info panel, Escape closes it before it cancels anything.
+  if ((aKey == Qt::Key_F11 && aShift == 0 && bbInfo->Enabled()) ||
+      (aKey == Qt::Key_Escape && pnlInfo->Visible())) {
     aKey = 0;
     ShowInfo();
   } else if (aKey == Qt::Key_Escape && aShift == 0 && bbAbbruch->Enabled()) {
