@@ -20,12 +20,13 @@ if [ -n "$unformatted" ]; then
   failed=1
 fi
 
+# run-clang-tidy-14 has no -warnings-as-errors: its output is read instead.
 # Only the project's own sources: not the files Qt's tools generate into build/,
 # and not the fuzz targets, which clang builds in its own tree (the compile
 # database of build/ does not know them).
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-run-clang-tidy -p build -quiet -warnings-as-errors='*' -j "$jobs" \
+run-clang-tidy -p build -quiet -j "$jobs" \
   "^$root/(?!tests/fuzz/)(app|env|ui|text|config|data|platform|tests|bench)/.*\\.cpp\$" 2>&1 |
   sed -E 's/\x1b\[[0-9;]*m//g' >"$log"
 tidy_rc=${PIPESTATUS[0]}
