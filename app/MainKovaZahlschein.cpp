@@ -398,7 +398,7 @@ QString TfmMainKovaZahlschein::HandoverPath() const {
   try {
     const QString name = DMReportZahlschein ? DMReportZahlschein->ZahlscheinConfigName()
                                             : QStringLiteral("Zahlschein.ini");
-    return gLumo->DirTemporaer() + gLumo->X() + name;
+    return LumoOr([&name](const TLumo& aLumo) { return aLumo.DirTemporaer() + aLumo.X() + name; });
   } catch (const std::exception& e) {
     LogCause("HandoverPath", e);
     return QString();
@@ -524,7 +524,7 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
     }
   }
   try {
-    if (!fFormActivated) fFormActivated = gLumo->FormActivateFinishEveryForm();
+    if (!fFormActivated && gLumo) fFormActivated = gLumo->FormActivateFinishEveryForm();
     Screen()->SetCursor(crDefault);
     if (fFormActivated) {
       TimerStart->SetEnabled(true);
@@ -663,10 +663,9 @@ void TfmMainKovaZahlschein::FormDestroy(TComponent* aSender) {
 
 void TfmMainKovaZahlschein::FormKeyDown(TComponent*, int& aKey, int aShift) {
   if (!fFormActivated) return;
-  if (aKey == Qt::Key_F11 && aShift == 0 && bbInfo->Enabled()) {
-    aKey = 0;
-    ShowInfo();
-  } else if (aKey == Qt::Key_Escape && pnlInfo->Visible()) {
+  // F11 opens the info panel, Escape closes it before it cancels anything.
+  if ((aKey == Qt::Key_F11 && aShift == 0 && bbInfo->Enabled()) ||
+      (aKey == Qt::Key_Escape && pnlInfo->Visible())) {
     aKey = 0;
     ShowInfo();
   } else if (aKey == Qt::Key_Escape && aShift == 0 && bbAbbruch->Enabled()) {
@@ -713,7 +712,7 @@ QString TfmMainKovaZahlschein::PdfFileName(const QString& aExtension) {
     // The invoice number is text of the calling program: it must not open sub-folders.
     druckNr.replace('/', '-').replace('\\', '-');
     return "Zahlschein_vom_" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "_Zur_DruckNr_" +
-           druckNr + "_" + gLumo->DirDataOnly() + aExtension;
+           druckNr + "_" + LumoOr(&TLumo::DirDataOnly) + aExtension;
   } catch (const std::exception& e) {
     LogCause("PdfFileName", e);
     BeepNo();
@@ -771,10 +770,10 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
       ReportAll->InitNewReport();
       ReportAll->SetPrintername(cbPrinterListe->Text());
       ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
-      ReportAll->SetDirReportOutput(gLumo->DirOutputPDFEinzahlungsscheine());
+      ReportAll->SetDirReportOutput(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine));
       ReportAll->SetFilenameOutput(PdfFileName(".pdf"));
-      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() + gLumo->X() +
-                             ReportAll->FilenameOutput());
+      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() +
+                             LumoOr(&TLumo::X, QStringLiteral("\\")) + ReportAll->FilenameOutput());
       pnlAnzeige->Show();
       ReportAll->Setispdf(aPdf);
       if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));

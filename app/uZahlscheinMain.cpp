@@ -30,7 +30,7 @@ void ReportStatus() {
 void CreateModules() {
   // Created whatever the status; the registries look at the status themselves.
   ReportAll = new TReportAll(nullptr);
-  if (gLumo->AppStatus() < 0) return;
+  if (LumoOr(&TLumo::AppStatus, -1) < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
   // Without a further check: the window's own creation stages look at the status.

@@ -522,11 +522,11 @@ QString RechtsformAusName(const QString& aName) {
 }  // namespace
 
 QString TConfigWerte::FirmenRechtsform() const {
-  const QString stored = Lesen(Data, "Mandant", "FirmenRechtsform", QString());
+  QString stored = Lesen(Data, "Mandant", "FirmenRechtsform", QString());
   if (!stored.isEmpty()) return stored;
   const QString name = Lesen(Data, "Mandant", "MandantName", QString());
   if (name.isEmpty() || name == "unbekannt") return QString();
-  const QString form = RechtsformAusName(name);
+  QString form = RechtsformAusName(name);
   Schreiben(Data, "Mandant", "FirmenRechtsform", form);
   return form;
 }
@@ -561,7 +561,7 @@ void TConfigWerte::ConfigLumoIniBereinigen() const {
       ini.DeleteIniZeile(file, "GENERAL", key);
     for (const char* key : {"LastFormCreated", "LastFormActivated"})
       ini.DeleteIniZeile(file, "Application", key);
-    if (gLumo->IsDevelopeur())
+    if (LumoOr(&TLumo::IsDevelopeur))
       for (const char* key : {"LastDestroyedFormDate", "LastCreatedUnitDate",
                               "LastDestroyedUnitDate", "LastStartedProgramTitle"})
         ini.DeleteIniZeile(file, "Application", key);

@@ -5,7 +5,10 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include "platform/rtl/uRtl.h"
 
@@ -311,6 +314,15 @@ private:
 };
 
 extern TLumo* gLumo;
+
+// One value of the environment object for code that can run without one (before
+// start-up, after shutdown, in tests): aRead applied to gLumo, else aDefault.
+// LumoOr(&TLumo::X, QStringLiteral("\\")) or LumoOr(&TLumo::AppStatus, -1).
+template <class F, class R = std::invoke_result_t<F, const TLumo&>>
+R LumoOr(F aRead, std::type_identity_t<R> aDefault = R{}) {
+  if (!gLumo) return aDefault;
+  return std::invoke(aRead, std::as_const(*gLumo));
+}
 
 // Frees one instance and sets the pointer to null; null does nothing.
 // Destructors do not throw: one that can fail guards its own body.

@@ -435,14 +435,14 @@ QString TCheckString::Sperrschrift(const QString& aValue) const {
 }
 
 QString TCheckString::WertKurzVariante(const QString& aValueOriginal) const {
-  const QString Value = rtl::Trim(aValueOriginal);
+  QString Value = rtl::Trim(aValueOriginal);  // not const: returned by move
   for (QChar Sep : QStringView(u" -/.@")) {
     const int p = Value.indexOf(Sep);
     if (p >= 1) return Value.left(p);
   }
   if (Value.size() > 1) {
     for (int i = 1; i <= 3 && i < Value.size(); ++i)
-      if (!IsLower(Value[i]) && IsLower(Value[i - 1])) return Value.left(i);
+      if (!IsLower(Value.at(i)) && IsLower(Value.at(i - 1))) return Value.left(i);
   }
   return Value;
 }

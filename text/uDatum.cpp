@@ -102,11 +102,8 @@ void ReadParts(const QString& s, qint64& D, qint64& M, qint64& Y) {
   D = DatePart(s.mid(0, 2));
   M = DatePart(s.mid(2, 2));
   Y = DatePart(s.mid(4));
-  if (L == 4 && M == 0 && D >= 1 && D <= 12) {  // month of 2000 ("0500")
-    M = D;
-    D = 0;
-    Y = 2000;
-  } else if (L == 6 && Y == 0 && M == 20 && D <= 12) {  // month and 2000 ("052000")
+  // A month of 2000: "0500" or "052000".
+  if ((L == 4 && M == 0 && D >= 1 && D <= 12) || (L == 6 && Y == 0 && M == 20 && D <= 12)) {
     M = D;
     D = 0;
     Y = 2000;

@@ -595,7 +595,7 @@ QString TLumolook::HintZeileHolen(TComponent* aSender, QString& aHint2, QString&
 QString TLumolook::HintMouseMoveAll(TComponent* aSender, int aYPos, QString& aHintZeile2) {
   CheckCursorHand(aSender);
   QString h2, h3, h4;
-  const QString h1 = HintZeileHolen(aSender, h2, h3, h4);
+  QString h1 = HintZeileHolen(aSender, h2, h3, h4);
   // Over a data grid's title row its own lines 3 and 4 explain the titles.
   if (dynamic_cast<TDBGrid*>(aSender) && aYPos < 20 && !h3.isEmpty()) {
     aHintZeile2 = h4;
@@ -624,13 +624,12 @@ void TLumolook::CheckCursorHand(TComponent* aSender) const {
   auto* c = dynamic_cast<TControl*>(aSender);
   if (!c) return;
   bool hand = false;
-  if (dynamic_cast<TButton*>(c) || dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TComboBox*>(c))
+  if (dynamic_cast<TButton*>(c) || dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TComboBox*>(c) ||
+      dynamic_cast<TCheckBox*>(c) || dynamic_cast<TPageControl*>(c) || dynamic_cast<TDBGrid*>(c) ||
+      dynamic_cast<TUpDown*>(c))
     hand = true;
   else if (dynamic_cast<TImage*>(c))
     hand = !c->Hint().isEmpty();
-  else if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TPageControl*>(c) ||
-           dynamic_cast<TDBGrid*>(c) || dynamic_cast<TUpDown*>(c))
-    hand = true;
   else if (dynamic_cast<TDBText*>(c))
     hand = gLumo && SameColor(c->Color(), gLumo->clYellowWithHandPoint);
   if (hand && c->Cursor() == crDefault) c->SetCursor(crHandPoint);

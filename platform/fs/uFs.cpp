@@ -480,7 +480,7 @@ QString ExecutablePath() {
 }
 
 QString ExeSuitePath() {
-  const QString fromEnv = qEnvironmentVariable("LUMO_EXE");
+  QString fromEnv = qEnvironmentVariable("LUMO_EXE");
   if (!fromEnv.isEmpty()) return fromEnv;
   const QString exe = ExecutablePath();
   QString suite = ToSuitePath(exe);

@@ -24,7 +24,7 @@ namespace {
 // How often a silent wait asks whether to go on.
 const double cWaitSeconds = 0.25;
 // A page on a slow line gets time to travel on top of the time-out.
-const qint64 cSlowLineBytesPerSecond = 100 * 1024;
+const qint64 cSlowLineBytesPerSecond = qint64{100} * 1024;
 
 // Our own connection to the scheduler, closed when it goes. Each exchange has
 // a budget from the moment it is armed (the first one includes connecting):
@@ -64,7 +64,7 @@ class TConnection {
 QString PpdText(const char* aText) {
   const QByteArray bytes(aText);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = utf8(bytes);
+  QString text = utf8(bytes);
   if (!utf8.hasError()) return text;
   return QString::fromLatin1(bytes);
 }

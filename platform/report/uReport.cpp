@@ -159,7 +159,7 @@ bool ReadNames(TReader& aR, const QJsonObject& aObj, const QString& aWhere, cons
   if (!aObj.contains(aKey)) return true;
   if (!aObj.value(aKey).isArray()) return aR.Fail(aWhere, aKey);
   aNames.clear();
-  for (const QJsonValue& v : aObj.value(aKey).toArray()) {
+  for (const QJsonValue v : aObj.value(aKey).toArray()) {
     if (!v.isString() || v.toString().trimmed().isEmpty()) return aR.Fail(aWhere, aKey);
     aNames << v.toString();
   }
@@ -229,7 +229,7 @@ bool ReadBand(TReader& aR, const QJsonObject& aObj, TReportBand& aB) {
   const QJsonValue objects = aObj.value("Objects");
   if (objects.isUndefined()) return true;
   if (!objects.isArray()) return aR.Fail(where, "Objects");
-  for (const QJsonValue& v : objects.toArray()) {
+  for (const QJsonValue v : objects.toArray()) {
     if (!v.isObject()) return aR.Fail(where, "Objects");
     TReportObject o;
     if (!ReadObject(aR, v.toObject(), o)) return false;
@@ -258,7 +258,7 @@ bool ReadPage(TReader& aR, const QJsonObject& aObj, TReportPage& aP) {
   const QJsonValue bands = aObj.value("Bands");
   if (bands.isUndefined()) return true;
   if (!bands.isArray()) return aR.Fail(where, "Bands");
-  for (const QJsonValue& v : bands.toArray()) {
+  for (const QJsonValue v : bands.toArray()) {
     if (!v.isObject()) return aR.Fail(where, "Bands");
     TReportBand b;
     if (!ReadBand(aR, v.toObject(), b)) return false;
@@ -440,9 +440,7 @@ bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
   while (i < count0) {
     const QStringView command = tokens[size_t(i++)];
     int count = 0;
-    if (command == u"M")
-      count = 2;
-    else if (command == u"L")
+    if (command == u"M" || command == u"L")
       count = 2;
     else if (command == u"C")
       count = 6;
@@ -511,7 +509,7 @@ bool TReport::LoadFromBytes(const QByteArray& aData) {
   }
   TReader reader;
   std::vector<TReportPage> loaded;
-  for (const QJsonValue& v : pages.toArray()) {
+  for (const QJsonValue v : pages.toArray()) {
     TReportPage page;
     if (!v.isObject()) {
       fLastError = "bad page";

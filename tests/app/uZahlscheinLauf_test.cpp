@@ -204,8 +204,8 @@ TEST_F(ZahlscheinLaufTest, ADebugMachineIsToldEachStepOfTheRun) {
       "Debug/Entwickler \"FormCreate in fmMainKovaZahlschein\":",
       "Debug/Entwickler \"FormActivate in fmMainKovaZahlschein\":",
       "Entwickler \"InitReportAll\":#IsPdf: -1",
-      "Entwickler, \"OutputAll\":#Info, ein PDF: -1#EsSeitenStopp (Formular): 0"
-      "#EsAusgabeStopp (Papier): -1#PdfOpenAutomatic: 0#EsPdfAusgabeSilent: -1",
+      QStringLiteral("Entwickler, \"OutputAll\":#Info, ein PDF: -1#EsSeitenStopp (Formular): 0") +
+          "#EsAusgabeStopp (Papier): -1#PdfOpenAutomatic: 0#EsPdfAusgabeSilent: -1",
       // the bill module's own, around the PDF
       QString::fromUtf8("Entwickler/Debug --> Informationen:#Nächster Schritt, Ausgabe QR-Rechnung "
                         "als PDF, Dateiname:#") +

@@ -48,8 +48,7 @@ class Aufruf : public ::testing::Test {
   }
   // A copy of sleep under a name no other process on the machine has.
   QString UniqueSleep(const QString& aPrefix) const {
-    const QString path =
-        fDrives.Scratch() + "/" + aPrefix + QString::number(::getpid()) + "winword";
+    QString path = fDrives.Scratch() + "/" + aPrefix + QString::number(::getpid()) + "winword";
     QFile::copy("/bin/sleep", path);
     return path;
   }

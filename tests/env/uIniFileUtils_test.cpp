@@ -302,7 +302,7 @@ TEST_F(IniFileUtilsTest, AFailedEraseRaisesForTheSectionAndReportsFalseForTheKey
 // --- bad input -------------------------------------------------------------------------
 
 TEST_F(IniFileUtilsTest, ASettingsFileOfRandomBytesReadsAndTakesAWrite) {
-  QByteArray noise(64 * 1024, '\0');
+  QByteArray noise(qsizetype{64} * 1024, '\0');
   QRandomGenerator gen(4711);
   for (char& c : noise) c = char(gen.bounded(256));
   WriteData(noise);
@@ -318,7 +318,7 @@ TEST_F(IniFileUtilsTest, ASettingsFileOfRandomBytesReadsAndTakesAWrite) {
 
 TEST_F(IniFileUtilsTest, ATenMegabyteLineIsCutOnReading) {
   QByteArray text = "[S]\r\nLong=";
-  text += QByteArray(10 * 1024 * 1024, 'x');
+  text += QByteArray(qsizetype{10} * 1024 * 1024, 'x');
   text += "\r\nAfter=ok\r\n";
   WriteData(text);
   EXPECT_EQ(fIni.LoadFromData("S", "Long", "").size(), profile::MaxValueLength);

@@ -473,4 +473,26 @@ TEST(FreeAndNilTest, FreesOnceAndClearsThePointer) {
   EXPECT_EQ(freed, 1);
 }
 
+// Code that can run without an environment object gets the caller's default
+// then, and the object's own value while there is one.
+TEST_F(LumoTest, LumoOrReadsTheEnvironmentObjectOnlyWhileThereIsOne) {
+  TLumo* const saved = gLumo;
+  gLumo = nullptr;
+  EXPECT_EQ(LumoOr(&TLumo::AppStatus, -1), -1);
+  EXPECT_EQ(LumoOr(&TLumo::X, QStringLiteral("?")), "?");
+  EXPECT_FALSE(LumoOr(&TLumo::IsDevelopeur));
+  EXPECT_TRUE(LumoOr(&TLumo::DirDataOnly).isEmpty());
+  EXPECT_TRUE(
+      LumoOr([](const TLumo& aLumo) { return aLumo.DirTemporaer() + aLumo.X(); }).isEmpty());
+
+  TLumo lumo("Zahlschein", "D:\\RORIDUZ\\prog.exe");
+  lumo.SetAppStatus(7);
+  gLumo = &lumo;
+  EXPECT_EQ(LumoOr(&TLumo::AppStatus, -1), 7);
+  EXPECT_EQ(LumoOr(&TLumo::X, QStringLiteral("?")), "\\");
+  EXPECT_EQ(LumoOr(&TLumo::DirDataOnly), lumo.DirDataOnly());
+  EXPECT_FALSE(lumo.DirDataOnly().isEmpty());
+  gLumo = saved;
+}
+
 }  // namespace

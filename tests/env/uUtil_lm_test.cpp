@@ -129,7 +129,7 @@ class UtilFiles : public ::testing::Test {
   }
   // A file outside every drive, and a link to it.
   QString Outside(const QString& aName) const {
-    const QString path = fDrives.Scratch() + "/" + aName;
+    QString path = fDrives.Scratch() + "/" + aName;
     TTempDrives::WriteNative(path, "outside");
     return path;
   }

@@ -457,9 +457,11 @@ TEST_F(FsFiles, WriteFileAtomicLeavesTheOldContentWhenItCannotWrite) {
     EXPECT_FALSE(fs::WriteFileAtomic(c.Path, "new"));
   }
   // A write that breaks off half-way.
-  const QByteArray big(64 * 1024, 'x');
+  const QByteArray big(qsizetype{64} * 1024, 'x');
   Write("big.bin", big);
-  EXPECT_FALSE(WithFileSizeLimit(1024, [] { return fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", QByteArray(64 * 1024, 'n')); }));
+  EXPECT_FALSE(WithFileSizeLimit(1024, [] {
+    return fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", QByteArray(qsizetype{64} * 1024, 'n'));
+  }));
   EXPECT_FALSE(WithFileSizeLimit(1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\lumo.ini", false); }));
   EXPECT_FALSE(WithFileSizeLimit(1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\new.bin", true); }));
 

@@ -38,7 +38,7 @@ QByteArray WaitForContent(const QString& aPath) {
   while (clock.elapsed() < 10000) {
     QFile f(aPath);
     if (f.open(QIODevice::ReadOnly)) {
-      const QByteArray data = f.readAll();
+      QByteArray data = f.readAll();
       if (data.endsWith("END\n")) return data;
     }
     QThread::msleep(20);

@@ -329,7 +329,7 @@ TEST_F(ProfileTest, Utf8FileStaysUtf8) {
 
 TEST_F(ProfileTest, HostileFilesDoNotBreakReadingOrWriting) {
   QRandomGenerator random(4711);
-  QByteArray noise(64 * 1024, '\0');
+  QByteArray noise(qsizetype{64} * 1024, '\0');
   for (char& b : noise) b = static_cast<char>(random.bounded(256));
   struct TCase {
     const char* fName;
@@ -353,7 +353,7 @@ TEST_F(ProfileTest, HostileFilesDoNotBreakReadingOrWriting) {
     EXPECT_FALSE(profile::KeyExists(kIni, "neu", "wert"));
   }
   // The big value is found and cut, and survives a write elsewhere.
-  Put("[a]\r\nbig=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n");
+  Put("[a]\r\nbig=" + QByteArray(qsizetype{10} * 1024 * 1024, 'x') + "\r\n");
   EXPECT_EQ(profile::ReadString(kIni, "a", "big", ""), QString(2047, 'x'));
   ASSERT_TRUE(profile::WriteString(kIni, "a", "y", "1"));
   EXPECT_EQ(Get().size(), 10 * 1024 * 1024 + 16);
