@@ -6,7 +6,7 @@
 #include <QString>
 
 class TReferenceNumber {
-public:
+ public:
   // 27 question marks, without blanks: what a bill shows when no reference can be made.
   static QString FailureValue();
 

@@ -20,7 +20,8 @@ quint32 Next(quint32& aSeed) {
 }
 
 void Fill(TClientDataSet& t) {
-  const char* names[] = {"Meier", "Müller", "Ammann", "Zürcher", "Keller", "Weber", "Huber", "Schneider"};
+  const char* names[] = {"Meier",  "Müller", "Ammann", "Zürcher",
+                         "Keller", "Weber",  "Huber",  "Schneider"};
   const char* towns[] = {"Bern", "Zürich", "Basel", "Luzern", "St. Gallen", "Chur", "Thun", "Biel"};
   t.AddFieldDef("Id", ftAutoInc);
   t.AddFieldDef("Name", ftString, 30);
@@ -33,7 +34,8 @@ void Fill(TClientDataSet& t) {
   t.DisableControls();
   for (int i = 0; i < cRecords; ++i) {
     t.Append();
-    t.FieldByName("Name")->SetAsString(QString::fromUtf8(names[Next(seed) % 8]) + QString::number(Next(seed) % 500));
+    t.FieldByName("Name")->SetAsString(QString::fromUtf8(names[Next(seed) % 8]) +
+                                       QString::number(Next(seed) % 500));
     t.FieldByName("Ort")->SetAsString(QString::fromUtf8(towns[Next(seed) % 8]));
     t.FieldByName("Betrag")->SetAsFloat((Next(seed) % 100000) / 100.0);
     t.FieldByName("Datum")->SetAsFloat(43000 + Next(seed) % 3000);

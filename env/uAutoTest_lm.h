@@ -14,7 +14,7 @@ class TClientDataSet;
 }
 
 class TAutoTest {
-public:
+ public:
   TAutoTest();
   ~TAutoTest();
   TAutoTest(const TAutoTest&) = delete;
@@ -32,7 +32,7 @@ public:
 
   static constexpr const char* cCdsFileName = "Errorlog.cds";
 
-private:
+ private:
   void CreateTable();
   void OpenTable();
   void DeleteOldErrorLog();

@@ -18,12 +18,12 @@
 
 // Raised only by DeleteIniGruppe / LoeschenIniGruppe when the erase fails.
 class EIniFileError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class TIniFileUtils {
-public:
+ public:
   TIniFileUtils() = default;
 
   // --- any given file -------------------------------------------------------
@@ -109,7 +109,7 @@ public:
   static QString FloatToIniText(double aValue);
   static bool TryIniTextToFloat(const QString& aText, double& aValue);
 
-private:
+ private:
   static QString LumoFile();
   static QString DataFile();
 };

@@ -9,7 +9,7 @@ class TUtilVcl;
 class TfmLumoMessage;
 
 class TInitAllVcl {
-public:
+ public:
   TInitAllVcl();
   ~TInitAllVcl();
   TInitAllVcl(const TInitAllVcl&) = delete;
@@ -23,7 +23,7 @@ public:
   // System facts and folders; null when not created.
   TFromSystem* FromSystem = nullptr;
 
-private:
+ private:
   void CreateMembers();
 };
 

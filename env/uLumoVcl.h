@@ -5,7 +5,7 @@
 #include <QString>
 
 class TLumoVcl {
-public:
+ public:
   TLumoVcl();
   ~TLumoVcl() = default;
   TLumoVcl(const TLumoVcl&) = delete;

@@ -290,7 +290,8 @@ bool TLumo::AutoStart() {
 QString TLumo::EnsureDirectory(const QString& aPath) {
   if (fs::DirectoryExists(aPath)) return aPath;
   if (aPath.isEmpty() || !fs::DriveExists(fs::ExtractFileDrive(aPath)))
-    throw EDirectoryNotFound("Das Verzeichnis \"" + aPath.toStdString() + "\" ist nicht erreichbar");
+    throw EDirectoryNotFound("Das Verzeichnis \"" + aPath.toStdString() +
+                             "\" ist nicht erreichbar");
   fs::ForceDirectories(aPath);
   return aPath;
 }
@@ -479,10 +480,9 @@ void TLumo::WriteError(const QString& aFormKurzname, int aErrorNr, double aLaufz
     DeleteOldErrorLog();
     const QString section = rtl::FormatDateTime("yyyy-mm", rtl::Now());
     const QString key = rtl::FormatDateTime("dd_hh:nn:ss_zzz", rtl::Now());
-    QString value = QStringList{fProgKurznameIntern, aFormKurzname,
-                                      QString::number(aErrorNr),
-                                      rtl::FormatDateTime("nn:ss_zzz", aLaufzeit), aErrorText}
-                              .join(", ");
+    QString value = QStringList{fProgKurznameIntern, aFormKurzname, QString::number(aErrorNr),
+                                rtl::FormatDateTime("nn:ss_zzz", aLaufzeit), aErrorText}
+                        .join(", ");
     // A line break would break the settings line; the text keeps its words.
     value.replace('\r', ' ').replace('\n', ' ');
     profile::WriteString(fErrorLogIniFilename, section, key, value);

@@ -20,7 +20,7 @@ class TForm;
 // the suite's naming: component name "fm" + unit name (fmMainKovaZahlschein
 // lives in MainKovaZahlschein).
 class TUnitNamed {
-public:
+ public:
   virtual ~TUnitNamed() = default;
   virtual QString UnitName() const = 0;
 };
@@ -31,12 +31,12 @@ QString UnitNameOfForm(const vcl::TForm* aForm);
 
 // A lazily created directory on a drive that does not exist.
 class EDirectoryNotFound : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class TLumo {
-public:
+ public:
   TLumo(const QString& aAppTitelForClients, const QString& aAppExename);
   ~TLumo() = default;
   TLumo(const TLumo&) = delete;
@@ -223,8 +223,8 @@ public:
 
   // The settings-file access of this object (section/key/default, values
   // trimmed, an empty value counts as missing). Public for the start-up steps.
-  static QString ReadIniString(const QString& aFile, const QString& aSection,
-                               const QString& aKey, const QString& aDefault);
+  static QString ReadIniString(const QString& aFile, const QString& aSection, const QString& aKey,
+                               const QString& aDefault);
   static bool ReadIniSwitch(const QString& aFile, const QString& aSection, const QString& aKey,
                             bool aDefault);
   static int ReadIniInteger(const QString& aFile, const QString& aSection, const QString& aKey,
@@ -238,7 +238,7 @@ public:
   // empty value or one not starting with A-Z, ":" added to a single letter.
   static QString DriveRule(const QString& aValue);
 
-private:
+ private:
   bool InitDirectories();
   void InitColours();
   void ComputeDebugFlags();

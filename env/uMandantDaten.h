@@ -7,7 +7,7 @@
 #include <QString>
 
 class TMandantDaten {
-public:
+ public:
   TMandantDaten() = default;
 
   QString MandantName();
@@ -22,7 +22,7 @@ public:
   // The name, then ", " and the street and ", " and the place where present.
   QString MiniAbsender();
 
-private:
+ private:
   static QString Lookup(const QString& aKey, bool aSuiteFallback);
 
   QString fMandantName;

@@ -12,7 +12,7 @@
 #include "platform/rtl/uRtl.h"
 
 class TDatum {
-public:
+ public:
   TDatum();
 
   // Short German month names, indexed 1 to 12 (element 0 is empty).
@@ -77,7 +77,7 @@ public:
   QString DatumStrInternational(const QString& aPathFileName) const;
   QString DatumUndZeitStrInternational(const QString& aPathFileName) const;
 
-private:
+ private:
   QChar fDatumTrennZeichen;
   QString MonthBeforeToday(uint16_t aTag) const;
 };

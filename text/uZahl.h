@@ -5,7 +5,7 @@
 #include <QString>
 
 class TZahl {
-public:
+ public:
   // Reads the three standard rounding steps from section "Standard" of the data
   // settings file (a suite path) once; a missing file or value leaves the defaults
   // 1, 5 and 5, a step of 0 or less becomes 1.
@@ -35,7 +35,7 @@ public:
   // "#0.00": "0.00", "1234.50", "-7.10".
   QString FloatToStrLumo(double aValue) const;
 
-private:
+ private:
   int fRundungKlein = 1;
   int fRundungMittel = 5;
   int fRundungGross = 5;

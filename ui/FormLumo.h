@@ -11,7 +11,7 @@
 #include "platform/widgets/uVclForms.h"
 
 class TFormLumoGUI : public vcl::TForm {
-public:
+ public:
   explicit TFormLumoGUI(vcl::TComponent* aOwner = nullptr);
   ~TFormLumoGUI() override;
 
@@ -24,6 +24,6 @@ public:
   static QString TraceFile();
   static QString DeveloperDir();
 
-private:
+ private:
   void AdjustLook();
 };

@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <exception>
+#include <memory>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 class TToene {
-public:
+ public:
   TToene() = default;
   // Reads WARNTON and SUPERVISOR from the settings file and looks for the
   // developer directory. Missing or unreadable values give false.
@@ -23,7 +23,7 @@ public:
   void BeepOnlyDevelopeurAndSupervisor() const;
   void BeepOnlyDevelopeur() const;
 
-private:
+ private:
   QString fLumoIniPathFileName;
   bool fWarnton = false;
   bool fSuperVisorIntern = false;

@@ -1,11 +1,15 @@
 #include "platform/fs/uFs.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -14,11 +18,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs {
 
@@ -31,9 +30,7 @@ QByteArray Enc(const QString& aNative) { return QFile::encodeName(aNative); }
 bool IsSep(QChar c) { return c == u'\\' || c == u'/'; }
 bool IsPathDelim(QChar c) { return IsSep(c) || c == u':'; }
 
-bool IsAsciiLetter(QChar c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
+bool IsAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 QChar UpperAscii(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c; }
 
@@ -92,8 +89,9 @@ QList<TDrive> ParseDrives(const QString& aList) {
     if (eq < 0) continue;
     const QString letterText = entry.left(eq).trimmed();
     const QString root = entry.mid(eq + 1).trimmed();
-    const bool letterOk = (letterText.size() == 1 || (letterText.size() == 2 && letterText[1] == u':'))
-                          && IsAsciiLetter(letterText[0]);
+    const bool letterOk =
+        (letterText.size() == 1 || (letterText.size() == 2 && letterText[1] == u':')) &&
+        IsAsciiLetter(letterText[0]);
     // A relative root would depend on the current directory.
     if (!letterOk || !root.startsWith(u'/') || root.contains(QChar(0))) continue;
     const QString letter = QString(UpperAscii(letterText[0])) + u':';
@@ -121,11 +119,13 @@ bool FindRoot(QChar aLetter, QString& aRoot) {
 struct TResolved {
   QString Root;
   QStringList Parts;
-  QString LastGiven;  // the last name as the caller wrote it
+  QString LastGiven;     // the last name as the caller wrote it
   bool DirOnly = false;  // written with a final separator
 
   // A final separator stays, so that "lumo.ini\" cannot name a file.
-  QString Native() const { return Join(Root, Parts, Parts.size()) + (DirOnly && !IsRoot() ? "/" : ""); }
+  QString Native() const {
+    return Join(Root, Parts, Parts.size()) + (DirOnly && !IsRoot() ? "/" : "");
+  }
   QString Parent() const { return Join(Root, Parts, Parts.size() - 1); }
   bool IsRoot() const { return Parts.isEmpty(); }
 };
@@ -141,7 +141,8 @@ QString RealName(const QString& aDir, const QString& aName) {
   while (const dirent* e = ::readdir(d)) {
     const QString name = QFile::decodeName(e->d_name);
     if (name == u"." || name == u"..") continue;
-    if (name.compare(aName, Qt::CaseInsensitive) == 0 && (best.isEmpty() || name < best)) best = name;
+    if (name.compare(aName, Qt::CaseInsensitive) == 0 && (best.isEmpty() || name < best))
+      best = name;
   }
   ::closedir(d);
   return best.isEmpty() ? aName : best;
@@ -205,7 +206,8 @@ int CreateTemp(const QString& aTarget, QString& aTempPath) {
     QString suffix;
     for (int i = 0; i < 6; ++i) suffix += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
     aTempPath = aTarget + ".tmp-" + suffix;
-    const int fd = ::open(Enc(aTempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(Enc(aTempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -224,7 +226,8 @@ bool MoveInPlace(const QString& aTemp, const QString& aTarget, bool aReplace) {
   const QByteArray from = Enc(aTemp);
   const QByteArray to = Enc(aTarget);
   if (aReplace) return ::rename(from.constData(), to.constData()) == 0;
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // File systems without the no-replace flag: check first, then move.
   struct stat st;
@@ -373,8 +376,8 @@ bool MatchPlain(const QString& aName, const QString& aMask) {
     if (m < aMask.size() && aMask[m] == u'*') {
       star = m++;
       mark = n;
-    } else if (m < aMask.size()
-               && (aMask[m] == u'?' || aMask[m].toCaseFolded() == aName[n].toCaseFolded())) {
+    } else if (m < aMask.size() &&
+               (aMask[m] == u'?' || aMask[m].toCaseFolded() == aName[n].toCaseFolded())) {
       ++n;
       ++m;
     } else if (star >= 0) {
@@ -588,9 +591,13 @@ bool FileSetReadOnly(const QString& aPath, bool aReadOnly) {
   return ::chmod(Enc(native).constData(), mode) == 0;
 }
 
-QStringList ListFiles(const QString& aDir, const QString& aMask) { return ListEntries(aDir, aMask, false); }
+QStringList ListFiles(const QString& aDir, const QString& aMask) {
+  return ListEntries(aDir, aMask, false);
+}
 
-QStringList ListDirs(const QString& aDir, const QString& aMask) { return ListEntries(aDir, aMask, true); }
+QStringList ListDirs(const QString& aDir, const QString& aMask) {
+  return ListEntries(aDir, aMask, true);
+}
 
 bool MatchesMask(const QString& aName, const QString& aMask) {
   if (MatchPlain(aName, aMask)) return true;
@@ -613,7 +620,8 @@ bool ForceDirectories(const QString& aPath) {
   if (!Resolve(aPath, r) || !IsDir(r.Root)) return false;
   for (qsizetype i = 1; i <= r.Parts.size(); ++i) {
     const QString level = Join(r.Root, r.Parts, i);
-    if (::mkdir(Enc(level).constData(), 0777) != 0 && !(errno == EEXIST && IsDir(level))) return false;
+    if (::mkdir(Enc(level).constData(), 0777) != 0 && !(errno == EEXIST && IsDir(level)))
+      return false;
   }
   return true;
 }
@@ -649,13 +657,15 @@ bool CopyFile(const QString& aFrom, const QString& aTo, bool aFailIfExists) {
   const QString target = to.Native();
   struct stat targetSt;
   if (StatOf(target, targetSt)) {
-    if (aFailIfExists || S_ISDIR(targetSt.st_mode) || IsReadOnlyMode(targetSt.st_mode)) return false;
+    if (aFailIfExists || S_ISDIR(targetSt.st_mode) || IsReadOnlyMode(targetSt.st_mode))
+      return false;
   }
   struct stat fromSt;
   const int from = OpenRegular(ToNativePath(aFrom), fromSt);
   if (from < 0) return false;
   bool ok = true;
-  const bool same = StatOf(target, targetSt) && targetSt.st_dev == fromSt.st_dev && targetSt.st_ino == fromSt.st_ino;
+  const bool same = StatOf(target, targetSt) && targetSt.st_dev == fromSt.st_dev &&
+                    targetSt.st_ino == fromSt.st_ino;
   if (!same) ok = CopyOpenFile(from, fromSt, target, !aFailIfExists);
   ::close(from);
   return ok;
@@ -745,9 +755,7 @@ bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync)
 
 // --- suite path texts --------------------------------------------------------------
 
-QString ExtractFilePath(const QString& aPath) {
-  return aPath.left(LastOf(aPath, IsPathDelim) + 1);
-}
+QString ExtractFilePath(const QString& aPath) { return aPath.left(LastOf(aPath, IsPathDelim) + 1); }
 
 QString ExtractFileDir(const QString& aPath) {
   qsizetype i = LastOf(aPath, IsPathDelim);
@@ -764,7 +772,8 @@ QString ExtractFileExt(const QString& aPath) {
 }
 
 QString ExtractFileDrive(const QString& aPath) {
-  return (aPath.size() >= 2 && IsAsciiLetter(aPath[0]) && aPath[1] == u':') ? aPath.left(2) : QString();
+  return (aPath.size() >= 2 && IsAsciiLetter(aPath[0]) && aPath[1] == u':') ? aPath.left(2)
+                                                                            : QString();
 }
 
 QString ChangeFileExt(const QString& aPath, const QString& aExt) {

@@ -81,7 +81,7 @@ bool IsInside(const QString& aPath, const QString& aDir);
 
 enum TFileAttr : int {
   faReadOnly = 0x01,
-  faHidden = 0x02,   // name begins with "."
+  faHidden = 0x02,  // name begins with "."
   faDirectory = 0x10,
   faArchive = 0x20,  // an ordinary file
 };
@@ -105,14 +105,14 @@ bool MatchesMask(const QString& aName, const QString& aMask);
 
 // --- changes -------------------------------------------------------------------
 // A drive root is never created, removed or renamed by these.
-bool CreateDir(const QString& aPath);          // one level; true when it exists afterwards
-bool ForceDirectories(const QString& aPath);   // with all missing parents; the drive must exist
-bool RemoveDir(const QString& aPath);          // empty directory only
+bool CreateDir(const QString& aPath);         // one level; true when it exists afterwards
+bool ForceDirectories(const QString& aPath);  // with all missing parents; the drive must exist
+bool RemoveDir(const QString& aPath);         // empty directory only
 // A directory with everything in it. Links inside are removed, never followed;
 // a link in place of the directory itself is refused. Goes on after a failure
 // and then reports false.
 bool DeleteTree(const QString& aPath);
-bool DeleteFile(const QString& aPath);          // files and links, never a directory
+bool DeleteFile(const QString& aPath);  // files and links, never a directory
 // The copy keeps the source's permission bits and modification time and appears
 // complete or not at all. The target's directory must exist.
 bool CopyFile(const QString& aFrom, const QString& aTo, bool aFailIfExists);
@@ -141,7 +141,7 @@ QString ExtractFilePath(const QString& aPath);
 // The directory part without the final separator ("C:\A\b.ini" -> "C:\A").
 QString ExtractFileDir(const QString& aPath);
 QString ExtractFileName(const QString& aPath);
-QString ExtractFileExt(const QString& aPath);  // ".ini", "" when none
+QString ExtractFileExt(const QString& aPath);    // ".ini", "" when none
 QString ExtractFileDrive(const QString& aPath);  // "C:" or ""
 QString ChangeFileExt(const QString& aPath, const QString& aExt);
 QString IncludeTrailingPathDelimiter(const QString& aPath);

@@ -61,7 +61,8 @@ char32_t DecodeSequence(const QByteArray& aData, qsizetype i, int aLength) {
   const unsigned char b0 = static_cast<unsigned char>(aData[i]);
   if (aLength == 1) return b0;
   char32_t cp = b0 & (0xFF >> (aLength + 1));
-  for (int k = 1; k < aLength; ++k) cp = (cp << 6) | (static_cast<unsigned char>(aData[i + k]) & 0x3F);
+  for (int k = 1; k < aLength; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(aData[i + k]) & 0x3F);
   return cp;
 }
 
@@ -239,7 +240,7 @@ enum class TKind { Other, Header, Key };
 
 struct TParsedLine {
   TKind fKind = TKind::Other;
-  QString fName;          // section or key, trimmed
+  QString fName;           // section or key, trimmed
   qsizetype fEquals = -1;  // position of the first "=" of a key line
 };
 
@@ -417,7 +418,8 @@ bool SetValue(TDocument& aDoc, const QString& aSection, const QString& aKey,
     // Keep the key as written and the blanks after "="; only the value changes.
     QString& text = aDoc.fLines[line].fText;
     qsizetype keep = parsed.fEquals + 1;
-    while (!aValue.isEmpty() && keep < text.size() && (text[keep] == u' ' || text[keep] == u'\t')) ++keep;
+    while (!aValue.isEmpty() && keep < text.size() && (text[keep] == u' ' || text[keep] == u'\t'))
+      ++keep;
     text = text.left(keep) + aValue;
     return true;
   }

@@ -14,7 +14,7 @@
 namespace profile {
 
 enum class TEncoding {
-  Ansi,     // Windows-1252; also a file of plain ASCII or a new file
+  Ansi,  // Windows-1252; also a file of plain ASCII or a new file
   Utf8,
   Utf16Le,  // always with mark
   Utf16Be,  // always with mark
@@ -27,10 +27,10 @@ struct TLine {
 
 struct TDocument {
   TEncoding fEncoding = TEncoding::Ansi;
-  bool fMark = false;          // byte-order mark present
-  QString fLineEnd = "\r\n";   // for new lines: the first line end of the file
+  bool fMark = false;         // byte-order mark present
+  QString fLineEnd = "\r\n";  // for new lines: the first line end of the file
   QList<TLine> fLines;
-  QByteArray fTail;            // a stray last byte of a UTF-16 file, kept as is
+  QByteArray fTail;  // a stray last byte of a UTF-16 file, kept as is
 };
 
 // Any bytes decode; Encode(Decode(x)) gives x back.
@@ -57,8 +57,7 @@ QString CleanValue(const QString& aRaw);
 bool FindValue(const TDocument& aDoc, const QString& aSection, const QString& aKey,
                QString& aValue);
 // False only for invalid names or value; the document is then unchanged.
-bool SetValue(TDocument& aDoc, const QString& aSection, const QString& aKey,
-              const QString& aValue);
+bool SetValue(TDocument& aDoc, const QString& aSection, const QString& aKey, const QString& aValue);
 // True when a line was removed.
 bool RemoveKey(TDocument& aDoc, const QString& aSection, const QString& aKey);
 // Removes every section of that name with all its lines; true when one was removed.

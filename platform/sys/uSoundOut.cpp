@@ -14,7 +14,7 @@ constexpr int cRate = 44100;
 constexpr double cAmplitude = 0.3 * 32767;
 
 class TAlsaOut : public TSoundOut {
-public:
+ public:
   void Play(const QList<TTone>& aSequence) override {
     QList<qint16> samples;
     auto flush = [&] {
@@ -33,7 +33,7 @@ public:
     flush();
   }
 
-private:
+ private:
   // Opens the default device for this sequence only; no device means silence.
   static void Write(const QList<qint16>& aSamples) {
     if (aSamples.isEmpty()) return;

@@ -17,7 +17,7 @@ struct TTone {
 };
 
 class TSoundOut {
-public:
+ public:
   virtual ~TSoundOut() = default;
   // Returns when the sequence has finished (message sounds do not wait).
   virtual void Play(const QList<TTone>& aSequence) = 0;

@@ -66,7 +66,8 @@ QStringList InstalledFonts() {
   if (set) {
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* family = nullptr;
-      for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+      for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
+           ++n) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
         if (!seen.contains(name)) {
           seen.insert(name);

@@ -1,13 +1,12 @@
 #include "platform/table/uCdsFormat.h"
 
-#include "platform/table/uTableIndex.h"
-#include "platform/table/uTableValue.h"
-
 #include <QtEndian>
-
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#include "platform/table/uTableIndex.h"
+#include "platform/table/uTableValue.h"
 
 namespace table {
 
@@ -21,7 +20,7 @@ constexpr qint32 cMaxTextSize = 1 << 20;
 // --- writing -----------------------------------------------------------------
 
 class TWriter {
-public:
+ public:
   explicit TWriter(QByteArray& aData) : fData(aData) {}
   void U8(quint8 v) { fData.append(char(v)); }
   void U16(quint16 v) { Raw(qToLittleEndian(v)); }
@@ -43,7 +42,7 @@ public:
     fData.append(b);
   }
 
-private:
+ private:
   template <typename T>
   void Raw(T v) {
     fData.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -54,14 +53,24 @@ private:
 void WriteValue(TWriter& w, TFieldType aType, const TValue& aValue) {
   switch (aType) {
     case ftString:
-    case ftMemo: w.Text(std::get<QString>(aValue)); break;
-    case ftBlob: w.Bytes(std::get<QByteArray>(aValue)); break;
-    case ftBoolean: w.U8(std::get<bool>(aValue) ? 1 : 0); break;
+    case ftMemo:
+      w.Text(std::get<QString>(aValue));
+      break;
+    case ftBlob:
+      w.Bytes(std::get<QByteArray>(aValue));
+      break;
+    case ftBoolean:
+      w.U8(std::get<bool>(aValue) ? 1 : 0);
+      break;
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
-    case ftAutoInc: w.I64(std::get<qint64>(aValue)); break;
-    default: w.F64(std::get<double>(aValue)); break;
+    case ftAutoInc:
+      w.I64(std::get<qint64>(aValue));
+      break;
+    default:
+      w.F64(std::get<double>(aValue));
+      break;
   }
 }
 
@@ -70,7 +79,7 @@ void WriteValue(TWriter& w, TFieldType aType, const TValue& aValue) {
 struct TDamaged {};
 
 class TReader {
-public:
+ public:
   TReader(const char* aData, qsizetype aSize) : fData(aData), fSize(aSize) {}
   qsizetype Left() const { return fSize - fPos; }
   const char* Take(qsizetype n) {
@@ -103,7 +112,7 @@ public:
     return QByteArray(Take(n), qsizetype(n));
   }
 
-private:
+ private:
   const char* fData;
   qsizetype fSize;
   qsizetype fPos = 0;
@@ -139,7 +148,9 @@ TValue ReadValue(TReader& r, const TFieldDef& aDef) {
       value = s;
       break;
     }
-    case ftBlob: value = r.Bytes(); break;
+    case ftBlob:
+      value = r.Bytes();
+      break;
     case ftBoolean: {
       const quint8 b = r.U8();
       Check(b <= 1);
@@ -149,7 +160,9 @@ TValue ReadValue(TReader& r, const TFieldDef& aDef) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
-    case ftAutoInc: value = r.I64(); break;
+    case ftAutoInc:
+      value = r.I64();
+      break;
     default: {
       const double d = r.F64();
       Check(!std::isnan(d));
@@ -253,7 +266,8 @@ QByteArray EncodeCds(const TTableStore& aStore) {
   for (const auto& record : aStore.Records) {
     QByteArray bitmap(bitmapSize, '\0');
     for (int i = 0; i < defs.size(); ++i) {
-      if (IsNullValue(record->Values[size_t(i)])) bitmap[i / 8] = char(bitmap[i / 8] | (1 << (i % 8)));
+      if (IsNullValue(record->Values[size_t(i)]))
+        bitmap[i / 8] = char(bitmap[i / 8] | (1 << (i % 8)));
     }
     data.append(bitmap);
     for (int i = 0; i < defs.size(); ++i) {

@@ -11,15 +11,15 @@
 // back exactly. A file that is damaged, truncated, foreign or of a newer
 // version is refused as a whole.
 
-#include "platform/table/uTableStore.h"
-
 #include <QByteArray>
+
+#include "platform/table/uTableStore.h"
 
 namespace table {
 
 constexpr quint16 cCdsVersion = 1;
-constexpr int cCdsHeaderSize = 16;   // magic, version, reserved, body length
-constexpr int cCdsTrailerSize = 4;   // checksum
+constexpr int cCdsHeaderSize = 16;  // magic, version, reserved, body length
+constexpr int cCdsTrailerSize = 4;  // checksum
 
 QByteArray EncodeCds(const TTableStore& aStore);
 // Fills aStore (which should be fresh) only when the whole file is sound.

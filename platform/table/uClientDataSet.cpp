@@ -1,12 +1,12 @@
 // The table's life, fields and record state machine.
 #include "platform/table/uClientDataSet.h"
 
+#include <algorithm>
+
 #include "platform/table/uTableFilter.h"
 #include "platform/table/uTableIndex.h"
 #include "platform/table/uTableStore.h"
 #include "platform/table/uTableValue.h"
-
-#include <algorithm>
 
 namespace table {
 
@@ -25,7 +25,8 @@ TClientDataSet::~TClientDataSet() {
 
 // --- definitions ---------------------------------------------------------------------
 
-void TClientDataSet::AddFieldDef(const QString& aName, TFieldType aType, int aSize, bool aRequired) {
+void TClientDataSet::AddFieldDef(const QString& aName, TFieldType aType, int aSize,
+                                 bool aRequired) {
   TFieldDef def;
   def.Name = aName;
   def.DataType = aType;
@@ -45,7 +46,8 @@ void TClientDataSet::AddIndex(const QString& aName, const QString& aFields, int 
   if (fStore) {
     TIndexKey key;
     QString error;
-    if (!BuildIndexKey(fStore->FieldDefs, aFields, aOptions, aDescFields, aCaseInsFields, key, error)) {
+    if (!BuildIndexKey(fStore->FieldDefs, aFields, aOptions, aDescFields, aCaseInsFields, key,
+                       error)) {
       RaiseTableError(error);
     }
     fStore->IndexDefs.append(def);
@@ -64,7 +66,8 @@ void TClientDataSet::CreateDataSet() {
       RaiseTableError(QString("Field '%1' is of an unknown type").arg(def.Name));
     }
     if (def.Name.trimmed().isEmpty()) RaiseTableError("Field without a name");
-    if (store->FieldIndex(def.Name) >= 0) RaiseTableError(QString("Duplicate field name '%1'").arg(def.Name));
+    if (store->FieldIndex(def.Name) >= 0)
+      RaiseTableError(QString("Duplicate field name '%1'").arg(def.Name));
     if ((def.DataType == ftString && def.Size <= 0) || def.Size < 0 ||
         (def.DataType == ftBCD && def.Size > 4)) {
       RaiseTableError(QString("Invalid size of field '%1'").arg(def.Name));
@@ -74,8 +77,8 @@ void TClientDataSet::CreateDataSet() {
   for (const TIndexDef& def : fIndexDefs) {
     TIndexKey key;
     QString error;
-    if (!BuildIndexKey(store->FieldDefs, def.Fields, def.Options, def.DescFields,
-                       def.CaseInsFields, key, error)) {
+    if (!BuildIndexKey(store->FieldDefs, def.Fields, def.Options, def.DescFields, def.CaseInsFields,
+                       key, error)) {
       RaiseTableError(QString("Index '%1': %2").arg(def.Name, error));
     }
   }
@@ -95,7 +98,8 @@ void TClientDataSet::CreateDataSet() {
 // --- fields -------------------------------------------------------------------------------
 
 TField* TClientDataSet::Fields(int aIndex) const {
-  if (aIndex < 0 || aIndex >= FieldCount()) RaiseTableError(QString("List index out of bounds (%1)").arg(aIndex));
+  if (aIndex < 0 || aIndex >= FieldCount())
+    RaiseTableError(QString("List index out of bounds (%1)").arg(aIndex));
   return fFields[size_t(aIndex)].get();
 }
 
@@ -163,7 +167,8 @@ const TValue& TClientDataSet::CurrentValue(int aSlot) const {
 
 void TClientDataSet::SetFieldValue(TField* aField, TValue aValue) {
   if (fState != dsEdit && fState != dsInsert) RaiseTableError("Dataset not in edit or insert mode");
-  if (aField->ReadOnly()) RaiseTableError(QString("Field '%1' cannot be modified").arg(aField->DisplayName()));
+  if (aField->ReadOnly())
+    RaiseTableError(QString("Field '%1' cannot be modified").arg(aField->DisplayName()));
   QString error;
   if (!NormaliseValue(aField->Def(), aValue, error)) RaiseTableError(error);
   fBuffer[size_t(aField->fSlot)] = std::move(aValue);
@@ -186,8 +191,10 @@ void TClientDataSet::CheckCanModify() const {
 void TClientDataSet::CheckBrowseMode() {
   CheckActive();
   if (fState != dsEdit && fState != dsInsert) return;
-  if (fModified) Post();
-  else Cancel();
+  if (fModified)
+    Post();
+  else
+    Cancel();
 }
 
 void TClientDataSet::SetState(TDataSetState aState) {
@@ -249,7 +256,8 @@ void TClientDataSet::Edit() {
   SetState(dsEdit);
 }
 
-void TClientDataSet::CheckConstraints(const std::vector<TValue>& aValues, const TRecord* aSelf) const {
+void TClientDataSet::CheckConstraints(const std::vector<TValue>& aValues,
+                                      const TRecord* aSelf) const {
   for (const auto& field : fFields) {
     if (field->Required() && field->DataType() != ftAutoInc &&
         IsNullValue(aValues[size_t(field->fSlot)])) {
@@ -278,8 +286,10 @@ void TClientDataSet::Post() {
   if (fState != dsEdit && fState != dsInsert) RaiseTableError("Dataset not in edit or insert mode");
   if (BeforePost) BeforePost(*this);
   SyncView();
-  if (fState == dsInsert) PostInsert();
-  else PostEdit();
+  if (fState == dsInsert)
+    PostInsert();
+  else
+    PostEdit();
   if (fLogChanges) ++fStore->ChangeCount;
   fStore->ChangedSinceFile = true;
   ResetEditBuffer();
@@ -312,7 +322,8 @@ void TClientDataSet::PostEdit() {
   TRecord* record = fStore->Find(fEditId);
   if (!record) RaiseTableError("Record not found");
   CheckConstraints(fBuffer, record);
-  const int at = fCur >= 0 && fView[size_t(fCur)] == record ? fCur : FindInView(fKey, fView, record);
+  const int at =
+      fCur >= 0 && fView[size_t(fCur)] == record ? fCur : FindInView(fKey, fView, record);
   if (at >= 0) fView.erase(fView.begin() + at);
   record->Values = fBuffer;
   ++fStore->Version;
@@ -343,8 +354,10 @@ void TClientDataSet::Delete() {
   CheckCanModify();
   SyncView();
   const TRecord* target = nullptr;
-  if (fState == dsEdit) target = fStore->Find(fEditId);
-  else if (fCur >= 0) target = fView[size_t(fCur)];
+  if (fState == dsEdit)
+    target = fStore->Find(fEditId);
+  else if (fCur >= 0)
+    target = fView[size_t(fCur)];
   if (!target) RaiseTableError("Cannot perform this operation on an empty dataset");
   if (BeforeDelete) BeforeDelete(*this);
   const int at = FindInView(fKey, fView, target);

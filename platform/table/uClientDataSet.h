@@ -21,14 +21,13 @@
 // twice; an auto-increment field gets its number when a new record is posted.
 // Failures raise ETableError; loading, saving and filters report by result.
 
-#include "platform/table/uField.h"
-#include "platform/table/uTableTypes.h"
-
 #include <QVariantList>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/table/uField.h"
+#include "platform/table/uTableTypes.h"
 
 namespace table {
 
@@ -59,7 +58,7 @@ struct TBookmark {
 };
 
 class TClientDataSet {
-public:
+ public:
   explicit TClientDataSet(const QString& aName = QString());
   // Closes the table (see Close); a failure to write FileName is swallowed.
   ~TClientDataSet();
@@ -103,7 +102,7 @@ public:
 
   // --- fields -------------------------------------------------------------------
   int FieldCount() const { return int(fFields.size()); }
-  TField* Fields(int aIndex) const;  // column order; raises out of range
+  TField* Fields(int aIndex) const;                 // column order; raises out of range
   TField* FieldByName(const QString& aName) const;  // raises when missing
   TField* FindField(const QString& aName) const;    // null when missing
   QStringList FieldNames() const;
@@ -129,12 +128,12 @@ public:
   bool Bof() const;
   bool Eof() const;
   bool IsEmpty() const;
-  int RecordCount() const;  // records the index and filter show; raises when inactive
-  int RecNo() const;        // 1-based; -1 when empty, inactive or inserting
+  int RecordCount() const;    // records the index and filter show; raises when inactive
+  int RecNo() const;          // 1-based; -1 when empty, inactive or inserting
   void SetRecNo(int aRecNo);  // out of range: no move
   TBookmark GetBookmark() const;
   bool BookmarkValid(const TBookmark& aBookmark) const;  // exists and is shown
-  void GotoBookmark(const TBookmark& aBookmark);  // raises when not valid
+  void GotoBookmark(const TBookmark& aBookmark);         // raises when not valid
 
   // --- display freezing and notifications -------------------------------------------
   void DisableControls();
@@ -208,7 +207,7 @@ public:
   // 0-based row of the current record, -1 when none.
   int CurrentRow() const;
 
-private:
+ private:
   friend class TField;
 
   // field access for TField
@@ -238,8 +237,10 @@ private:
   void PlaceInView(TRecord* aRecord);
   bool Shows(const TRecord* aRecord) const;
   void SettleSettings();
-  void ApplyOrder(const std::vector<TKeyPart>& aKey, const QString& aFieldNames, const QString& aName);
-  std::vector<TValue> KeyValues(const QVariantList& aValues, const std::vector<TKeyPart>& aKey) const;
+  void ApplyOrder(const std::vector<TKeyPart>& aKey, const QString& aFieldNames,
+                  const QString& aName);
+  std::vector<TValue> KeyValues(const QVariantList& aValues,
+                                const std::vector<TKeyPart>& aKey) const;
   void ScrollTo(int aIndex);
 
   // files

@@ -1,8 +1,7 @@
 // Opening, closing, loading and saving.
-#include "platform/table/uClientDataSet.h"
-
 #include "platform/fs/uFs.h"
 #include "platform/table/uCdsFormat.h"
+#include "platform/table/uClientDataSet.h"
 #include "platform/table/uTableFilter.h"
 #include "platform/table/uTableIndex.h"
 #include "platform/table/uTableStore.h"
@@ -48,8 +47,10 @@ void TClientDataSet::Close() {
 }
 
 void TClientDataSet::SetActive(bool aActive) {
-  if (aActive) Open();
-  else Close();
+  if (aActive)
+    Open();
+  else
+    Close();
 }
 
 bool TClientDataSet::LoadFromBytes(const QByteArray& aData) {

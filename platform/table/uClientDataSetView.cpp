@@ -1,6 +1,5 @@
 // The cursor's view of the records: navigation, order, search, filter, clones.
 #include "platform/table/uClientDataSet.h"
-
 #include "platform/table/uTableFilter.h"
 #include "platform/table/uTableIndex.h"
 #include "platform/table/uTableStore.h"
@@ -211,7 +210,8 @@ void TClientDataSet::SetIndexFieldNames(const QString& aFieldNames) {
   CheckBrowseMode();
   TIndexKey key;
   QString error;
-  if (!BuildIndexKey(fStore->FieldDefs, aFieldNames, 0, QString(), QString(), key, error)) RaiseTableError(error);
+  if (!BuildIndexKey(fStore->FieldDefs, aFieldNames, 0, QString(), QString(), key, error))
+    RaiseTableError(error);
   ApplyOrder(key, aFieldNames, QString());
 }
 
@@ -239,13 +239,15 @@ void TClientDataSet::SetIndexName(const QString& aName) {
   ApplyOrder(key, QString(), aName);
 }
 
-// --- search ---------------------------------------------------------------------------------------
+// --- search
+// ---------------------------------------------------------------------------------------
 
 std::vector<TValue> TClientDataSet::KeyValues(const QVariantList& aValues,
                                               const std::vector<TKeyPart>& aKey) const {
   if (aKey.empty()) RaiseTableError("No index currently active");
   if (aValues.isEmpty() || size_t(aValues.size()) > aKey.size()) {
-    RaiseTableError(QString("%1 key values for an index of %2 fields").arg(aValues.size()).arg(aKey.size()));
+    RaiseTableError(
+        QString("%1 key values for an index of %2 fields").arg(aValues.size()).arg(aKey.size()));
   }
   std::vector<TValue> values;
   for (qsizetype i = 0; i < aValues.size(); ++i) {
@@ -320,7 +322,8 @@ bool TClientDataSet::Locate(const QString& aFieldNames, const QVariantList& aVal
   return false;
 }
 
-// --- filters ---------------------------------------------------------------------------------------
+// --- filters
+// ---------------------------------------------------------------------------------------
 
 bool TClientDataSet::SetFilter(const QString& aFilter) {
   QString error;
@@ -359,7 +362,8 @@ bool TClientDataSet::SetFiltered(bool aFiltered) {
   return true;
 }
 
-// --- clones ------------------------------------------------------------------------------------------
+// --- clones
+// ------------------------------------------------------------------------------------------
 
 void TClientDataSet::CloneCursor(TClientDataSet& aSource, bool aReset, bool aKeepSettings) {
   if (&aSource == this) RaiseTableError("A table cannot be cloned onto itself");

@@ -1,9 +1,9 @@
 #include "platform/table/uField.h"
 
+#include <cmath>
+
 #include "platform/table/uClientDataSet.h"
 #include "platform/table/uTableValue.h"
-
-#include <cmath>
 
 namespace table {
 
@@ -17,16 +17,25 @@ TField::TField(TClientDataSet* aDataSet, const TFieldDef& aDef, int aSlot)
 
 int TField::DefaultWidth(const TFieldDef& aDef) {
   switch (aDef.DataType) {
-    case ftString: return aDef.Size;
-    case ftSmallint: return 6;
+    case ftString:
+      return aDef.Size;
+    case ftSmallint:
+      return 6;
     case ftInteger:
-    case ftAutoInc: return 11;
-    case ftLargeint: return 15;
-    case ftBoolean: return 5;
-    case ftDate: return 10;
-    case ftTime: return 8;
-    case ftDateTime: return 19;
-    default: return 10;
+    case ftAutoInc:
+      return 11;
+    case ftLargeint:
+      return 15;
+    case ftBoolean:
+      return 5;
+    case ftDate:
+      return 10;
+    case ftTime:
+      return 8;
+    case ftDateTime:
+      return 19;
+    default:
+      return 10;
   }
 }
 
@@ -107,7 +116,8 @@ qint64 TField::AsLargeInt() const {
   if (const qint64* i = std::get_if<qint64>(&v)) return *i;
   if (const double* d = std::get_if<double>(&v)) {
     if (std::isfinite(*d) && std::fabs(*d) < 9.2e18) return qint64(std::nearbyint(*d));
-    throw ETableError(QString("%1 is not a valid integer value").arg(rtl::FloatToStr(*d)).toStdString());
+    throw ETableError(
+        QString("%1 is not a valid integer value").arg(rtl::FloatToStr(*d)).toStdString());
   }
   qint64 result = 0;
   const QString& s = std::get<QString>(v);
@@ -190,7 +200,8 @@ void TField::SetAsString(const QString& aValue) {
       value = b;
     } else {
       throw ETableError(QString("'%1' is not a valid boolean value for field '%2'")
-                            .arg(aValue, fDef.Name).toStdString());
+                            .arg(aValue, fDef.Name)
+                            .toStdString());
     }
   } else if (!ValueFromText(fDef, aValue, value, error)) {
     throw ETableError(error.toStdString());
@@ -222,9 +233,12 @@ void TField::SetAsFloat(double aValue) {
 }
 
 void TField::SetAsBoolean(bool aValue) {
-  if (fDef.DataType == ftBoolean) Store(aValue);
-  else if (IsTextType(fDef.DataType)) Store(aValue ? fTrueText : fFalseText);
-  else RaiseAccess("Boolean");
+  if (fDef.DataType == ftBoolean)
+    Store(aValue);
+  else if (IsTextType(fDef.DataType))
+    Store(aValue ? fTrueText : fFalseText);
+  else
+    RaiseAccess("Boolean");
 }
 
 void TField::SetAsDateTime(rtl::TDateTime aValue) {
@@ -238,9 +252,12 @@ void TField::SetAsDateTime(rtl::TDateTime aValue) {
 }
 
 void TField::SetAsBytes(const QByteArray& aValue) {
-  if (fDef.DataType == ftBlob) Store(aValue);
-  else if (IsTextType(fDef.DataType)) Store(QString::fromUtf8(aValue));
-  else RaiseAccess("Bytes");
+  if (fDef.DataType == ftBlob)
+    Store(aValue);
+  else if (IsTextType(fDef.DataType))
+    Store(QString::fromUtf8(aValue));
+  else
+    RaiseAccess("Bytes");
 }
 
 void TField::SetAsVariant(const QVariant& aValue) {

@@ -6,17 +6,17 @@
 // Writing is allowed only while the cursor edits or inserts; everything the
 // platform lets fail raises ETableError.
 
-#include "platform/table/uTableTypes.h"
-#include "platform/rtl/uRtl.h"
-
 #include <QVariant>
+
+#include "platform/rtl/uRtl.h"
+#include "platform/table/uTableTypes.h"
 
 namespace table {
 
 class TClientDataSet;
 
 class TField {
-public:
+ public:
   TField(const TField&) = delete;
   TField& operator=(const TField&) = delete;
 
@@ -88,7 +88,7 @@ public:
   void SetAsVariant(const QVariant& aValue);
   void Clear();
 
-private:
+ private:
   friend class TClientDataSet;
   TField(TClientDataSet* aDataSet, const TFieldDef& aDef, int aSlot);
 

@@ -1,10 +1,10 @@
 #include "platform/table/uTableFilter.h"
 
-#include "platform/rtl/uRtl.h"
-#include "platform/table/uTableValue.h"
-
 #include <charconv>
 #include <limits>
+
+#include "platform/rtl/uRtl.h"
+#include "platform/table/uTableValue.h"
 
 namespace table {
 
@@ -20,9 +20,9 @@ enum TCompareOp { coEqual, coNotEqual, coLess, coGreater, coLessEqual, coGreater
 
 struct TToken {
   TTokenKind Kind = tkEnd;
-  QString Text;     // name, field, text literal or number as written
+  QString Text;  // name, field, text literal or number as written
   TCompareOp Op = coEqual;
-  int Pos = 0;      // 1-based
+  int Pos = 0;  // 1-based
 };
 
 struct TParseError {
@@ -38,7 +38,7 @@ bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
 
 class TLexer {
-public:
+ public:
   explicit TLexer(const QString& aText) : fText(aText) {}
 
   std::vector<TToken> Tokens() {
@@ -50,7 +50,7 @@ public:
     }
   }
 
-private:
+ private:
   TToken Next() {
     while (fPos < fText.size() && fText[fPos].unicode() <= ' ') ++fPos;
     TToken t;
@@ -213,12 +213,18 @@ struct TItem {
 
 bool OpHolds(TCompareOp aOp, int c) {
   switch (aOp) {
-    case coEqual: return c == 0;
-    case coNotEqual: return c != 0;
-    case coLess: return c < 0;
-    case coGreater: return c > 0;
-    case coLessEqual: return c <= 0;
-    case coGreaterEqual: return c >= 0;
+    case coEqual:
+      return c == 0;
+    case coNotEqual:
+      return c != 0;
+    case coLess:
+      return c < 0;
+    case coGreater:
+      return c > 0;
+    case coLessEqual:
+      return c <= 0;
+    case coGreaterEqual:
+      return c >= 0;
   }
   return false;
 }
@@ -279,7 +285,7 @@ bool Evaluate(const TFilterNode& aNode, const std::vector<TValue>& aValues) {
 }
 
 class TParser {
-public:
+ public:
   TParser(const QString& aText, const QList<TFieldDef>& aFields)
       : fTokens(TLexer(aText).Tokens()), fFields(aFields) {}
 
@@ -289,12 +295,13 @@ public:
     return ToCondition(std::move(item), fTokens.front().Pos);
   }
 
-private:
+ private:
   const TToken& Peek() const { return fTokens[fAt]; }
   const TToken& Take() { return fTokens[fAt < fTokens.size() - 1 ? fAt++ : fAt]; }
 
   bool PeekWord(const char* aWord) const {
-    return Peek().Kind == tkName && Peek().Text.compare(QLatin1String(aWord), Qt::CaseInsensitive) == 0;
+    return Peek().Kind == tkName &&
+           Peek().Text.compare(QLatin1String(aWord), Qt::CaseInsensitive) == 0;
   }
   bool PeekWordAt(size_t aOffset, const char* aWord) const {
     const size_t at = qMin(fAt + aOffset, fTokens.size() - 1);
@@ -304,13 +311,20 @@ private:
 
   static QString Describe(const TToken& t) {
     switch (t.Kind) {
-      case tkEnd: return "end of text";
-      case tkText: return QString("text '%1'").arg(t.Text);
-      case tkOpen: return "'('";
-      case tkClose: return "')'";
-      case tkMinus: return "'-'";
-      case tkCompare: return "comparison";
-      default: return QString("'%1'").arg(t.Text);
+      case tkEnd:
+        return "end of text";
+      case tkText:
+        return QString("text '%1'").arg(t.Text);
+      case tkOpen:
+        return "'('";
+      case tkClose:
+        return "')'";
+      case tkMinus:
+        return "'-'";
+      case tkCompare:
+        return "comparison";
+      default:
+        return QString("'%1'").arg(t.Text);
     }
   }
 
@@ -320,7 +334,8 @@ private:
   void Leave() { --fDepth; }
 
   void Expect(TTokenKind aKind, const char* aWhat) {
-    if (Peek().Kind != aKind) Fail(QString("%1 expected, found %2").arg(aWhat, Describe(Peek())), Peek().Pos);
+    if (Peek().Kind != aKind)
+      Fail(QString("%1 expected, found %2").arg(aWhat, Describe(Peek())), Peek().Pos);
     Take();
   }
 
@@ -547,8 +562,10 @@ private:
     const int pos = aLiteral.Pos;
     switch (aTyped.Domain) {
       case dmText:
-        if (aLiteral.IsNumberLiteral) aLiteral.Const = aLiteral.Literal;
-        else if (aLiteral.Domain != dmText) Fail("type mismatch", pos);
+        if (aLiteral.IsNumberLiteral)
+          aLiteral.Const = aLiteral.Literal;
+        else if (aLiteral.Domain != dmText)
+          Fail("type mismatch", pos);
         break;
       case dmNumber: {
         if (aLiteral.IsNumberLiteral) break;
@@ -561,7 +578,8 @@ private:
         QString error;
         TValue value;
         if (aLiteral.Literal.isEmpty() || !ValueFromText(def, aLiteral.Literal, value, error)) {
-          Fail(QString("'%1' is not a valid value for field '%2'").arg(aLiteral.Literal, def.Name), pos);
+          Fail(QString("'%1' is not a valid value for field '%2'").arg(aLiteral.Literal, def.Name),
+               pos);
         }
         aLiteral.Const = value;
         break;
@@ -610,8 +628,10 @@ private:
       if (node->Left.IsNullLiteral) return ConstNode(!node->Negate);
       return node;
     }
-    if (IsLiteral(l) && !IsLiteral(r)) Adapt(l, r);
-    else if (IsLiteral(r) && !IsLiteral(l)) Adapt(r, l);
+    if (IsLiteral(l) && !IsLiteral(r))
+      Adapt(l, r);
+    else if (IsLiteral(r) && !IsLiteral(l))
+      Adapt(r, l);
     else if (IsLiteral(l) && IsLiteral(r) && l.Domain != r.Domain) {
       // Two literals of different kinds compare as texts.
       l.Const = l.Literal;
@@ -660,8 +680,8 @@ private:
 TFilterExpr::TFilterExpr() = default;
 TFilterExpr::~TFilterExpr() = default;
 
-std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& aText, const QList<TFieldDef>& aFields,
-                                                QString& aError) {
+std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& aText,
+                                                const QList<TFieldDef>& aFields, QString& aError) {
   std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
   if (rtl::Trim(aText).isEmpty()) return expr;
   try {

@@ -18,17 +18,17 @@
 // pair of brackets is a condition no record meets (the empty OR-list that
 // the search-filter builders write for a word without terms).
 
-#include "platform/table/uTableTypes.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/table/uTableTypes.h"
 
 namespace table {
 
 struct TFilterNode;
 
 class TFilterExpr {
-public:
+ public:
   ~TFilterExpr();
   TFilterExpr(const TFilterExpr&) = delete;
   TFilterExpr& operator=(const TFilterExpr&) = delete;
@@ -40,7 +40,7 @@ public:
 
   bool Matches(const std::vector<TValue>& aValues) const;
 
-private:
+ private:
   TFilterExpr();
   std::unique_ptr<TFilterNode> fRoot;  // null: every record
 };

@@ -1,8 +1,8 @@
 #include "platform/table/uTableIndex.h"
 
-#include "platform/table/uTableValue.h"
-
 #include <algorithm>
+
+#include "platform/table/uTableValue.h"
 
 namespace table {
 

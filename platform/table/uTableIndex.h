@@ -2,9 +2,9 @@
 // Sort keys of a cursor's view: the fields of an index with their direction
 // and text comparison. Records with equal keys keep their order of entry.
 
-#include "platform/table/uTableStore.h"
-
 #include <vector>
+
+#include "platform/table/uTableStore.h"
 
 namespace table {
 

@@ -68,7 +68,8 @@ QVariant TTableModel::data(const QModelIndex& aIndex, int aRole) const {
     case Qt::TextAlignmentRole: {
       const TFieldType type = field->DataType();
       const bool right = IsWholeType(type) || IsRealType(type);
-      return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+      return QVariant::fromValue(
+          Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     default:
       return QVariant();
@@ -76,7 +77,8 @@ QVariant TTableModel::data(const QModelIndex& aIndex, int aRole) const {
 }
 
 QVariant TTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
-  if (aOrientation == Qt::Vertical) return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
+  if (aOrientation == Qt::Vertical)
+    return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
   const TField* field = FieldOfColumn(aSection);
   if (!field) return QVariant();
   if (aRole == Qt::DisplayRole) return field->DisplayName();

@@ -7,16 +7,16 @@
 // table's notifications: while the table's display is frozen the model
 // stays as it was and is reset once when released.
 
-#include "platform/table/uClientDataSet.h"
-
 #include <QAbstractTableModel>
+
+#include "platform/table/uClientDataSet.h"
 
 namespace table {
 
 class TTableModel : public QAbstractTableModel {
   Q_OBJECT
 
-public:
+ public:
   // Roles beyond Qt's: the field's name and the raw value.
   enum TRole { FieldNameRole = Qt::UserRole + 1, ValueRole };
 
@@ -34,11 +34,11 @@ public:
                       int aRole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& aIndex) const override;
 
-Q_SIGNALS:
+ Q_SIGNALS:
   // The table's current record moved to this row (-1: none).
   void CurrentRowChanged(int aRow);
 
-private:
+ private:
   void OnTableEvent(TDataEvent aEvent);
 
   TClientDataSet* fDataSet;

@@ -4,11 +4,11 @@
 // the index in Records. Any change raises Version so that the other cursors
 // rebuild their views before they next look.
 
-#include "platform/table/uTableTypes.h"
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/table/uTableTypes.h"
 
 namespace table {
 
@@ -28,7 +28,7 @@ struct TTableStore {
   qint64 NextId = 1;
   qint64 NextAutoInc = 1;
   quint64 Version = 1;
-  int ChangeCount = 0;        // entries of the change log since the last merge
+  int ChangeCount = 0;            // entries of the change log since the last merge
   bool ChangedSinceFile = false;  // changed since it was last loaded or saved
   std::vector<TClientDataSet*> Cursors;
 

@@ -6,21 +6,36 @@ namespace table {
 
 QString FieldTypeName(TFieldType aType) {
   switch (aType) {
-    case ftString: return "ftString";
-    case ftSmallint: return "ftSmallint";
-    case ftInteger: return "ftInteger";
-    case ftLargeint: return "ftLargeint";
-    case ftFloat: return "ftFloat";
-    case ftCurrency: return "ftCurrency";
-    case ftBCD: return "ftBCD";
-    case ftBoolean: return "ftBoolean";
-    case ftDate: return "ftDate";
-    case ftTime: return "ftTime";
-    case ftDateTime: return "ftDateTime";
-    case ftMemo: return "ftMemo";
-    case ftBlob: return "ftBlob";
-    case ftAutoInc: return "ftAutoInc";
-    case ftUnknown: break;
+    case ftString:
+      return "ftString";
+    case ftSmallint:
+      return "ftSmallint";
+    case ftInteger:
+      return "ftInteger";
+    case ftLargeint:
+      return "ftLargeint";
+    case ftFloat:
+      return "ftFloat";
+    case ftCurrency:
+      return "ftCurrency";
+    case ftBCD:
+      return "ftBCD";
+    case ftBoolean:
+      return "ftBoolean";
+    case ftDate:
+      return "ftDate";
+    case ftTime:
+      return "ftTime";
+    case ftDateTime:
+      return "ftDateTime";
+    case ftMemo:
+      return "ftMemo";
+    case ftBlob:
+      return "ftBlob";
+    case ftAutoInc:
+      return "ftAutoInc";
+    case ftUnknown:
+      break;
   }
   return "ftUnknown";
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -17,7 +16,7 @@ namespace table {
 // constraint). Loading, saving and filter parsing never raise; they report by
 // result.
 class ETableError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -41,10 +40,10 @@ enum TFieldType {
 
 // "ftString" and so on; "ftUnknown" for anything else.
 QString FieldTypeName(TFieldType aType);
-bool IsTextType(TFieldType aType);     // ftString, ftMemo
-bool IsWholeType(TFieldType aType);    // small, normal, large, auto-increment
-bool IsRealType(TFieldType aType);     // float, currency, BCD
-bool IsDateTimeType(TFieldType aType); // date, time, date-time
+bool IsTextType(TFieldType aType);      // ftString, ftMemo
+bool IsWholeType(TFieldType aType);     // small, normal, large, auto-increment
+bool IsRealType(TFieldType aType);      // float, currency, BCD
+bool IsDateTimeType(TFieldType aType);  // date, time, date-time
 
 struct TFieldDef {
   QString Name;

@@ -1,10 +1,10 @@
 #include "platform/table/uTableValue.h"
 
-#include "platform/rtl/uRtl.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "platform/rtl/uRtl.h"
 
 namespace table {
 
@@ -69,7 +69,8 @@ bool NormaliseWhole(const TFieldDef& aDef, TValue& aValue, QString& aError) {
   if (const double* d = std::get_if<double>(&aValue)) {
     // Reals become whole numbers by the runtime's rounding (halves to even).
     if (!std::isfinite(*d) || *d < -9.2e18 || *d > 9.2e18) {
-      aError = QString("'%1' is not a valid value for field '%2'").arg(rtl::FloatToStr(*d), aDef.Name);
+      aError =
+          QString("'%1' is not a valid value for field '%2'").arg(rtl::FloatToStr(*d), aDef.Name);
       return false;
     }
     aValue = static_cast<qint64>(std::nearbyint(*d));
@@ -81,7 +82,10 @@ bool NormaliseWhole(const TFieldDef& aDef, TValue& aValue, QString& aError) {
   }
   if (*i < lo || *i > hi) {
     aError = QString("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                 .arg(*i).arg(aDef.Name).arg(lo).arg(hi);
+                 .arg(*i)
+                 .arg(aDef.Name)
+                 .arg(lo)
+                 .arg(hi);
     return false;
   }
   return true;
@@ -239,33 +243,49 @@ bool ValueFromVariant(const TFieldDef& aDef, const QVariant& aVariant, TValue& a
   } else if (id == QMetaType::QString) {
     ok = ValueFromText(aDef, aVariant.toString(), value, aError);
   } else if (id == QMetaType::QByteArray) {
-    if (type == ftBlob) value = aVariant.toByteArray();
-    else ok = ValueFromText(aDef, QString::fromUtf8(aVariant.toByteArray()), value, aError);
+    if (type == ftBlob)
+      value = aVariant.toByteArray();
+    else
+      ok = ValueFromText(aDef, QString::fromUtf8(aVariant.toByteArray()), value, aError);
   } else if (id == QMetaType::Bool) {
-    if (type == ftBoolean) value = aVariant.toBool();
-    else if (IsTextType(type)) value = QString(aVariant.toBool() ? "True" : "False");
-    else ok = false;
+    if (type == ftBoolean)
+      value = aVariant.toBool();
+    else if (IsTextType(type))
+      value = QString(aVariant.toBool() ? "True" : "False");
+    else
+      ok = false;
   } else if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
-    const QDateTime dt = id == QMetaType::QDate ? aVariant.toDate().startOfDay() : aVariant.toDateTime();
-    if (IsDateTimeType(type)) value = rtl::FromQDateTime(dt);
-    else ok = false;
+    const QDateTime dt =
+        id == QMetaType::QDate ? aVariant.toDate().startOfDay() : aVariant.toDateTime();
+    if (IsDateTimeType(type))
+      value = rtl::FromQDateTime(dt);
+    else
+      ok = false;
   } else if (id == QMetaType::Double || id == QMetaType::Float) {
     const double d = aVariant.toDouble();
-    if (IsTextType(type)) value = rtl::FloatToStr(d);
-    else if (type == ftBoolean) value = d != 0;
-    else value = d;
+    if (IsTextType(type))
+      value = rtl::FloatToStr(d);
+    else if (type == ftBoolean)
+      value = d != 0;
+    else
+      value = d;
   } else if (aVariant.canConvert<qlonglong>() && id != QMetaType::QVariantList) {
     bool isNumber = false;
     const qlonglong i = aVariant.toLongLong(&isNumber);
-    if (!isNumber) ok = false;
-    else if (IsTextType(type)) value = rtl::IntToStr(i);
-    else if (type == ftBoolean) value = i != 0;
-    else value = qint64(i);
+    if (!isNumber)
+      ok = false;
+    else if (IsTextType(type))
+      value = rtl::IntToStr(i);
+    else if (type == ftBoolean)
+      value = i != 0;
+    else
+      value = qint64(i);
   } else {
     ok = false;
   }
   if (!ok) {
-    if (aError.isEmpty()) aError = QString("Field '%1' cannot hold this kind of value").arg(aDef.Name);
+    if (aError.isEmpty())
+      aError = QString("Field '%1' cannot hold this kind of value").arg(aDef.Name);
     return false;
   }
   if (!NormaliseValue(aDef, value, aError)) return false;
@@ -275,12 +295,18 @@ bool ValueFromVariant(const TFieldDef& aDef, const QVariant& aVariant, TValue& a
 
 QVariant ValueToVariant(const TValue& aValue) {
   switch (aValue.index()) {
-    case 1: return QVariant(qlonglong(std::get<qint64>(aValue)));
-    case 2: return QVariant(std::get<double>(aValue));
-    case 3: return QVariant(std::get<bool>(aValue));
-    case 4: return QVariant(std::get<QString>(aValue));
-    case 5: return QVariant(std::get<QByteArray>(aValue));
-    default: return QVariant();
+    case 1:
+      return QVariant(qlonglong(std::get<qint64>(aValue)));
+    case 2:
+      return QVariant(std::get<double>(aValue));
+    case 3:
+      return QVariant(std::get<bool>(aValue));
+    case 4:
+      return QVariant(std::get<QString>(aValue));
+    case 5:
+      return QVariant(std::get<QByteArray>(aValue));
+    default:
+      return QVariant();
   }
 }
 
@@ -293,10 +319,14 @@ QString ValueToText(TFieldType aType, const TValue& aValue, const QString& aTrue
   if (const qint64* i = std::get_if<qint64>(&aValue)) return rtl::IntToStr(*i);
   const double d = std::get<double>(aValue);
   switch (aType) {
-    case ftDate: return rtl::DateToStr(d);
-    case ftTime: return rtl::TimeToStr(d);
-    case ftDateTime: return rtl::DateTimeToStr(d);
-    default: return rtl::FloatToStr(d);
+    case ftDate:
+      return rtl::DateToStr(d);
+    case ftTime:
+      return rtl::TimeToStr(d);
+    case ftDateTime:
+      return rtl::DateTimeToStr(d);
+    default:
+      return rtl::FloatToStr(d);
   }
 }
 
@@ -316,7 +346,7 @@ int Sign(T a, T b) {
 }  // namespace
 
 static int CompareTextUnits(const QChar* a, qsizetype aSize, const QChar* b, qsizetype bSize,
-                     bool aCaseInsensitive) {
+                            bool aCaseInsensitive) {
   const qsizetype n = qMin(aSize, bSize);
   // Equal units fold equally; folding starts at the first difference, which
   // also decides between texts that differ only in case.
@@ -348,10 +378,14 @@ int CompareValues(const TValue& a, const TValue& b, bool aCaseInsensitive) {
   if (nullA || nullB) return nullA == nullB ? 0 : (nullA ? -1 : 1);
   if (a.index() == b.index()) {
     switch (a.index()) {
-      case 1: return Sign(std::get<qint64>(a), std::get<qint64>(b));
-      case 2: return Sign(std::get<double>(a), std::get<double>(b));
-      case 3: return Sign(std::get<bool>(a), std::get<bool>(b));
-      case 4: return CompareTexts(std::get<QString>(a), std::get<QString>(b), aCaseInsensitive);
+      case 1:
+        return Sign(std::get<qint64>(a), std::get<qint64>(b));
+      case 2:
+        return Sign(std::get<double>(a), std::get<double>(b));
+      case 3:
+        return Sign(std::get<bool>(a), std::get<bool>(b));
+      case 4:
+        return CompareTexts(std::get<QString>(a), std::get<QString>(b), aCaseInsensitive);
       case 5: {
         const QByteArray& x = std::get<QByteArray>(a);
         const QByteArray& y = std::get<QByteArray>(b);

@@ -3,9 +3,9 @@
 // filters and the file format. No locale: numbers and dates go through the
 // runtime layer's process-wide format settings.
 
-#include "platform/table/uTableTypes.h"
-
 #include <QVariant>
+
+#include "platform/table/uTableTypes.h"
 
 namespace table {
 

@@ -17,7 +17,7 @@ namespace {
 const double cSecond = 1.0 / 86400;
 
 class AutoTestTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
     fOldDir = QDir::currentPath();

@@ -19,7 +19,7 @@ namespace {
 
 // Real settings files on a temporary drive C:, reached through gLumo as in the program.
 class IniFileUtilsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     FreeAndNil(gLumo);

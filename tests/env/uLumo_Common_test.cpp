@@ -15,7 +15,7 @@
 namespace {
 
 class LumoTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
     sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
@@ -205,8 +205,8 @@ TEST(LumoDriveRule, Cases) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"", "C:"}, {"d", "D:"}, {"d:", "D:"}, {"D:\\RORIDUZ", "D:"},
-      {"de", "DE"}, {"1:", "C:"}, {"ä", "C:"}, {":", "C:"},
+      {"", "C:"},   {"d", "D:"},  {"d:", "D:"}, {"D:\\RORIDUZ", "D:"},
+      {"de", "DE"}, {"1:", "C:"}, {"ä", "C:"},  {":", "C:"},
   };
   for (const auto& c : cases) EXPECT_EQ(TLumo::DriveRule(c.in), c.out) << "input " << c.in;
 }
@@ -259,10 +259,11 @@ TEST_F(LumoTest, BookingYearReadWhileEmptyTakesTheCurrentYearAndWritesTheLedgerD
 }
 
 TEST_F(LumoTest, BookingYearKeepsValidLedgerDatesAndReadsLocksAndRates) {
-  WriteFile("C", "RORIDUZ/DATA1001/data.ini",
-            "[BUCHUNGSPERIODE2024]\r\nHauptbuchDateVon=01.07.2023\r\nHauptbuchDateBis=30.06.2024\r\n"
-            "MWSTPflicht=0\r\nHauptbuchMwstBasisSatz=7.7\r\n"
-            "[BUCHHALTUNG]\r\nBuchungssperre2023=1\r\n");
+  WriteFile(
+      "C", "RORIDUZ/DATA1001/data.ini",
+      "[BUCHUNGSPERIODE2024]\r\nHauptbuchDateVon=01.07.2023\r\nHauptbuchDateBis=30.06.2024\r\n"
+      "MWSTPflicht=0\r\nHauptbuchMwstBasisSatz=7.7\r\n"
+      "[BUCHHALTUNG]\r\nBuchungssperre2023=1\r\n");
   TLumo lumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   lumo.SetBuchungsJahrStr("2024");
   EXPECT_EQ(lumo.HauptbuchDateVon, rtl::EncodeDate(2023, 7, 1));
@@ -300,8 +301,9 @@ TEST_F(LumoTest, PrinterNamesFollowTheirSettingsFiles) {
   EXPECT_EQ(lumo.StandardDruckernameWindows(), "");
   lumo.SetStandardDruckernameWindows("");
   lumo.SetStandardDruckernameWindows("PDF");
-  EXPECT_EQ(profile::ReadString(lumo.LumoIniFilename(), "AUSGABE", "StandardDruckernameWindows", ""),
-            "PDF");
+  EXPECT_EQ(
+      profile::ReadString(lumo.LumoIniFilename(), "AUSGABE", "StandardDruckernameWindows", ""),
+      "PDF");
 }
 
 TEST_F(LumoTest, IdMachineIsLookedUpAgainWhileEmpty) {
@@ -420,8 +422,8 @@ TEST_F(LumoTest, WriteErrorByInitWithoutAFormWritesNothing) {
 TEST_F(LumoTest, FirstWriteErrorOfARunPrunesOldMonths) {
   rtl::SetClock([] { return rtl::EncodeDate(2025, 8, 20) + rtl::EncodeTime(9, 0, 0, 0); });
   QByteArray text;
-  for (const char* s : {"2023-04", "2023-05", "2024-01", "2025-04", "2025-05", "2025-07",
-                        "STATUS", "ERRORDAYDATE", "ERRORDAYCOUNT", "OTHER"})
+  for (const char* s : {"2023-04", "2023-05", "2024-01", "2025-04", "2025-05", "2025-07", "STATUS",
+                        "ERRORDAYDATE", "ERRORDAYCOUNT", "OTHER"})
     text += QByteArray("[") + s + "]\r\nk=v\r\n";
   WriteFile("C", "RORIDUZ/ERRORLOG.INI", text);
   TLumo lumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
@@ -451,7 +453,8 @@ TEST_F(LumoTest, UnitNameTraceOnlyOnDeveloperMachines) {
   WriteFile("C", "RORIDUZ/lumo.ini", "[Application]\r\n");
   TLumo user("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   user.LastCreatedUnitName("uA");
-  EXPECT_EQ(profile::ReadString(user.LumoIniFilename(), "Application", "LastCreatedUnitName", ""), "");
+  EXPECT_EQ(profile::ReadString(user.LumoIniFilename(), "Application", "LastCreatedUnitName", ""),
+            "");
   TLumo developer("Zahlschein", "C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   developer.LastCreatedUnitName("uB");
   EXPECT_EQ(profile::ReadString(user.LumoIniFilename(), "Application", "LastCreatedUnitName", ""),

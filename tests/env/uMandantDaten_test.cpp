@@ -8,7 +8,7 @@
 namespace {
 
 class MandantTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override { FreeAndNil(gLumo); }
   void Write(const QString& aRelative, const QByteArray& aText) {

@@ -16,7 +16,7 @@ namespace {
 
 // The registries work on the globals, as the main block creates them.
 class RegistryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     FreeAndNil(gInitAllVcl);

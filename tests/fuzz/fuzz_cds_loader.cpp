@@ -1,10 +1,9 @@
 // Arbitrary bytes as a ".CDS" file: loading refuses or takes the whole file,
 // never crashes; what it takes saves and loads back unchanged. Each input is
 // also tried with a fitting checksum, so the fuzzer gets past it into the body.
+#include <QtEndian>
 #include <cstdint>
 #include <cstdlib>
-
-#include <QtEndian>
 
 #include "platform/table/uCdsFormat.h"
 #include "platform/table/uTable.h"

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a report template: loading refuses them or gives a layout;
 // a layout saves and loads back to the same bytes, prepares, and renders to a PDF
 // without a crash. A refused template leaves the loaded one as it was.
-#include <QGuiApplication>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 

@@ -20,8 +20,14 @@ TTempDrives::TTempDrives(const QStringList& aLetters) {
 }
 
 TTempDrives::~TTempDrives() {
-  if (fHadDrives) qputenv("LUMO_DRIVES", fOldDrives); else qunsetenv("LUMO_DRIVES");
-  if (fHadExe) qputenv("LUMO_EXE", fOldExe); else qunsetenv("LUMO_EXE");
+  if (fHadDrives)
+    qputenv("LUMO_DRIVES", fOldDrives);
+  else
+    qunsetenv("LUMO_DRIVES");
+  if (fHadExe)
+    qputenv("LUMO_EXE", fOldExe);
+  else
+    qunsetenv("LUMO_EXE");
 }
 
 QString TTempDrives::Root(const QString& aLetter) const {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 class TTempDrives {
-public:
+ public:
   // aLetters such as {"C", "D"}; each gets an existing empty root directory.
   explicit TTempDrives(const QStringList& aLetters = {"C"});
   ~TTempDrives();
@@ -24,7 +24,7 @@ public:
   // A directory outside every drive, for things like lock files.
   QString Scratch() const;
 
-private:
+ private:
   QTemporaryDir fDir;
   QByteArray fOldDrives;
   bool fHadDrives = false;

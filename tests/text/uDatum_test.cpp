@@ -10,7 +10,7 @@ namespace {
 
 // Today is 15.06.2025, 10:30, for every test of this file.
 class TDatumTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetToday(2025, 6, 15); }
   void TearDown() override { rtl::SetClock({}); }
 

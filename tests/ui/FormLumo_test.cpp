@@ -1,3 +1,5 @@
+#include "ui/FormLumo.h"
+
 #include <gtest/gtest.h>
 
 #include "env/uLumo_Common.h"
@@ -6,7 +8,6 @@
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclDb.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/FormLumo.h"
 
 using namespace vcl;
 
@@ -20,7 +21,7 @@ QFont Points(const QString& aName, int aPoints) {
 
 // A small window with one component of each kind the look adjustment knows.
 class TTestForm : public TFormLumoGUI {
-public:
+ public:
   explicit TTestForm(const QString& aSmallFont, const QString& aDesignFont = "Arial Narrow") {
     if (gLumo) gLumo->SetSchriftnameSmall(aSmallFont);
     SetName("fmTest");
@@ -77,7 +78,7 @@ public:
 };
 
 class FormLumoTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     Screen()->SetCursor(crDefault);

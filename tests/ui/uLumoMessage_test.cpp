@@ -22,7 +22,7 @@ namespace {
 constexpr int cSafetyMs = 5000;
 
 class MessageTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Start(); }
   void TearDown() override {
     delete fDlg;
@@ -134,8 +134,8 @@ TEST_F(MessageTest, AutomaticDelayIsClampedAndClosesWithTheFocusResult) {
     int interval;
     int result;
   } cases[] = {
-      {12, 9, 5000, mrOk},       {12, 10, 10, mrOk},        {12, 30000, 30000, mrOk},
-      {12, 30001, 5000, mrOk},   {12, -1, 5000, mrOk},      {15, 10000, 10000, mrOk},
+      {12, 9, 5000, mrOk},      {12, 10, 10, mrOk},   {12, 30000, 30000, mrOk},
+      {12, 30001, 5000, mrOk},  {12, -1, 5000, mrOk}, {15, 10000, 10000, mrOk},
       {17, 20000, 20000, mrNo},
   };
   for (const Case& c : cases) {
@@ -200,14 +200,22 @@ TEST_F(MessageTest, ButtonSetsAreLaidOutFromTheRightWithTheirFocus) {
     Run(
         [&] {
           switch (c.code) {
-            case 1: return fDlg->ShowOK("x");
-            case 10: return fDlg->ShowNoOK("x");
-            case 11: return fDlg->ShowOKNo("x");
-            case 14: return fDlg->ShowAbortNoOK("x");
-            case 16: return fDlg->ShowAbortOverOK("x");
-            case 12: return fDlg->ShowMiliSec(50, "x");
-            case 15: return fDlg->ShowMiliSecNoOK(50, "x");
-            default: return fDlg->ShowMiliSecOkNO(50, "x");
+            case 1:
+              return fDlg->ShowOK("x");
+            case 10:
+              return fDlg->ShowNoOK("x");
+            case 11:
+              return fDlg->ShowOKNo("x");
+            case 14:
+              return fDlg->ShowAbortNoOK("x");
+            case 16:
+              return fDlg->ShowAbortOverOK("x");
+            case 12:
+              return fDlg->ShowMiliSec(50, "x");
+            case 15:
+              return fDlg->ShowMiliSecNoOK(50, "x");
+            default:
+              return fDlg->ShowMiliSecOkNO(50, "x");
           }
         },
         [&] {
@@ -366,12 +374,12 @@ TEST_F(MessageTest, LooksLimeWithAWhiteBoxAndButtonsAtTheRight) {
       });
   ASSERT_EQ(shot.size() / shot.devicePixelRatio(), QSize(552, 210));
   const QColor lime(0, 255, 0);
-  EXPECT_EQ(shot.pixelColor(2, 158), lime);    // between box and buttons
-  EXPECT_EQ(shot.pixelColor(60, 200), lime);   // below the automatic label's place
+  EXPECT_EQ(shot.pixelColor(2, 158), lime);                 // between box and buttons
+  EXPECT_EQ(shot.pixelColor(60, 200), lime);                // below the automatic label's place
   EXPECT_EQ(shot.pixelColor(300, 140), QColor(Qt::white));  // inside the text box
-  EXPECT_NE(shot.pixelColor(497, 182), lime);  // the OK button
-  EXPECT_NE(shot.pixelColor(297, 182), lime);  // Abbruch
-  EXPECT_EQ(shot.pixelColor(150, 165), lime);  // no button left of R - 3W
+  EXPECT_NE(shot.pixelColor(497, 182), lime);               // the OK button
+  EXPECT_NE(shot.pixelColor(297, 182), lime);               // Abbruch
+  EXPECT_EQ(shot.pixelColor(150, 165), lime);               // no button left of R - 3W
   if (const QByteArray path = qgetenv("LUMO_SCREENSHOT"); !path.isEmpty()) {
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(path)));
   }
@@ -448,7 +456,7 @@ TEST_F(MessageTest, DebugFlagsPrefixTheText) {
 // --- read marks ---------------------------------------------------------------------------------
 
 class ReadMarkTest : public MessageTest {
-protected:
+ protected:
   void MakeDataIni() {
     ASSERT_TRUE(fs::ForceDirectories(gLumo->DirDataMitDbNr()));
     ASSERT_TRUE(profile::WriteString(gLumo->DataIniFilename(), "GENERAL", "X", "1"));

@@ -21,7 +21,7 @@ class TRecorder : public sys::TSoundOut {
 const QString cIni = "C:\\RORIDUZ\\lumo.ini";
 
 class ToeneTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     sys::SetSoundOut(&fRecorder);
     ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
@@ -50,11 +50,14 @@ protected:
   TRecorder fRecorder;
 };
 
-const QList<TTone> cCommon = {{false, 300, 50, 0},   {false, 300, 50, 0},  {false, 1000, 40, 0},
-                              {false, 1500, 40, 100}, {false, 2000, 60, 0}};
+const QList<TTone> cCommon = {{false, 300, 50, 0},
+                              {false, 300, 50, 0},
+                              {false, 1000, 40, 0},
+                              {false, 1500, 40, 100},
+                              {false, 2000, 60, 0}};
 const QList<TTone> cSupervisor = {{false, 60, 80, 100}, {false, 60, 150, 0}};
-const QList<TTone> cDeveloper = {{true, 0, 0, 0}, {false, 500, 30, 100}, {true, 0, 0, 0},
-                                 {false, 100, 100, 0}};
+const QList<TTone> cDeveloper = {
+    {true, 0, 0, 0}, {false, 500, 30, 100}, {true, 0, 0, 0}, {false, 100, 100, 0}};
 
 TEST_F(ToeneTest, SignalsBySettingsAndMachine) {
   struct Case {

@@ -34,17 +34,20 @@ bool WithFileSizeLimit(rlim_t aBytes, const std::function<bool()>& aStep) {
 }
 
 class FsFiles : public ::testing::Test {
-protected:
+ protected:
   // Native path below the root of C:.
   QString N(const QString& aRelative) const { return fDrives.Native("C", aRelative); }
-  void Write(const QString& aRelative, const QByteArray& aData) const { TTempDrives::WriteNative(N(aRelative), aData); }
+  void Write(const QString& aRelative, const QByteArray& aData) const {
+    TTempDrives::WriteNative(N(aRelative), aData);
+  }
   QByteArray Read(const QString& aRelative) const { return TTempDrives::ReadNative(N(aRelative)); }
   bool Exists(const QString& aRelative) const { return QFileInfo::exists(N(aRelative)); }
   void MakeDir(const QString& aRelative) const { QDir().mkpath(N(aRelative)); }
   // Every entry name in a native directory, temporary files included.
   QStringList Entries(const QString& aRelative) const {
-    return QDir(N(aRelative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name | QDir::IgnoreCase);
+    return QDir(N(aRelative))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name | QDir::IgnoreCase);
   }
   mode_t Mode(const QString& aRelative) const {
     struct stat st;
@@ -232,9 +235,9 @@ TEST_F(FsFiles, CopyFileKeepsRightsAndTimeAndHonoursFailIfExists) {
   };
   const TCase refused[] = {
       {"C:\\RORIDUZ\\missing.fr3", "C:\\Out\\x.fr3"},
-      {"C:\\RORIDUZ", "C:\\Out\\x.fr3"},                // source is a directory
+      {"C:\\RORIDUZ", "C:\\Out\\x.fr3"},                   // source is a directory
       {"C:\\RORIDUZ\\Vorlage.fr3", "C:\\Nowhere\\x.fr3"},  // target directory missing
-      {"C:\\RORIDUZ\\Vorlage.fr3", "C:\\Out"},           // target is a directory
+      {"C:\\RORIDUZ\\Vorlage.fr3", "C:\\Out"},             // target is a directory
   };
   for (const TCase& c : refused) {
     SCOPED_TRACE(std::string(c.From) + " -> " + c.To);
@@ -299,8 +302,8 @@ TEST_F(FsFiles, QueriesTellFilesFromDirectories) {
 // --- listing -------------------------------------------------------------------------
 
 TEST_F(FsFiles, ListFilesAndDirsMatchMasksAndSortWithoutCase) {
-  for (const char* name : {"lumo.ini", "Lumo.INI.bak", "data.ini", "README", "Errorlog1.cds", "ErrorLog22.CDS",
-                           ".hidden", "b", "A"}) {
+  for (const char* name : {"lumo.ini", "Lumo.INI.bak", "data.ini", "README", "Errorlog1.cds",
+                           "ErrorLog22.CDS", ".hidden", "b", "A"}) {
     Write(QString("D/") + name, "x");
   }
   MakeDir("D/SubDir.ini");
@@ -312,8 +315,8 @@ TEST_F(FsFiles, ListFilesAndDirsMatchMasksAndSortWithoutCase) {
     const char* Mask;
     QStringList Files;
   };
-  const QStringList all{".hidden", "A", "b", "data.ini", "Errorlog1.cds", "ErrorLog22.CDS",
-                        "linked.ini", "lumo.ini", "Lumo.INI.bak", "README"};
+  const QStringList all{".hidden",        "A",          "b",        "data.ini",     "Errorlog1.cds",
+                        "ErrorLog22.CDS", "linked.ini", "lumo.ini", "Lumo.INI.bak", "README"};
   const TCase cases[] = {
       {"*", all},
       {"*.*", all},
@@ -384,12 +387,9 @@ TEST_F(FsFiles, AttributesFollowModeNameAndKind) {
     int Attr;
   };
   const TCase cases[] = {
-      {"C:\\Plain.txt", fs::faArchive},
-      {"C:\\.HIDDEN", fs::faArchive | fs::faHidden},
-      {"C:\\dir", fs::faDirectory},
-      {"C:\\.hiddendir", fs::faDirectory | fs::faHidden},
-      {"C:\\", fs::faDirectory},
-      {"C:\\missing", -1},
+      {"C:\\Plain.txt", fs::faArchive}, {"C:\\.HIDDEN", fs::faArchive | fs::faHidden},
+      {"C:\\dir", fs::faDirectory},     {"C:\\.hiddendir", fs::faDirectory | fs::faHidden},
+      {"C:\\", fs::faDirectory},        {"C:\\missing", -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -462,8 +462,10 @@ TEST_F(FsFiles, WriteFileAtomicLeavesTheOldContentWhenItCannotWrite) {
   EXPECT_FALSE(WithFileSizeLimit(1024, [] {
     return fs::WriteFileAtomic("C:\\RORIDUZ\\lumo.ini", QByteArray(qsizetype{64} * 1024, 'n'));
   }));
-  EXPECT_FALSE(WithFileSizeLimit(1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\lumo.ini", false); }));
-  EXPECT_FALSE(WithFileSizeLimit(1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\new.bin", true); }));
+  EXPECT_FALSE(WithFileSizeLimit(
+      1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\lumo.ini", false); }));
+  EXPECT_FALSE(WithFileSizeLimit(
+      1024, [] { return fs::CopyFile("C:\\big.bin", "C:\\RORIDUZ\\new.bin", true); }));
 
   EXPECT_EQ(Read("RORIDUZ/lumo.ini"), "old");
   EXPECT_EQ(Read("RORIDUZ/locked.ini"), "locked");

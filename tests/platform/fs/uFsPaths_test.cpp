@@ -58,7 +58,10 @@ TEST(FsDriveMap, WithoutVariableCIsUnderXdgDataHomeAndCreated) {
   const QString expected = dataHome.path() + "/lumo/C";
   for (const char* value : {"<unset>", "", "   "}) {
     SCOPED_TRACE(value);
-    if (QByteArray(value) == "<unset>") qunsetenv("LUMO_DRIVES"); else qputenv("LUMO_DRIVES", value);
+    if (QByteArray(value) == "<unset>")
+      qunsetenv("LUMO_DRIVES");
+    else
+      qputenv("LUMO_DRIVES", value);
     QDir(expected).removeRecursively();
     EXPECT_EQ(MapText(fs::DriveMap()), "C:=" + expected);
     EXPECT_TRUE(QDir(expected).exists());
@@ -77,17 +80,19 @@ TEST(FsDriveMap, WithoutVariableCIsUnderXdgDataHomeAndCreated) {
 
 TEST(FsDriveMap, DriveExistsNeedsMappingAndRoot) {
   TTempDrives drives({"C", "D"});
-  qputenv("LUMO_DRIVES", ("D=" + drives.Root("D") + ";C=" + drives.Root("C") + ";E=" + drives.Scratch() + "/missing").toUtf8());
+  qputenv("LUMO_DRIVES", ("D=" + drives.Root("D") + ";C=" + drives.Root("C") +
+                          ";E=" + drives.Scratch() + "/missing")
+                             .toUtf8());
   EXPECT_EQ(fs::Drives(), (QStringList{"C:", "D:"}));
   struct TCase {
     const char* Drive;
     bool Exists;
   };
   const TCase cases[] = {
-      {"C", true},  {"c:", true},   {"D:", true}, {"d:\\RORIDUZ\\x", true},
+      {"C", true},   {"c:", true},  {"D:", true},  {"d:\\RORIDUZ\\x", true},
       {"E:", false},  // mapped, root missing
       {"F:", false},  // not mapped
-      {"", false},    {"CD", false}, {"1:", false}, {":", false},
+      {"", false},   {"CD", false}, {"1:", false}, {":", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Drive);
@@ -98,7 +103,7 @@ TEST(FsDriveMap, DriveExistsNeedsMappingAndRoot) {
 // --- suite path -> native path -----------------------------------------------------
 
 class FsResolve : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     QDir root(fDrives.Root("C"));
     root.mkpath("RORIDUZ/Data1001");
@@ -286,12 +291,9 @@ TEST(FsPathText, ChangesExtensionsAndTrailingDelimiters) {
     const char* Excluded;
   };
   const TDelim delims[] = {
-      {"C:\\A", "C:\\A\\", "C:\\A"},
-      {"C:\\A\\", "C:\\A\\", "C:\\A"},
-      {"C:/A/", "C:/A/", "C:/A"},
-      {"C:\\A\\\\", "C:\\A\\\\", "C:\\A\\"},  // only one goes
-      {"C:\\", "C:\\", "C:"},
-      {"", "\\", ""},
+      {"C:\\A", "C:\\A\\", "C:\\A"}, {"C:\\A\\", "C:\\A\\", "C:\\A"},
+      {"C:/A/", "C:/A/", "C:/A"},    {"C:\\A\\\\", "C:\\A\\\\", "C:\\A\\"},  // only one goes
+      {"C:\\", "C:\\", "C:"},        {"", "\\", ""},
   };
   for (const TDelim& c : delims) {
     SCOPED_TRACE(c.Path);

@@ -33,7 +33,8 @@ TEST(ProfileText, AnyBytesRoundTripUnchanged) {
       {"NUL bytes", QByteArray("[a]\0\r\nx=\0y\0", 12)},
       {"valid UTF-8", QByteArray("[a]\nx=\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E\n")},
       {"UTF-8 mark only", QByteArray("\xEF\xBB\xBF")},
-      {"UTF-8 mark, broken sequences", QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xE4\xED\xA0\x80\xF4\x90\x80\x80\xC0\xAF\xE2\x82")},
+      {"UTF-8 mark, broken sequences",
+       QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xE4\xED\xA0\x80\xF4\x90\x80\x80\xC0\xAF\xE2\x82")},
       {"overlong form", QByteArray("x=\xC0\xAF")},
       {"UTF-16 LE", QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0", 12)},
       {"UTF-16 LE odd length", QByteArray("\xFF\xFE[\0a\0]", 7)},
@@ -54,12 +55,14 @@ TEST(ProfileText, EncodingDetection) {
     QString fValue;
   };
   const TCase cases[] = {
-      {"UTF-16 LE", QByteArray("\xFF\xFE[\0a\0]\0\n\0x\0=\0\xE4\0\xAC\x20", 18), TEncoding::Utf16Le, true,
+      {"UTF-16 LE", QByteArray("\xFF\xFE[\0a\0]\0\n\0x\0=\0\xE4\0\xAC\x20", 18), TEncoding::Utf16Le,
+       true, QString::fromUtf8("ä€")},
+      {"UTF-16 BE", QByteArray("\xFE\xFF\0[\0a\0]\0\n\0x\0=\0\xE4\x20\xAC", 18), TEncoding::Utf16Be,
+       true, QString::fromUtf8("ä€")},
+      {"UTF-8 mark", QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xA4"), TEncoding::Utf8, true,
+       QString::fromUtf8("ä")},
+      {"valid UTF-8", QByteArray("[a]\nx=\xC3\xA4\xE2\x82\xAC"), TEncoding::Utf8, false,
        QString::fromUtf8("ä€")},
-      {"UTF-16 BE", QByteArray("\xFE\xFF\0[\0a\0]\0\n\0x\0=\0\xE4\x20\xAC", 18), TEncoding::Utf16Be, true,
-       QString::fromUtf8("ä€")},
-      {"UTF-8 mark", QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xA4"), TEncoding::Utf8, true, QString::fromUtf8("ä")},
-      {"valid UTF-8", QByteArray("[a]\nx=\xC3\xA4\xE2\x82\xAC"), TEncoding::Utf8, false, QString::fromUtf8("ä€")},
       {"1252", QByteArray("[a]\nx=\x80\xE4\x9F"), TEncoding::Ansi, false, QString::fromUtf8("€äŸ")},
       {"1252 undefined bytes", QByteArray("[a]\nx=\x81\x8D\x8F\x90\x9D"), TEncoding::Ansi, false,
        QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")},
@@ -80,8 +83,8 @@ TEST(ProfileText, EncodingDetection) {
 
 // The full 0x80..0x9F row, read and written back byte for byte.
 TEST(ProfileText, Windows1252HighRow) {
-  const QString expected = QString::fromUtf8(
-      "€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
+  const QString expected =
+      QString::fromUtf8("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
   QByteArray row;
   for (int b = 0x80; b <= 0x9F; ++b) row.append(static_cast<char>(b));
   const TDocument doc = Decode("[a]\nx=" + row);
@@ -106,7 +109,8 @@ TEST(ProfileText, AnsiFileWrittenAsUtf8OnlyWhenNeeded) {
   const TCase cases[] = {
       {"fits 1252", QString::fromUtf8("ä€"), QByteArray("[a]\r\nx=\xE4\x80\r\n")},
       {"outside 1252", QString::fromUtf8("äΩ"), QByteArray("[a]\r\nx=\xC3\xA4\xCE\xA9\r\n")},
-      {"1252 bytes that look like UTF-8", QString::fromUtf8("Ã¤"), QByteArray("[a]\r\nx=\xC3\x83\xC2\xA4\r\n")},
+      {"1252 bytes that look like UTF-8", QString::fromUtf8("Ã¤"),
+       QByteArray("[a]\r\nx=\xC3\x83\xC2\xA4\r\n")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
@@ -143,16 +147,25 @@ TEST(ProfileText, CleanValue) {
     const char* fClean;
   };
   const TCase cases[] = {
-      {" \t value \t ", "value"},      {"\"a b\"", "a b"},        {"' a '", " a "},
-      {" \"x\" ", "x"},                {"\"\"x\"\"", "\"x\""},    {"\"x'", "\"x'"},
-      {"\"x", "\"x"},                  {"x\"", "x\""},            {"\"", "\""},
-      {"\"\"", ""},                    {"a=b", "a=b"},            {"", ""},
+      {" \t value \t ", "value"},
+      {"\"a b\"", "a b"},
+      {"' a '", " a "},
+      {" \"x\" ", "x"},
+      {"\"\"x\"\"", "\"x\""},
+      {"\"x'", "\"x'"},
+      {"\"x", "\"x"},
+      {"x\"", "x\""},
+      {"\"", "\""},
+      {"\"\"", ""},
+      {"a=b", "a=b"},
+      {"", ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fRaw);
     EXPECT_EQ(profile::CleanValue(c.fRaw), QString(c.fClean));
   }
-  EXPECT_EQ(profile::CleanValue(" \"" + QString(3000, 'v') + "\" ").size(), profile::MaxValueLength);
+  EXPECT_EQ(profile::CleanValue(" \"" + QString(3000, 'v') + "\" ").size(),
+            profile::MaxValueLength);
 }
 
 }  // namespace

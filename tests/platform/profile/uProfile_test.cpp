@@ -25,10 +25,14 @@ namespace {
 const QString kIni = "C:\\RORIDUZ\\test.ini";
 
 class ProfileTest : public ::testing::Test {
-protected:
+ protected:
   ProfileTest() { QDir().mkpath(Native()); }
-  QString Native(const QString& aRelative = "RORIDUZ") const { return fDrives.Native("C", aRelative); }
-  void Put(const QByteArray& aData) const { TTempDrives::WriteNative(Native("RORIDUZ/test.ini"), aData); }
+  QString Native(const QString& aRelative = "RORIDUZ") const {
+    return fDrives.Native("C", aRelative);
+  }
+  void Put(const QByteArray& aData) const {
+    TTempDrives::WriteNative(Native("RORIDUZ/test.ini"), aData);
+  }
   QByteArray Get() const { return TTempDrives::ReadNative(Native("RORIDUZ/test.ini")); }
   bool Exists() const { return QFileInfo::exists(Native("RORIDUZ/test.ini")); }
 
@@ -47,7 +51,8 @@ TEST_F(ProfileTest, ReadRules) {
   };
   const TCase cases[] = {
       {"section and key ignore case", "[Ausgabe]\r\nDruckNr=7\r\n", "AUSGABE", "drucknr", "7"},
-      {"upper-case header, lower-case name", "[AUSGABE]\r\nDRUCKNR=7\r\n", "ausgabe", "DruckNr", "7"},
+      {"upper-case header, lower-case name", "[AUSGABE]\r\nDRUCKNR=7\r\n", "ausgabe", "DruckNr",
+       "7"},
       {"first section wins", "[a]\r\nx=1\r\n[A]\r\nx=2\r\ny=3\r\n", "a", "x", "1"},
       {"later duplicate section not seen", "[a]\r\nx=1\r\n[A]\r\ny=3\r\n", "a", "y", "<default>"},
       {"first key wins", "[a]\r\nX=1\r\nx=2\r\n", "a", "x", "1"},
@@ -73,7 +78,8 @@ TEST_F(ProfileTest, ReadRules) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
     Put(c.fFile);
-    EXPECT_EQ(profile::ReadString(kIni, QString::fromUtf8(c.fSection), QString::fromUtf8(c.fKey), "<default>"),
+    EXPECT_EQ(profile::ReadString(kIni, QString::fromUtf8(c.fSection), QString::fromUtf8(c.fKey),
+                                  "<default>"),
               QString(c.fExpected));
     // Read once for many keys: the same answer.
     const profile::TReadOnce once(kIni);
@@ -119,7 +125,8 @@ TEST_F(ProfileTest, LongValueIsCut) {
 }
 
 TEST_F(ProfileTest, ListsAndExistence) {
-  Put("x=0\r\n[Erste]\r\nA=1\r\n;B=2\r\nnoise\r\n=3\r\na=4\r\nC = 5\r\n[]\r\n[zweite]\r\n[ERSTE]\r\nD=6\r\n");
+  Put("x=0\r\n[Erste]\r\nA=1\r\n;B=2\r\nnoise\r\n=3\r\na=4\r\nC = "
+      "5\r\n[]\r\n[zweite]\r\n[ERSTE]\r\nD=6\r\n");
   EXPECT_EQ(profile::Sections(kIni), QStringList({"Erste", "zweite"}));
   EXPECT_EQ(profile::Keys(kIni, "erste"), QStringList({"A", "C"}));
   EXPECT_TRUE(profile::Keys(kIni, "zweite").isEmpty());
@@ -150,18 +157,23 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItMust) {
       {"replace first key of first section", "[a]\r\nx=1\r\nx=2\r\n[a]\r\nx=3\r\n", "a", "x", "9",
        "[a]\r\nx=9\r\nx=2\r\n[a]\r\nx=3\r\n"},
       {"replace with empty value", "[a]\r\nx = 1\r\n", "a", "x", "", "[a]\r\nx =\r\n"},
-      {"same value leaves the bytes as they are", "[a]\r\nx = 1\r\n", "a", "x", "1", "[a]\r\nx = 1\r\n"},
+      {"same value leaves the bytes as they are", "[a]\r\nx = 1\r\n", "a", "x", "1",
+       "[a]\r\nx = 1\r\n"},
       {"new key after last key, before blank lines and comments",
        "[a]\r\nx=1\r\nnoise\r\n\r\n; about b\r\n[b]\r\ny=2\r\n", "A", "z", "3",
        "[a]\r\nx=1\r\nz=3\r\nnoise\r\n\r\n; about b\r\n[b]\r\ny=2\r\n"},
       {"new key in section without keys", "[a]\r\n; note\r\n[b]\r\n", "a", "x", "1",
        "[a]\r\nx=1\r\n; note\r\n[b]\r\n"},
-      {"new key in first of two sections", "[a]\r\n[A]\r\nx=1\r\n", "a", "x", "2", "[a]\r\nx=2\r\n[A]\r\nx=1\r\n"},
-      {"new key at end without final line end", "[a]\r\nx=1", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
-      {"new section at the end", "[a]\r\nx=1\r\n\r\n", "b", "y", "2", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+      {"new key in first of two sections", "[a]\r\n[A]\r\nx=1\r\n", "a", "x", "2",
+       "[a]\r\nx=2\r\n[A]\r\nx=1\r\n"},
+      {"new key at end without final line end", "[a]\r\nx=1", "a", "y", "2",
+       "[a]\r\nx=1\r\ny=2\r\n"},
+      {"new section at the end", "[a]\r\nx=1\r\n\r\n", "b", "y", "2",
+       "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
       {"LF file stays LF", "[a]\nx=1", "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n"},
       {"CR file stays CR", "[a]\rx=1\r", "a", "y", "2", "[a]\rx=1\ry=2\r"},
-      {"names written trimmed, value as given", "", " S ", "\tk ", " \"v\" ", "[S]\r\nk= \"v\" \r\n"},
+      {"names written trimmed, value as given", "", " S ", "\tk ", " \"v\" ",
+       "[S]\r\nk= \"v\" \r\n"},
       {"NUL is an ordinary character", QByteArray("[a]\r\nn=\0\r\n", 10), "a", "x", "1",
        QByteArray("[a]\r\nn=\0\r\nx=1\r\n", 15)},
   };
@@ -206,10 +218,10 @@ TEST_F(ProfileTest, InvalidNamesAndValuesAreRefused) {
     const char* fValue;
   };
   const TCase cases[] = {
-      {"", "x", "1"},        {"  ", "x", "1"},     {"a]", "x", "1"},       {"[a", "x", "1"},
-      {"a\r\nb", "x", "1"},  {"a", "", "1"},       {"a", " \t", "1"},      {"a", "=x", "1"},
-      {"a", "x=y", "1"},     {"a", "[x]", "1"},    {"a", "x]", "1"},       {"a", ";x", "1"},
-      {"a", "x\ny", "1"},    {"a", "x", "1\r\n[b]"}, {"a", "x", "1\r"},    {"a", "x", "\n"},
+      {"", "x", "1"},       {"  ", "x", "1"},       {"a]", "x", "1"},  {"[a", "x", "1"},
+      {"a\r\nb", "x", "1"}, {"a", "", "1"},         {"a", " \t", "1"}, {"a", "=x", "1"},
+      {"a", "x=y", "1"},    {"a", "[x]", "1"},      {"a", "x]", "1"},  {"a", ";x", "1"},
+      {"a", "x\ny", "1"},   {"a", "x", "1\r\n[b]"}, {"a", "x", "1\r"}, {"a", "x", "\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.fSection) + " / " + c.fKey + " / " + c.fValue);
@@ -259,10 +271,12 @@ TEST_F(ProfileTest, Erase) {
     QByteArray fAfter;
   };
   const TCase cases[] = {
-      {"first key only", false, "A", "x", "; top\r\n[a]\r\nX=2\r\n[B]\r\ny=1\r\n; b's\r\n\r\n[c]\r\nz=1\r\n[b]\r\nw=1\r\n"},
+      {"first key only", false, "A", "x",
+       "; top\r\n[a]\r\nX=2\r\n[B]\r\ny=1\r\n; b's\r\n\r\n[c]\r\nz=1\r\n[b]\r\nw=1\r\n"},
       {"missing key", false, "a", "q", before},
       {"key only in a later duplicate section", false, "b", "w", before},
-      {"every section of the name with all its lines", true, "b", "", "; top\r\n[a]\r\nx=1\r\nX=2\r\n[c]\r\nz=1\r\n"},
+      {"every section of the name with all its lines", true, "b", "",
+       "; top\r\n[a]\r\nx=1\r\nX=2\r\n[c]\r\nz=1\r\n"},
       {"missing section", true, "d", "", before},
   };
   for (const TCase& c : cases) {
@@ -294,7 +308,9 @@ TEST_F(ProfileTest, Utf16FileKeepsEncodingAndOtherLines) {
 }
 
 TEST_F(ProfileTest, Windows1252FileKeepsEncodingAndOtherLines) {
-  const QByteArray head = "; Gr\xFC\xDF" "e\r\n[Kunde]\r\nName=\xE4\xF6\xFC\xE9\x80\r\n";
+  const QByteArray head =
+      "; Gr\xFC\xDF"
+      "e\r\n[Kunde]\r\nName=\xE4\xF6\xFC\xE9\x80\r\n";
   const QByteArray tail = "Ort=Z\xFCrich\r\n";
   Put(head + "Betrag=1\r\n" + tail);
   EXPECT_EQ(profile::ReadString(kIni, "Kunde", "Name", ""), QString::fromUtf8("äöüé€"));
@@ -303,7 +319,8 @@ TEST_F(ProfileTest, Windows1252FileKeepsEncodingAndOtherLines) {
 }
 
 TEST_F(ProfileTest, Windows1252FileBecomesUtf8WhenATextNoLongerFits) {
-  Put("; Gr\xFC\xDF" "e\r\n[Kunde]\r\nName=\xE4\xF6\xFC\xE9\x80\r\n");
+  Put("; Gr\xFC\xDF"
+      "e\r\n[Kunde]\r\nName=\xE4\xF6\xFC\xE9\x80\r\n");
   ASSERT_TRUE(profile::WriteString(kIni, "Kunde", "Ort", QString::fromUtf8("Łódź")));
   const QByteArray after = Get();
   EXPECT_EQ(after, QString::fromUtf8("; Grüße\r\n[Kunde]\r\nName=äöüé€\r\nOrt=Łódź\r\n").toUtf8());
@@ -394,8 +411,10 @@ const bool kIsWriter = [] {
 
 TEST_F(ProfileTest, KilledWriterLeavesOldOrNewFile) {
   // Enough text around the value that a torn file would show.
-  QByteArray initial = "; Kopf\r\n[Anfang]\r\nA=1\r\n[Daten]\r\nWert=" + WriterValue(1).toLatin1() + "\r\n";
-  for (int i = 0; i < 2000; ++i) initial += "Fuell" + QByteArray::number(i) + "=" + QByteArray(20, 'f') + "\r\n";
+  QByteArray initial =
+      "; Kopf\r\n[Anfang]\r\nA=1\r\n[Daten]\r\nWert=" + WriterValue(1).toLatin1() + "\r\n";
+  for (int i = 0; i < 2000; ++i)
+    initial += "Fuell" + QByteArray::number(i) + "=" + QByteArray(20, 'f') + "\r\n";
   initial += "[Ende]\r\nZ=26\r\n";
   Put(initial);
 
@@ -425,7 +444,8 @@ TEST_F(ProfileTest, KilledWriterLeavesOldOrNewFile) {
     EXPECT_EQ(profile::Keys(kIni, "Daten").size(), 2001);
     EXPECT_EQ(profile::ReadString(kIni, "Daten", "Fuell1999", ""), QString(20, 'f'));
     const QString value = profile::ReadString(kIni, "Daten", "Wert", "");
-    EXPECT_TRUE(IsWriterValue(value)) << value.left(40).toStdString() << "... (" << value.size() << ")";
+    EXPECT_TRUE(IsWriterValue(value))
+        << value.left(40).toStdString() << "... (" << value.size() << ")";
   }
 }
 

@@ -1,7 +1,7 @@
 // Clones: second cursors on the same records.
-#include "tests/platform/table/uTableFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -9,7 +9,7 @@ using namespace tabletest;
 namespace {
 
 class TableClone : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     source.AddFieldDef("Name", ftString, 20);
     source.AddFieldDef("Nr", ftInteger);

@@ -1,10 +1,10 @@
 // Fields: kinds, sizes, null values, conversions, names and display.
-#include "tests/platform/table/uTableFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -12,7 +12,7 @@ using namespace tabletest;
 namespace {
 
 class TableField : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::ResetFormatSettings();
     fTable.AddFieldDef("Text", ftString, 5);

@@ -1,22 +1,21 @@
 // ".CDS" files: round trips of every field kind and refusal of bad files.
-#include "tests/platform/table/uTableFixture.h"
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+#include <limits>
 
 #include "platform/fs/uFs.h"
 #include "platform/table/uCdsFormat.h"
+#include "tests/platform/table/uTableFixture.h"
 #include "tests/support/uTempDrives.h"
-
-#include <QtEndian>
-#include <gtest/gtest.h>
-
-#include <limits>
 
 using namespace table;
 using namespace tabletest;
 
 namespace {
 
-const QStringList cAllFields = {"Text", "Small", "Whole", "Large", "Real", "Money", "Bcd", "Flag",
-                                "Day", "Clock", "Stamp", "Note", "Data", "Id"};
+const QStringList cAllFields = {"Text", "Small", "Whole", "Large", "Real", "Money", "Bcd",
+                                "Flag", "Day",   "Clock", "Stamp", "Note", "Data",  "Id"};
 
 void DefineAllKinds(TClientDataSet& t) {
   t.AddFieldDef("Text", ftString, 45);
@@ -50,7 +49,8 @@ void FillAllKinds(TClientDataSet& t) {
   t.FieldByName("Flag")->SetAsBoolean(false);
   t.FieldByName("Day")->SetAsDateTime(rtl::EncodeDate(1, 1, 1));
   t.FieldByName("Clock")->SetAsDateTime(rtl::EncodeTime(23, 59, 59, 999));
-  t.FieldByName("Stamp")->SetAsDateTime(rtl::EncodeDate(9999, 12, 31) + rtl::EncodeTime(12, 0, 0, 1));
+  t.FieldByName("Stamp")->SetAsDateTime(rtl::EncodeDate(9999, 12, 31) +
+                                        rtl::EncodeTime(12, 0, 0, 1));
   t.FieldByName("Note")->SetAsString(QString::fromUtf8("Zeile 1\r\nZeile 2 mit Ümlaut\n\t"));
   t.FieldByName("Data")->SetAsBytes(QByteArray("\0\1\2\xFF", 4));
   t.Post();
@@ -78,11 +78,12 @@ QStringList Dump(TClientDataSet& t) {
     QStringList cells;
     for (const QString& name : cAllFields) {
       const QVariant v = t.FieldByName(name)->AsVariant();
-      cells << QString("%1=%2:%3").arg(name, v.typeName() ? v.typeName() : "null",
-                                        v.typeId() == QMetaType::Double
-                                            ? QString::number(v.toDouble(), 'g', 17)
-                                            : (v.typeId() == QMetaType::QByteArray ? QString(v.toByteArray().toHex())
-                                                                                  : v.toString()));
+      cells << QString("%1=%2:%3")
+                   .arg(name, v.typeName() ? v.typeName() : "null",
+                        v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                        : (v.typeId() == QMetaType::QByteArray
+                                                               ? QString(v.toByteArray().toHex())
+                                                               : v.toString()));
     }
     lines << cells.join(" ");
   }
@@ -96,7 +97,7 @@ QByteArray Reseal(QByteArray aData) {
 }
 
 class TableFile : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::ResetFormatSettings();
     DefineAllKinds(fSaved);
@@ -116,7 +117,8 @@ TEST_F(TableFile, RoundTripKeepsEveryKindNullsAndDefinitions) {
   ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ\\DATA1001"));
   ASSERT_TRUE(fSaved.SaveToFile("C:\\RORIDUZ\\DATA1001\\Alle.CDS"));
   TClientDataSet loaded;
-  ASSERT_TRUE(loaded.LoadFromFile("c:\\roriduz\\data1001\\alle.cds")) << loaded.LastError().toStdString();
+  ASSERT_TRUE(loaded.LoadFromFile("c:\\roriduz\\data1001\\alle.cds"))
+      << loaded.LastError().toStdString();
   EXPECT_EQ(loaded.State(), dsBrowse);
   EXPECT_EQ(loaded.RecNo(), 1);
   EXPECT_EQ(Dump(loaded), Dump(fSaved));
@@ -236,7 +238,7 @@ TEST_F(TableFile, SavingAndLoadingReportFailuresByResult) {
   EXPECT_FALSE(closed.SaveToFile("C:\\x.cds"));
   EXPECT_FALSE(fSaved.SaveToFile("C:\\FEHLT\\x.cds"));  // no such directory
   EXPECT_FALSE(fs::DirectoryExists("C:\\FEHLT"));
-  EXPECT_FALSE(fSaved.SaveToFile("Q:\\x.cds"));        // no such drive
+  EXPECT_FALSE(fSaved.SaveToFile("Q:\\x.cds"));  // no such drive
   EXPECT_FALSE(closed.LoadFromFile("C:\\fehlt.cds"));
   EXPECT_FALSE(closed.Active());
   EXPECT_FALSE(closed.LastError().isEmpty());

@@ -1,14 +1,14 @@
 // Filters: every kind of term against a small fixture, compared with a
 // predicate written by hand; the texts the search-filter builders write;
 // texts that do not parse.
-#include "tests/platform/table/uTableFixture.h"
-
 #include "platform/table/uTableFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -46,7 +46,7 @@ struct TFilterCase {
 double Day(const QString& aText) { return rtl::StrToDate(aText); }
 
 class TableFilter : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::ResetFormatSettings();
     t.AddFieldDef("Id", ftInteger);
@@ -91,7 +91,8 @@ TEST_F(TableFilter, EveryKindOfTermSelectsWhatThePredicateSelects) {
   const QString high = "MEIER" + QString(101, QChar(0xFF));
   const TFilterCase cases[] = {
       {"Name = 'Meier'", [](const TPerson& p) { return NameIs(p, "Meier"); }},
-      {"Name <> 'Meier'", [](const TPerson& p) { return !p.fName.isEmpty() && !NameIs(p, "Meier"); }},
+      {"Name <> 'Meier'",
+       [](const TPerson& p) { return !p.fName.isEmpty() && !NameIs(p, "Meier"); }},
       {"name = 'Meier'", [](const TPerson& p) { return NameIs(p, "Meier"); }},
       {"[Name] = 'Meier'", [](const TPerson& p) { return NameIs(p, "Meier"); }},
       {"Name = 'O''Brien'", [](const TPerson& p) { return NameIs(p, "O'Brien"); }},
@@ -104,14 +105,18 @@ TEST_F(TableFilter, EveryKindOfTermSelectsWhatThePredicateSelects) {
       {"(Nr = '0')", [](const TPerson& p) { return p.fNr == 0; }},
       {"(Nr >= '0' AND Nr <= '2147483647')", [](const TPerson& p) { return p.fNr && *p.fNr >= 0; }},
       {"(Betrag > 12.49000001 AND Betrag < 12.59999999)",
-       [](const TPerson& p) { return p.fBetrag && *p.fBetrag > 12.49000001 && *p.fBetrag < 12.59999999; }},
+       [](const TPerson& p) {
+         return p.fBetrag && *p.fBetrag > 12.49000001 && *p.fBetrag < 12.59999999;
+       }},
       {"(Betrag = '0.0')", [](const TPerson& p) { return p.fBetrag == 0.0; }},
       {"Betrag < -1.5E0", [](const TPerson& p) { return p.fBetrag && *p.fBetrag < -1.5; }},
-      {"(Betrag >= '0' AND Betrag <= '9999999999.99')", [](const TPerson& p) { return p.fBetrag >= 0.0; }},
+      {"(Betrag >= '0' AND Betrag <= '9999999999.99')",
+       [](const TPerson& p) { return p.fBetrag >= 0.0; }},
       {"(Datum = '03.03.2025')", [](const TPerson& p) { return p.fDatum == "03.03.2025"; }},
       {"(Datum >= '30.12.1899' AND Datum <= '01.01.2025')",
        [](const TPerson& p) { return !p.fDatum.isEmpty() && Day(p.fDatum) <= Day("01.01.2025"); }},
-      {"Datum = " + QString::number(Day("03.03.2025")), [](const TPerson& p) { return p.fDatum == "03.03.2025"; }},
+      {"Datum = " + QString::number(Day("03.03.2025")),
+       [](const TPerson& p) { return p.fDatum == "03.03.2025"; }},
       {"(Aktiv = '-1')", [](const TPerson& p) { return p.fAktiv == true; }},
       {"(Aktiv = '0')", [](const TPerson& p) { return p.fAktiv == false; }},
       {"Aktiv = TRUE", [](const TPerson& p) { return p.fAktiv == true; }},
@@ -119,13 +124,16 @@ TEST_F(TableFilter, EveryKindOfTermSelectsWhatThePredicateSelects) {
       {"NOT Aktiv", [](const TPerson& p) { return p.fAktiv != true; }},
       {"NOT NOT Aktiv", [](const TPerson& p) { return p.fAktiv == true; }},
       {"(Aktiv >= '0' AND Aktiv <= '-1')", [](const TPerson& p) { return p.fAktiv.has_value(); }},
-      {"UPPER(Name) LIKE UPPER('%ei%')", [](const TPerson& p) { return p.fName.toUpper().contains("EI"); }},
+      {"UPPER(Name) LIKE UPPER('%ei%')",
+       [](const TPerson& p) { return p.fName.toUpper().contains("EI"); }},
       {"Name LIKE 'M_ier'", [](const TPerson& p) { return NameIs(p, "Meier"); }},
       {"Name LIKE '%'", [](const TPerson& p) { return !p.fName.isEmpty(); }},
-      {"Name NOT LIKE 'M%'", [](const TPerson& p) { return !p.fName.isEmpty() && !p.fName.startsWith('M'); }},
+      {"Name NOT LIKE 'M%'",
+       [](const TPerson& p) { return !p.fName.isEmpty() && !p.fName.startsWith('M'); }},
       {"Notiz LIKE '%''Quote''%'", [](const TPerson& p) { return p.fNotiz.contains("'Quote'"); }},
       // UPPER changes only a-z.
-      {QString::fromUtf8("UPPER(Name) = 'MüLLER'"), [](const TPerson& p) { return NameIs(p, "Müller"); }},
+      {QString::fromUtf8("UPPER(Name) = 'MüLLER'"),
+       [](const TPerson& p) { return NameIs(p, "Müller"); }},
       {"Name IS NULL", [](const TPerson& p) { return p.fName.isEmpty(); }},
       {"Ort IS NOT NULL", [](const TPerson& p) { return !p.fOrt.isEmpty(); }},
       {"Ort = NULL", [](const TPerson& p) { return p.fOrt.isEmpty(); }},
@@ -134,7 +142,9 @@ TEST_F(TableFilter, EveryKindOfTermSelectsWhatThePredicateSelects) {
       {"(Nr = 1 OR Nr = 3) AND NOT (Ort = 'Bern')",
        [](const TPerson& p) { return (p.fNr == 1 || p.fNr == 3) && p.fOrt != "Bern"; }},
       {"Betrag > 12.49000001 AND Betrag < 12.59999999 OR Nr = 12",
-       [](const TPerson& p) { return (p.fBetrag > 12.49000001 && p.fBetrag < 12.59999999) || p.fNr == 12; }},
+       [](const TPerson& p) {
+         return (p.fBetrag > 12.49000001 && p.fBetrag < 12.59999999) || p.fNr == 12;
+       }},
       // The range builder's text bounds: every name beginning with MEIER, any case.
       {"(Name >= 'MEIER' AND Name <= '" + high + "')",
        [](const TPerson& p) { return p.fName.toUpper().startsWith("MEIER"); }},
@@ -233,11 +243,21 @@ TEST(TableFilterLike, PercentAndUnderscore) {
     const char* fPattern;
     bool fMatch;
   } cases[] = {
-      {"Meier", "M%", true},   {"Meier", "%r", true},     {"Meier", "%ei%", true},
-      {"Meier", "M_ier", true}, {"Meier", "M_er", false},  {"Meier", "meier", false},
-      {"", "%", true},          {"", "_", false},          {"abc", "a%%c", true},
-      {"abc", "%b", false},     {"aaab", "%a_", true},     {"100%", "100%", true},
-      {"a_c", "a_c", true},     {"mississippi", "%iss%pi", true}, {"mississippi", "%iss%x", false},
+      {"Meier", "M%", true},
+      {"Meier", "%r", true},
+      {"Meier", "%ei%", true},
+      {"Meier", "M_ier", true},
+      {"Meier", "M_er", false},
+      {"Meier", "meier", false},
+      {"", "%", true},
+      {"", "_", false},
+      {"abc", "a%%c", true},
+      {"abc", "%b", false},
+      {"aaab", "%a_", true},
+      {"100%", "100%", true},
+      {"a_c", "a_c", true},
+      {"mississippi", "%iss%pi", true},
+      {"mississippi", "%iss%x", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString("%1 LIKE %2").arg(c.fText, c.fPattern).toStdString());

@@ -1,7 +1,7 @@
 // Orders and key search.
-#include "tests/platform/table/uTableFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -10,7 +10,7 @@ namespace {
 
 // Id gives the order of entry; Name and Ort repeat so that equal keys show.
 class TableIndex : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::ResetFormatSettings();
     t.AddFieldDef("Id", ftInteger);
@@ -49,16 +49,18 @@ TEST_F(TableIndex, OrdersKeepTheOrderOfEntryForEqualKeys) {
       {"Ort;Name", "4,5,1,6,3,2,7"},
       {"Ort;", "4,1,3,5,6,2,7"},
       {"Quand;", "7,2,6,4,1,3,5"},
-      {"@ixQuand", "1,3,5,4,2,6,7"},       // descending, equal keys still in entry order
-      {"@ixOrtName", "4,3,1,6,5,7,2"},     // Ort ascending, Name descending
-      {"@ixNameCi", "5,2,1,3,4,6,7"},      // meier and Meier are equal keys
+      {"@ixQuand", "1,3,5,4,2,6,7"},    // descending, equal keys still in entry order
+      {"@ixOrtName", "4,3,1,6,5,7,2"},  // Ort ascending, Name descending
+      {"@ixNameCi", "5,2,1,3,4,6,7"},   // meier and Meier are equal keys
       {"@", "1,2,3,4,5,6,7"},
   };
   for (const TOrderCase& c : cases) {
     SCOPED_TRACE(c.fFieldNames);
     const QString order = c.fFieldNames;
-    if (order.startsWith('@')) t.SetIndexName(order.mid(1));
-    else t.SetIndexFieldNames(order);
+    if (order.startsWith('@'))
+      t.SetIndexName(order.mid(1));
+    else
+      t.SetIndexFieldNames(order);
     EXPECT_EQ(Column(t, "Id"), QString(c.fIds));
   }
 }
@@ -144,7 +146,8 @@ TEST_F(TableIndex, FindNearestMovesToTheFirstRecordNotBeforeTheKey) {
     const char* fKey;
     const char* fId;
   } cases[] = {
-      {"Meier", "1"}, {"Mei", "1"}, {"B", "1"}, {"a", "2"}, {"meier", "3"}, {"zz", "7"}, {"\xC3\xBF", "7"},
+      {"Meier", "1"}, {"Mei", "1"}, {"B", "1"},        {"a", "2"},
+      {"meier", "3"}, {"zz", "7"},  {"\xC3\xBF", "7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fKey);

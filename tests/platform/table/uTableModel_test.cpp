@@ -1,11 +1,12 @@
 // The grid model over a table.
-#include "tests/platform/table/uTableFixture.h"
-
 #include "platform/table/uTableModel.h"
+
+#include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -13,7 +14,7 @@ using namespace tabletest;
 namespace {
 
 class TableModel : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rtl::ResetFormatSettings();
     t.AddFieldDef("Name", ftString, 20);
@@ -32,7 +33,8 @@ protected:
 
   TClientDataSet t;
   std::unique_ptr<TTableModel> model = std::make_unique<TTableModel>(&t);
-  QAbstractItemModelTester tester{model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+  QAbstractItemModelTester tester{model.get(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 }  // namespace
@@ -48,7 +50,8 @@ TEST_F(TableModel, ShowsRecordsAndFieldsAsTheTableDoes) {
   EXPECT_EQ(Cell(1, 1), "");
   EXPECT_FALSE(model->data(model->index(1, 1), TTableModel::ValueRole).isValid());
   EXPECT_EQ(model->data(model->index(0, 2), TTableModel::ValueRole).toLongLong(), 2);
-  const auto alignment = model->data(model->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
+  const auto alignment =
+      model->data(model->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
   EXPECT_TRUE(alignment & Qt::AlignRight);
   EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
 }

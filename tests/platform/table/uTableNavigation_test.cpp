@@ -1,7 +1,7 @@
 // Navigation, record numbers, bookmarks and display freezing.
-#include "tests/platform/table/uTableFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;

@@ -1,10 +1,10 @@
 // The record state machine: every operation in every state, as the data-set
 // utilities rely on it (they turn the table's failures into log codes).
-#include "tests/platform/table/uTableFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "tests/platform/table/uTableFixture.h"
 
 using namespace table;
 using namespace tabletest;
@@ -30,15 +30,24 @@ void Reach(TClientDataSet& t, const QString& aStart) {
 }
 
 void RunOperation(TClientDataSet& t, const QString& aOperation) {
-  if (aOperation == "Append") t.Append();
-  else if (aOperation == "Insert") t.Insert();
-  else if (aOperation == "Edit") t.Edit();
-  else if (aOperation == "Post") t.Post();
-  else if (aOperation == "Cancel") t.Cancel();
-  else if (aOperation == "Delete") t.Delete();
-  else if (aOperation == "First") t.First();
-  else if (aOperation == "SetField") t.FieldByName("Nr")->SetAsInteger(9);
-  else FAIL() << "unknown operation";
+  if (aOperation == "Append")
+    t.Append();
+  else if (aOperation == "Insert")
+    t.Insert();
+  else if (aOperation == "Edit")
+    t.Edit();
+  else if (aOperation == "Post")
+    t.Post();
+  else if (aOperation == "Cancel")
+    t.Cancel();
+  else if (aOperation == "Delete")
+    t.Delete();
+  else if (aOperation == "First")
+    t.First();
+  else if (aOperation == "SetField")
+    t.FieldByName("Nr")->SetAsInteger(9);
+  else
+    FAIL() << "unknown operation";
 }
 
 struct TStateCase {
@@ -51,10 +60,14 @@ struct TStateCase {
 
 const char* StateName(TDataSetState s) {
   switch (s) {
-    case dsInactive: return "inactive";
-    case dsBrowse: return "browse";
-    case dsEdit: return "edit";
-    case dsInsert: return "insert";
+    case dsInactive:
+      return "inactive";
+    case dsBrowse:
+      return "browse";
+    case dsEdit:
+      return "edit";
+    case dsInsert:
+      return "insert";
   }
   return "?";
 }
@@ -248,16 +261,19 @@ TEST(TableState, CreateDataSetChecksTheDefinitions) {
   } cases[] = {
       {"no fields", [](TClientDataSet&) {}},
       {"text without size", [](TClientDataSet& t) { t.AddFieldDef("A", ftString, 0); }},
-      {"duplicate name", [](TClientDataSet& t) {
+      {"duplicate name",
+       [](TClientDataSet& t) {
          t.AddFieldDef("A", ftInteger);
          t.AddFieldDef("a", ftString, 5);
        }},
       {"unknown type", [](TClientDataSet& t) { t.AddFieldDef("A", ftUnknown); }},
-      {"index on unknown field", [](TClientDataSet& t) {
+      {"index on unknown field",
+       [](TClientDataSet& t) {
          t.AddFieldDef("A", ftInteger);
          t.AddIndex("ix", "B");
        }},
-      {"order by unknown field", [](TClientDataSet& t) {
+      {"order by unknown field",
+       [](TClientDataSet& t) {
          t.AddFieldDef("A", ftInteger);
          t.SetIndexFieldNames("B");
        }},
