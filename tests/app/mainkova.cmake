@@ -26,4 +26,5 @@ target_compile_definitions(mainkova_x11_test PRIVATE
 add_test(NAME mainkova_x11_test
   COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/widgets/run_x11.sh $<TARGET_FILE:mainkova_x11_test>)
 set_tests_properties(mainkova_x11_test PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
+  RESOURCE_LOCK x_server
   ENVIRONMENT "LUMO_X11_SCREEN=1920x1080x24")

@@ -2,7 +2,9 @@
 # Runs a test program on a private X server with a window manager, so that real
 # pointer moves, window frames and painted pixels can be checked. Exit code 77
 # (skipped) when no X server can be started here. LUMO_X11_SCREEN chooses the
-# screen (width x height x depth).
+# screen (width x height x depth). xvfb-run -a can hand two servers started at
+# the same moment one display, so the tests that use it hold the ctest lock
+# "x_server".
 set -u
 if [ -z "${LUMO_X11_INNER:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 77; }
