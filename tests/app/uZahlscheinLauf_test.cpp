@@ -398,4 +398,78 @@ TEST_F(ZahlscheinLaufTest, StrangeHandoverFilesEndTheRunByThemselves) {
   }
 }
 
+// The first run waits for paper; a second start of the same program meanwhile.
+TEST_F(ZahlscheinLaufTest, ASecondStartDuringARunEndsAtOnceAndTouchesNothing) {
+  WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+  bool zweiterGelaufen = false;
+  const TProgramResult r = Run({}, [&](const QString& aText) {
+    if (zweiterGelaufen || !aText.contains(QString::fromUtf8("Bitte Papier"))) return;
+    zweiterGelaufen = true;
+    const QStringList files = Files();
+    const QByteArray handover = TTempDrives::ReadNative(fDrives.Native("C", cHandover));
+    const QByteArray dataIni = TTempDrives::ReadNative(fDrives.Native("C", cDataIni));
+    const TProgramResult second = RunProgram(ZAHLSCHEIN_EXE, fDrives, TProgramOptions{});
+    EXPECT_TRUE(second.Finished);
+    EXPECT_EQ(second.ExitCode, 0);
+    EXPECT_FALSE(second.Stderr.contains(cMeldung)) << second.Stderr.toStdString();
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cHandover)), handover);
+    EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cDataIni)), dataIni);
+    EXPECT_EQ(JobCount(), 0);
+  });
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(zweiterGelaufen) << fMeldungen.join("\n").toStdString();
+  // The first run goes on as if nothing had happened.
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_EQ(JobCount(), 1);
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+}
+
+// The print scheduler changes while the run waits for paper (a debug machine,
+// so that the run says whether its output succeeded).
+TEST_F(ZahlscheinLaufTest, APausedQueueDuringAPaperRunKeepsTheJobWaitingInIt) {
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run({}, [&](const QString& aText) {
+    if (aText.contains(QString::fromUtf8("Bitte Papier"))) {
+      EXPECT_TRUE(RunTool("cupsdisable", {"-h", fCups.Socket(), "Buero-Drucker"}).Ran);
+    }
+  });
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(fMeldungen.join("\n").contains("\"nach ExecuteOutput\":#Ausgabe OK: -1"))
+      << fMeldungen.join("\n").toStdString();
+  // Held, not lost: it prints once the queue goes on.
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_PENDING);
+  cupsFreeJobs(count, jobs);
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  ASSERT_TRUE(RunTool("cupsenable", {"-h", fCups.Socket(), "Buero-Drucker"}).Ran);
+  ASSERT_TRUE(fCups.WaitForJobs());
+  EXPECT_EQ(Payload(fCups.Output("Buero-Drucker")), cPayload);
+}
+
+// The printer list was read, then the scheduler goes: the print fails, the run
+// ends by itself and the bill stays as its PDF.
+TEST_F(ZahlscheinLaufTest, AStoppedSchedulerDuringAPaperRunFailsThePrintAndEnds) {
+  QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));
+  WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run({}, [&](const QString& aText) {
+    if (aText.contains(QString::fromUtf8("Bitte Papier"))) fCups.Stop();
+  });
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_TRUE(fMeldungen.join("\n").contains("\"nach ExecuteOutput\":#Ausgabe OK: 0"))
+      << fMeldungen.join("\n").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
+  EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+  EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
+}
+
 }  // namespace
