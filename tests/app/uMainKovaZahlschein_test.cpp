@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "env/uInitAll.h"
 #include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "platform/profile/uProfile.h"
 #include "platform/report/uPrinters.h"
 #include "platform/sys/uSysMessage.h"
 #include "tests/platform/report/uPrivateCups.h"
@@ -201,6 +203,32 @@ TEST_F(MainKovaZahlscheinTest, WithoutHandoverFileTheWindowWaitsAndPdfEndsWithTh
   EXPECT_TRUE(Closed());
   EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
   EXPECT_TRUE(Pdfs().isEmpty());
+}
+
+// The calling program's hand-over file goes while the window waits for the user.
+TEST_F(MainKovaZahlscheinTest, AHandoverFileGoneWhileTheWindowWaitsGivesNoPdfAndSaysSo) {
+  // The outcome of an earlier run, whose PDF is gone by now.
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
+                           "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n"
+                           "LastZahlscheinPdfName=C:\\RORIDUZ\\_PDF1001\\alt.pdf\r\n");
+  Start(cBill);
+  ASSERT_TRUE(fm->EsSeitenStopp());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+  ASSERT_TRUE(fm->isVisible());
+  ASSERT_TRUE(QFile::remove(fDrives.Native("C", cHandover)));
+
+  Dialog()->SetNextAnswer(vcl::mrOk);
+  QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
+  EXPECT_TRUE(Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
+      << Dialog()->InternerShowText().toStdString();
+  EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "AUSGABE",
+                                "LastZahlscheinPdfName", ""),
+            "");
+  EXPECT_FALSE(HandoverExists());
 }
 
 TEST_F(MainKovaZahlscheinTest, BackToTheCallerAndEscCloseWithoutOutput) {
