@@ -29,6 +29,9 @@ const QString cUnitName = "uDMReportZahlschein";
 const int cStatusCreate = -31;
 const int cStatusRead = -150;
 const int cErrorSchrift = -170;
+// A print job the print server refused or never took; the calling program cannot
+// tell it from a printed page, so at least the error log holds the cause.
+const int cErrorDruck = -171;
 const int cMeldungMS = 10000;
 const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
@@ -486,7 +489,11 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
 
 bool TDMReportZahlschein::DoReportPrint() {
   try {
-    return SchriftenOK("DoReportPrint") && report::PrintReport(fReport, "Zahlschein") > 0;
+    if (!SchriftenOK("DoReportPrint")) return false;
+    QString Fehler;
+    if (report::PrintReport(fReport, "Zahlschein", &Fehler) > 0) return true;
+    if (gLumo) gLumo->WriteError(cUnitName, cErrorDruck, 0, Name() + " / DoReportPrint: " + Fehler);
+    return false;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;

@@ -470,6 +470,10 @@ TEST_F(ZahlscheinLaufTest, AStoppedSchedulerDuringAPaperRunFailsThePrintAndEnds)
   EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
   EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
+  // The calling program sees what it sees after a printed page; the error log says why not.
+  const QString log =
+      QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  EXPECT_TRUE(log.contains("DoReportPrint") && log.contains("-171")) << log.toStdString();
 }
 
 }  // namespace
