@@ -9,7 +9,7 @@ PACKAGES=(
   libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3
-  clang libclang-rt-14-dev util-linux time
+  clang libclang-rt-14-dev clang-format clang-tidy util-linux time
 )
 
 missing=()

@@ -218,7 +218,7 @@ TEST_F(DMReportZahlscheinTest, ASecondReadReplacesTheRecord) {
 TEST_F(DMReportZahlscheinTest, AHandoverFileOfTenMegabytesOfCarriageReturnsIsReadOnce) {
   bool mitBetrag = true;
   ASSERT_TRUE(StartAndRead(
-      "KundenName=Erster\r" + QByteArray(10 * 1024 * 1024, '\r') + "TotalBetrag=10.00\r",
+      "KundenName=Erster\r" + QByteArray(qsizetype{10} * 1024 * 1024, '\r') + "TotalBetrag=10.00\r",
       mitBetrag));
   EXPECT_EQ(Feld("KundenName"), "Erster");
   EXPECT_EQ(Feld("TotalBetrag"), "10.00");

@@ -355,7 +355,7 @@ TEST_F(ZahlscheinLaufTest, AReadOnlyDataSettingsFileStopsTheOutputAndKeepsTheFil
 
 // Hand-over files that no calling program should write, but a broken one might.
 TEST_F(ZahlscheinLaufTest, StrangeHandoverFilesEndTheRunByThemselves) {
-  QByteArray random(10 * 1024 * 1024, Qt::Uninitialized);
+  QByteArray random(qsizetype{10} * 1024 * 1024, Qt::Uninitialized);
   quint32 seed = 4711;
   for (char& c : random) {
     seed = seed * 1103515245u + 12345u;
@@ -373,7 +373,7 @@ TEST_F(ZahlscheinLaufTest, StrangeHandoverFilesEndTheRunByThemselves) {
   const TCase cases[] = {
       // Ten megabytes of bare carriage returns in the middle: read once, quickly.
       {"bare carriage returns",
-       "[ZAHLSCHEIN]\r\n" + cAutoPdf + cBill + QByteArray(10 * 1024 * 1024, '\r') +
+       "[ZAHLSCHEIN]\r\n" + cAutoPdf + cBill + QByteArray(qsizetype{10} * 1024 * 1024, '\r') +
            "DruckNr=4711\r\n",
        true},
       {"UTF-16 with its mark", utf16, true},

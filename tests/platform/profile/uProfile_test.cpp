@@ -100,7 +100,7 @@ TEST_F(ProfileTest, ReadOnceSeesTheFileAsItWasWhenRead) {
 // Ten million bare carriage returns before the section: found, and quickly,
 // because empty lines are not kept for a lookup.
 TEST_F(ProfileTest, HugeFileOfEmptyLinesReadsItsKeys) {
-  Put(QByteArray(10 * 1024 * 1024, '\r') + "[a]\rx=1\r");
+  Put(QByteArray(qsizetype{10} * 1024 * 1024, '\r') + "[a]\rx=1\r");
   const profile::TReadOnce once(kIni);
   EXPECT_EQ(once.ReadString("a", "x", "d"), "1");
   EXPECT_EQ(once.ReadString("a", "y", "d"), "d");
