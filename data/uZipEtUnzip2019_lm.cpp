@@ -1,10 +1,10 @@
 #include "data/uZipEtUnzip2019_lm.h"
 
-#include <QCoreApplication>
 #include <cmath>
 
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/widgets/uVclForms.h"
 #include "platform/zip/uZip.h"
 
 namespace {
@@ -97,7 +97,7 @@ void TZipEtUnzip2019::ZipProgress(const QString& aFileName) {
   ++fProgressBarFilesCount;
   fPreviousFilename = aFileName;
   if (OnProgress) OnProgress(fProgressBarPosition);
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  vcl::Application()->ProcessMessages();
 }
 
 bool TZipEtUnzip2019::ExecuteUnzip(const QString& SourceFileUnzip, const QString& TargetDirUnzip) {

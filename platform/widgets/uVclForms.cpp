@@ -426,7 +426,10 @@ void TApplication::Run() {
   }
   fTerminated = false;
 }
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+  // Utility code may run without an application object (tools, fuzz targets).
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
 
 void TApplication::BringToFront() {
   if (MainForm) MainForm->BringToFront();
