@@ -693,6 +693,7 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
     item.TransparentWhite = o->TransparentWhite;
     item.PathData = o->PathData;
     item.Fill = o->Fill;
+    item.Color = o->Color;
     // A QR code carries its text byte for byte; only text objects show fields.
     if (o->Kind == okText) item.Text = FormatDisplay(ResolveText(o->Text), o->DisplayFormat);
     if (o->Kind == okQrCode) item.Text = o->Text;

@@ -42,6 +42,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -115,9 +116,10 @@ struct TReportObject {
   // Line: from (Left, Top) to (Left + Width, Top + Height).
   TLineStyle LineStyle = lsSolid;
   double LineWidth = 1;
-  // Path: its commands, filled or stroked.
+  // Path: its commands, filled or stroked, in its colour (0xRRGGBB).
   QString PathData;
   bool Fill = false;
+  uint32_t Color = 0x000000;
 };
 
 struct TReportBand {
@@ -156,6 +158,7 @@ struct TPreparedItem {
   double LineWidth = 1;
   QString PathData;
   bool Fill = false;
+  uint32_t Color = 0x000000;
 };
 
 struct TPreparedPage {
