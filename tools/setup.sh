@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config qt6-base-dev
-  libcairo2-dev libpango1.0-dev libqrencode-dev libcups2-dev
+  libcairo2-dev libpango1.0-dev libharfbuzz-dev libdeflate-dev libqrencode-dev libcups2-dev
   libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3

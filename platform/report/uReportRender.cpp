@@ -1,6 +1,5 @@
 // Drawing a prepared page with cairo and pango, and the PDF and PNG writers.
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <qrencode.h>
@@ -15,15 +14,13 @@
 #include <memory>
 
 #include "platform/fs/uFs.h"
+#include "platform/report/uPdfWriter.h"
 #include "platform/report/uReport.h"
+#include "platform/report/uTextLayout.h"
 
 namespace report {
 
 namespace {
-
-// Inner gap of a text object between its bounds and its text.
-const double cGapX = 2;
-const double cGapY = 1;
 
 cairo_status_t AppendToBytes(void* aClosure, const unsigned char* aData, unsigned int aLength) {
   static_cast<QByteArray*>(aClosure)->append(reinterpret_cast<const char*>(aData), int(aLength));
@@ -51,86 +48,16 @@ void DrawLine(cairo_t* aCr, const TPreparedItem& aItem) {
   cairo_restore(aCr);
 }
 
-// Glyph positions unrounded and metrics unhinted, so that text keeps the
-// font's own widths at every size.
-void SetExactLayout(PangoLayout* aLayout) {
-  PangoContext* context = pango_layout_get_context(aLayout);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context, FALSE);
-  pango_layout_context_changed(aLayout);
-}
-
-PangoFontDescription* FontDescription(const TReportFont& aFont) {
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, aFont.Name.toUtf8().constData());
-  pango_font_description_set_weight(font, aFont.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  // Absolute size in user units (1/96 inch): independent of pango's resolution.
-  pango_font_description_set_absolute_size(font, aFont.Size * cUnitsPerPt * PANGO_SCALE);
-  return font;
-}
-
-// The item's text laid out in its font and width; the caller frees it.
-PangoLayout* TextLayout(cairo_t* aCr, const TPreparedItem& aItem) {
-  PangoLayout* layout = pango_cairo_create_layout(aCr);
-  SetExactLayout(layout);
-  PangoFontDescription* font = FontDescription(aItem.Font);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  const QByteArray utf8 = aItem.Text.toUtf8();
-  pango_layout_set_text(layout, utf8.constData(), utf8.size());
-  const double innerWidth = std::max(0.0, aItem.Width - 2 * cGapX);
-  if (aItem.WordWrap) {
-    pango_layout_set_width(layout, int(innerWidth * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  } else {
-    pango_layout_set_width(layout, -1);
-  }
-  return layout;
-}
-
 void DrawText(cairo_t* aCr, const TPreparedItem& aItem) {
   if (aItem.Text.isEmpty()) return;
-  PangoLayout* layout = TextLayout(aCr, aItem);
-  double x = aItem.Left + cGapX;
-  if (aItem.WordWrap) {
-    // Each wrapped line is aligned within the width by pango itself.
-    pango_layout_set_alignment(layout, aItem.HAlign == haRight    ? PANGO_ALIGN_RIGHT
-                                       : aItem.HAlign == haCenter ? PANGO_ALIGN_CENTER
-                                                                  : PANGO_ALIGN_LEFT);
-  } else {
-    int layoutWidth = 0;
-    pango_layout_get_size(layout, &layoutWidth, nullptr);
-    const double textWidth = double(layoutWidth) / PANGO_SCALE;
-    if (aItem.HAlign == haRight) x = aItem.Left + aItem.Width - cGapX - textWidth;
-    if (aItem.HAlign == haCenter) x = aItem.Left + (aItem.Width - textWidth) / 2;
-  }
-  const double top = aItem.Top + cGapY;
-  const double bottom = aItem.Top + aItem.Height;
+  const TLayoutRef layout = ItemLayout(aItem);
   cairo_save(aCr);
   cairo_set_source_rgb(aCr, 0, 0, 0);
-  // Whole lines only: the first line always, further lines while they fit.
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
-  int line = 0;
-  do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    const double lineTop = top + double(logical.y) / PANGO_SCALE;
-    const double lineBottom = lineTop + double(logical.height) / PANGO_SCALE;
-    if (aItem.Clipped && line > 0 && lineBottom > bottom + 0.01) break;
-    const double baseline = top + double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-    // Lines of a wrapped layout carry their own offset within the layout width.
-    const double lineX = x + double(logical.x) / PANGO_SCALE;
-    cairo_move_to(aCr, lineX, baseline);
-    pango_cairo_show_layout_line(aCr, pango_layout_iter_get_line_readonly(iter));
-    ++line;
-  } while (pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
+  ForEachDrawnLine(aItem, layout.get(), [aCr](const TPlacedLine& aLine) {
+    cairo_move_to(aCr, aLine.X, aLine.Baseline);
+    pango_cairo_show_layout_line(aCr, aLine.Line);
+  });
   cairo_restore(aCr);
-  g_object_unref(layout);
 }
 
 void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
@@ -287,11 +214,6 @@ void DrawPage(cairo_t* aCr, const TPreparedPage& aPage) {
   }
 }
 
-QByteArray PdfDate(const QDateTime& aDate) {
-  const QDateTime date = aDate.isValid() ? aDate : QDateTime::currentDateTime();
-  return date.toString("yyyy-MM-ddTHH:mm:ss").toLatin1();
-}
-
 // Families that lay out with the same widths as the named one.
 struct TMetricTwins {
   const char* Family;
@@ -318,16 +240,11 @@ bool IsSameOrTwin(const QString& aWanted, const QString& aGot) {
 TTextExtent MeasureText(const TPreparedItem& aItem) {
   TTextExtent extent;
   if (aItem.Text.isEmpty()) return extent;
-  // One scratch surface for all measuring: the program has one thread.
-  static cairo_surface_t* const cSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* cr = cairo_create(cSurface);
-  PangoLayout* layout = TextLayout(cr, aItem);
+  const TLayoutRef layout = ItemLayout(aItem);
   PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  extent.Lines = pango_layout_get_line_count(layout);
-  extent.Height = cGapY + double(logical.y + logical.height) / PANGO_SCALE;
-  g_object_unref(layout);
-  cairo_destroy(cr);
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  extent.Lines = pango_layout_get_line_count(layout.get());
+  extent.Height = cTextGapY + double(logical.y + logical.height) / PANGO_SCALE;
   return extent;
 }
 
@@ -353,7 +270,7 @@ QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
   TReportFont wanted;
   wanted.Name = aFamily;
   wanted.Bold = aBold;
-  PangoFontDescription* description = FontDescription(wanted);
+  PangoFontDescription* description = NewFontDescription(wanted);
   PangoFont* font = pango_font_map_load_font(map, context, description);
   pango_font_description_free(description);
   QString family;
@@ -403,47 +320,9 @@ TQrMatrix EncodeQr(const QByteArray& aData) {
 bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
                       QString* aError) {
   aData.clear();
-  if (aPage.Width <= 0 || aPage.Height <= 0) {
-    if (aError) *aError = "the page could not be drawn";
-    return false;
-  }
   // Another family would lay the texts out with other widths: no silent stand-in.
-  if (!CheckFonts(aPage, aError)) return false;
-  const double ptPerUnit = 1 / cUnitsPerPt;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      AppendToBytes, &aData, aPage.Width * ptPerUnit, aPage.Height * ptPerUnit);
-  cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_5);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                 aOptions.Title.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
-                                 aOptions.Author.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
-                                 aOptions.Subject.toUtf8().constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
-                                 aOptions.Creator.toUtf8().constData());
-  const QByteArray date = PdfDate(aOptions.CreationDate);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.constData());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date.constData());
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, ptPerUnit, ptPerUnit);
-  DrawPage(cr, aPage);
-  cairo_show_page(cr);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  // A 1.5 file is a valid 1.7 file; the header is changed in place, same length.
-  static const QByteArray cOldHeader = "%PDF-1.5";
-  static const QByteArray cNewHeader = "%PDF-1.7";
-  if (drawn && finished && aData.startsWith(cOldHeader))
-    aData.replace(0, cOldHeader.size(), cNewHeader);
-  if (!drawn || !finished || !aData.startsWith(cNewHeader)) {
-    aData.clear();
-    if (aError) *aError = "the page could not be drawn";
-    return false;
-  }
-  return true;
+  if (aPage.Width > 0 && aPage.Height > 0 && !CheckFonts(aPage, aError)) return false;
+  return WritePdf(aPage, aOptions, aData, aError);
 }
 
 bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,

@@ -1,0 +1,147 @@
+// The PDF written from a prepared page, read back by poppler: the text a
+// reader finds, where each text ends, pictures and coloured paths as drawn
+// on the screen, document information beyond ASCII.
+
+#include "platform/report/uPdfWriter.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "tests/platform/report/uReportFixture.h"
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+class PdfWriter : public ::testing::Test {
+ protected:
+  // The page written to a file of the temporary folder; its path.
+  QString Write(const TPreparedPage& aPage, const TPdfOptions& aOptions = TPdfOptions()) {
+    QByteArray pdf;
+    QString error;
+    EXPECT_TRUE(WritePdf(aPage, aOptions, pdf, &error)) << error.toStdString();
+    const QString path = fDir.path() + "/page.pdf";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    return path;
+  }
+
+  // The page rendered by poppler at 96 dpi: one unit, one pixel.
+  QImage Rendered(const TPreparedPage& aPage) {
+    const QString base = fDir.path() + "/page";
+    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", Write(aPage), base}).Ran);
+    return QImage(base + ".png");
+  }
+
+  QTemporaryDir fDir;
+};
+
+TPreparedItem TextItem(const QString& aText, double aTop, THAlign aAlign) {
+  TPreparedItem item;
+  item.Kind = okText;
+  item.Left = 40;
+  item.Top = aTop;
+  item.Width = 500;
+  item.Height = 20;
+  item.Text = aText;
+  item.Font.Size = 11;
+  item.HAlign = aAlign;
+  item.WordWrap = false;
+  return item;
+}
+
+// Umlauts, ligature and kerning pairs: the reader gets the very text back, and
+// each text ends where its layout ends, so glyph widths and pango's
+// adjustments arrive whole.
+TEST_F(PdfWriter, TextIsFoundAsWrittenAndEndsWhereItsLayoutEnds) {
+  const QStringList texts = {"Währung für Größe Æsop", "office affluent fifty flow",
+                             "AVATAR Toyota WAVE LT", "Zahlbar durch (Name/Adresse) 1 949.75"};
+  TPreparedPage page;
+  page.Width = 600;
+  page.Height = 300;
+  for (int i = 0; i < texts.size(); ++i) {
+    page.Items.push_back(TextItem(texts[i], 20 + 30 * i, haRight));
+    TPreparedItem bold = TextItem(texts[i], 150 + 30 * i, haLeft);
+    bold.Font.Bold = true;
+    page.Items.push_back(bold);
+  }
+  const QString pdf = Write(page);
+  const TToolResult raw = RunTool("pdftotext", {"-raw", pdf, "-"});
+  ASSERT_TRUE(raw.Ran);
+  const QString all = QString::fromUtf8(raw.Out);
+  for (const QString& text : texts) EXPECT_EQ(all.count(text), 2) << text.toStdString();
+
+  const TToolResult bbox = RunTool("pdftotext", {"-bbox", pdf, "-"});
+  ASSERT_TRUE(bbox.Ran);
+  const QString html = QString::fromUtf8(bbox.Out);
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    const QString last = text.section(' ', -1);
+    const QRegularExpression re("xMax=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(last) +
+                                "</word>");
+    const QRegularExpressionMatch m = re.match(html);
+    ASSERT_TRUE(m.hasMatch());
+    // Right-aligned: the inner gap of 2 units before the right edge, in points.
+    EXPECT_NEAR(m.captured(1).toDouble(), (40 + 500 - 2) * 0.75, 0.02);
+  }
+}
+
+TEST_F(PdfWriter, DocumentInformationBeyondAscii) {
+  TPreparedPage page;
+  page.Width = page.Height = 100;
+  TPdfOptions options;
+  options.Title = "Zahlschein für Müller (Kopie) \\ 1";
+  options.Author = "Büro Zürich";
+  options.Subject = "Rechnung (2)";
+  options.CreationDate = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
+  const TToolResult info = RunTool("pdfinfo", {"-isodates", Write(page, options)});
+  ASSERT_TRUE(info.Ran);
+  EXPECT_EQ(InfoValue(info.Out, "Title"), options.Title);
+  EXPECT_EQ(InfoValue(info.Out, "Author"), options.Author);
+  EXPECT_EQ(InfoValue(info.Out, "Subject"), options.Subject);
+  EXPECT_TRUE(InfoValue(info.Out, "CreationDate").startsWith("2026-12-17T10:00:00"));
+}
+
+TEST_F(PdfWriter, AnEmptyPageIsRefusedAndLeavesNoBytes) {
+  QByteArray pdf = "old";
+  QString error;
+  EXPECT_FALSE(WritePdf(TPreparedPage(), TPdfOptions(), pdf, &error));
+  EXPECT_TRUE(pdf.isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+}
+
+// A white square path over a black one, a dotted red-free line: colours and
+// strokes as the screen drawing shows them.
+TEST_F(PdfWriter, PathsKeepTheirColourAndStrokes) {
+  TPreparedPage page;
+  page.Width = page.Height = 200;
+  TPreparedItem black;
+  black.Kind = okPath;
+  black.Left = black.Top = 50;
+  black.PathData = "M 0 0 L 100 0 L 100 100 L 0 100 Z";
+  black.Fill = true;
+  TPreparedItem white = black;
+  white.Left = white.Top = 75;
+  white.PathData = "M 0 0 L 50 0 L 50 50 L 0 50 Z";
+  white.Color = 0xFFFFFF;
+  TPreparedItem stroke;
+  stroke.Kind = okPath;
+  stroke.Left = 10;
+  stroke.Top = 20;
+  stroke.PathData = "M 0 0 L 180 0";
+  stroke.LineWidth = 4;
+  stroke.Color = 0x0000FF;
+  page.Items = {black, white, stroke};
+  const QImage image = Rendered(page);
+  ASSERT_EQ(image.size(), QSize(200, 200));
+  EXPECT_LT(qGray(image.pixel(60, 60)), 40);
+  EXPECT_GT(qGray(image.pixel(100, 100)), 215) << "white over black";
+  const QRgb blue = image.pixel(100, 20);
+  EXPECT_GT(qBlue(blue), 200);
+  EXPECT_LT(qRed(blue), 60);
+  EXPECT_GT(qGray(image.pixel(100, 26)), 215) << "a 4-unit line ends 2 below its path";
+}
+
+}  // namespace
