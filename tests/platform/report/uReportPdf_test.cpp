@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "platform/fs/uFs.h"
@@ -322,7 +323,26 @@ QByteArray BlockPicture() {
   return png;
 }
 
-// Pictures drawn over a horizontal line at 96 dpi (one unit, one pixel).
+// The page at 96 dpi (one unit, one pixel): drawn directly, or written as PDF
+// and rendered by poppler.
+QImage Drawn(const TPreparedPage& aPage, bool aViaPdf) {
+  QByteArray data;
+  if (!aViaPdf) {
+    EXPECT_TRUE(ExportPngToBytes(aPage, 96, data));
+    return QImage::fromData(data);
+  }
+  QTemporaryDir dir;
+  EXPECT_TRUE(ExportPdfToBytes(aPage, TPdfOptions(), data));
+  QFile file(dir.path() + "/page.pdf");
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+  file.close();
+  EXPECT_TRUE(RunTool("pdftoppm",
+                      {"-r", "96", "-png", "-singlefile", file.fileName(), dir.path() + "/page"})
+                  .Ran);
+  return QImage(dir.path() + "/page.png");
+}
+
+// Pictures drawn over a horizontal line, on the screen's drawing and in the PDF.
 TEST(ReportPicture, PlacementScalingAndWhiteTransparency) {
   struct TCase {
     const char* What;
@@ -359,21 +379,24 @@ TEST(ReportPicture, PlacementScalingAndWhiteTransparency) {
     picture.Center = c.Center;
     picture.TransparentWhite = c.TransparentWhite;
     page.Items = {line, picture};
-    QByteArray png;
-    ASSERT_TRUE(ExportPngToBytes(page, 96, png));
-    const QImage image = QImage::fromData(png);
-    ASSERT_EQ(image.size(), QSize(300, 300));
-    // Edge pixels of a stretched picture are blended: half dark counts.
-    auto dark = [&](int aX, int aY) { return qGray(image.pixel(aX, aY)) < 128; };
-    // Inside the block dark, just outside it light (unless on the line).
-    const QRect b = c.Block;
-    EXPECT_TRUE(dark(b.left(), b.top())) << qGray(image.pixel(b.left(), b.top()));
-    EXPECT_TRUE(dark(b.right(), b.bottom())) << qGray(image.pixel(b.right(), b.bottom()));
-    EXPECT_FALSE(dark(b.right() + 2, b.top()));
-    EXPECT_FALSE(dark(b.left(), b.bottom() + 2));
-    // The line under the picture's white, and beside the picture.
-    EXPECT_EQ(dark(135, 117), c.LineShowsThrough);
-    EXPECT_TRUE(dark(60, 117)) << "the line outside the picture";
+    for (bool viaPdf : {false, true}) {
+      SCOPED_TRACE(viaPdf ? "PDF" : "PNG");
+      const QImage image = Drawn(page, viaPdf);
+      ASSERT_EQ(image.size(), QSize(300, 300));
+      // Edge pixels of a stretched picture are blended, by each renderer its own
+      // way: half dark counts, and the far corner is taken one pixel inside.
+      auto dark = [&](int aX, int aY) { return qGray(image.pixel(aX, aY)) < 128; };
+      // Inside the block dark, just outside it light (unless on the line).
+      const QRect b = c.Block;
+      EXPECT_TRUE(dark(b.left(), b.top())) << qGray(image.pixel(b.left(), b.top()));
+      EXPECT_TRUE(dark(b.right() - 1, b.bottom() - 1))
+          << qGray(image.pixel(b.right() - 1, b.bottom() - 1));
+      EXPECT_FALSE(dark(b.right() + 2, b.top()));
+      EXPECT_FALSE(dark(b.left(), b.bottom() + 2));
+      // The line under the picture's white, and beside the picture.
+      EXPECT_EQ(dark(135, 117), c.LineShowsThrough);
+      EXPECT_TRUE(dark(60, 117)) << "the line outside the picture";
+    }
   }
 }
 
