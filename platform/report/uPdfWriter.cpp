@@ -438,21 +438,23 @@ void TPdfDocument::DrawPicture(const TPreparedItem& aItem) {
   TImage image;
   image.Width = argb.width();
   image.Height = argb.height();
-  image.Data.reserve(qsizetype(image.Width) * image.Height * 3);
-  QByteArray alpha;
-  alpha.reserve(qsizetype(image.Width) * image.Height);
+  const qsizetype pixels = qsizetype(image.Width) * image.Height;
+  image.Data.resize(pixels * 3);
+  QByteArray alpha(pixels, '\0');
+  char* rgb = image.Data.data();
+  char* a = alpha.data();
   bool opaque = true;
   for (int y = 0; y < image.Height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < image.Width; ++x) {
       const QRgb pixel = line[x];
-      int a = qAlpha(pixel);
-      if (aItem.TransparentWhite && (pixel & 0x00FFFFFFu) == 0x00FFFFFFu) a = 0;
-      image.Data += char(qRed(pixel));
-      image.Data += char(qGreen(pixel));
-      image.Data += char(qBlue(pixel));
-      alpha += char(a);
-      opaque = opaque && a == 255;
+      const bool clear = aItem.TransparentWhite && (pixel & 0x00FFFFFFu) == 0x00FFFFFFu;
+      *rgb++ = char(qRed(pixel));
+      *rgb++ = char(qGreen(pixel));
+      *rgb++ = char(qBlue(pixel));
+      const int value = clear ? 0 : qAlpha(pixel);
+      *a++ = char(value);
+      opaque = opaque && value == 255;
     }
   }
   if (!opaque) image.AlphaData = alpha;
