@@ -6,6 +6,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/fs/uFs.h"
@@ -417,6 +418,26 @@ QString FormatDisplay(const QString& aText, const TDisplayFormat& aFormat) {
   return aText;
 }
 
+namespace {
+
+// A number of path data, as C writes it; every page draws its paths anew, and
+// this is several times faster than the locale-aware conversion.
+bool PathNumber(QStringView aToken, double& aValue) {
+  char text[32];
+  if (aToken.startsWith(u'+')) aToken = aToken.mid(1);
+  if (aToken.isEmpty() || aToken.size() >= qsizetype(sizeof text)) return false;
+  for (qsizetype k = 0; k < aToken.size(); ++k) {
+    const char16_t c = aToken[k].unicode();
+    if (c > 0x7F) return false;
+    text[k] = char(c);
+  }
+  const char* end = text + aToken.size();
+  const auto [stop, error] = std::from_chars(text, end, aValue);
+  return error == std::errc() && stop == end;
+}
+
+}  // namespace
+
 bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
   aSteps.clear();
   // Tokens stand apart by blanks or commas; split by hand, a regular expression
@@ -455,9 +476,10 @@ bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
     step.Command = command[0].toLatin1();
     for (int n = 0; n < count; ++n) {
       if (i >= count0) return false;
-      bool ok = false;
-      const double value = tokens[size_t(i++)].toDouble(&ok);
-      if (!ok || !std::isfinite(value) || std::fabs(value) > cMaxUnits) return false;
+      double value = 0;
+      if (!PathNumber(tokens[size_t(i++)], value) || !std::isfinite(value) ||
+          std::fabs(value) > cMaxUnits)
+        return false;
       step.Points.push_back(value);
     }
     aSteps.push_back(std::move(step));

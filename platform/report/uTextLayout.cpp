@@ -19,11 +19,34 @@ PangoAlignment Alignment(THAlign aAlign) {
                               : PANGO_ALIGN_LEFT;
 }
 
+// What decides a layout: text, font, and for wrapped text width and alignment.
+struct TLayoutKey {
+  QString Text, Family;
+  double Size = 0, Width = -1;
+  bool Bold = false;
+  int Align = -1;
+  bool operator==(const TLayoutKey&) const = default;
+};
+
+size_t qHash(const TLayoutKey& aKey, size_t aSeed = 0) {
+  return qHashMulti(aSeed, aKey.Text, aKey.Family, aKey.Size, aKey.Width, aKey.Bold, aKey.Align);
+}
+
+TLayoutKey Key(const TPreparedItem& aItem, double aInnerWidth) {
+  TLayoutKey key{aItem.Text, aItem.Font.Name, aItem.Font.Size};
+  key.Bold = aItem.Font.Bold;
+  if (aItem.WordWrap) {
+    key.Width = aInnerWidth;
+    key.Align = aItem.HAlign;
+  }
+  return key;
+}
+
 // The layouts by what decides them, on one context of the current font map.
 struct TLayoutCache {
   PangoFontMap* FontMap = nullptr;
   PangoContext* Context = nullptr;
-  QHash<QString, PangoLayout*> Layouts;
+  QHash<TLayoutKey, PangoLayout*> Layouts;
 
   void Clear() {
     for (PangoLayout* layout : std::as_const(Layouts)) g_object_unref(layout);
@@ -55,14 +78,6 @@ TLayoutCache& Cache() {
   // The program draws on one thread; the cache lives as long as the process.
   static TLayoutCache cache;
   return cache;
-}
-
-QString Key(const TPreparedItem& aItem, double aInnerWidth) {
-  return aItem.Font.Name + QChar(0x1f) + QString::number(aItem.Font.Size, 'g', 17) +
-         (aItem.Font.Bold ? "b" : "r") +
-         (aItem.WordWrap ? QString::number(aInnerWidth, 'g', 17) + QChar('a' + aItem.HAlign)
-                         : QStringLiteral("-")) +
-         QChar(0x1f) + aItem.Text;
 }
 
 PangoLayout* NewLayout(PangoContext* aContext, const TPreparedItem& aItem, double aInnerWidth) {
@@ -102,7 +117,7 @@ TLayoutRef ItemLayout(const TPreparedItem& aItem) {
   TLayoutCache& cache = Cache();
   PangoContext* context = cache.CurrentContext();
   const double innerWidth = std::max(0.0, aItem.Width - 2 * cTextGapX);
-  const QString key = Key(aItem, innerWidth);
+  const TLayoutKey key = Key(aItem, innerWidth);
   PangoLayout* layout = cache.Layouts.value(key);
   if (!layout) {
     if (cache.Layouts.size() >= cMaxLayouts) {

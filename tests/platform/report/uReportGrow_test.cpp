@@ -218,6 +218,11 @@ TEST(ReportPath, PathDataIsReadOrRefused) {
       {__LINE__, "M 1 1 Q 2 2 3 3", false, 0},
       {__LINE__, "M 1e300 0", false, 0},
       {__LINE__, "m 1 1", false, 0},
+      {__LINE__, "M .5 +2. L 1e2 -0.25", true, 2},
+      {__LINE__, "M 1 1.5.2", false, 0},
+      {__LINE__, "M nan 0", false, 0},
+      {__LINE__, "M inf 0", false, 0},
+      {__LINE__, "M 1 \u0663", false, 0},  // digits of other scripts are no numbers
   };
   for (const TCase& c : cases) {
     std::vector<TPathStep> steps;
@@ -226,6 +231,10 @@ TEST(ReportPath, PathDataIsReadOrRefused) {
       EXPECT_EQ(steps.size(), c.Steps) << "line " << c.Line;
     }
   }
+  std::vector<TPathStep> steps;
+  ASSERT_TRUE(ParsePath("M .5 +2. L 1e2 -0.25", steps));
+  EXPECT_EQ(steps[0].Points, (std::vector<double>{0.5, 2}));
+  EXPECT_EQ(steps[1].Points, (std::vector<double>{100, -0.25}));
 }
 
 // A template object of the given kind and keys, loaded alone.
