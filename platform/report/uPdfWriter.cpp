@@ -707,6 +707,10 @@ bool TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut, QString*
 
 }  // namespace
 
+void PrepareFontForPdf(PangoFont* aFont) {
+  if (aFont) FaceData(hb_font_get_face(pango_font_get_hb_font(aFont)));
+}
+
 bool WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
               QString* aError) {
   aData.clear();

@@ -4,6 +4,8 @@
 // lines and paths as vectors, the QR code as a 1-bit image mask, pictures as
 // images. Texts are placed exactly as the layouts that measured them.
 
+#include <pango/pango.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,5 +18,9 @@ namespace report {
 // aData is then empty.
 bool WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
               QString* aError = nullptr);
+
+// Readies the font's face for embedding, a few milliseconds per face, so that
+// the first PDF of the process need not wait for it.
+void PrepareFontForPdf(PangoFont* aFont);
 
 }  // namespace report

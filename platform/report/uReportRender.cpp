@@ -260,6 +260,10 @@ void WarmUpFonts(const QString& aFamily) {
       item.Font.Size = size;
       item.Font.Bold = bold;
       MeasureText(item);
+      const TLayoutRef layout = ItemLayout(item);
+      PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
+      if (line && line->runs)
+        PrepareFontForPdf(static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis.font);
     }
   }
 }
