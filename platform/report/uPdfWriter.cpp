@@ -152,7 +152,7 @@ TFaceData MakeFaceData(hb_face_t* aFace) {
   const char* bytes = hb_blob_get_data(head, &length);
   if (bytes && length >= 44)
     for (int i = 0; i < 4; ++i)
-      data.BBox[i] = int(std::lround(ReadInt16(bytes + 36 + 2 * i) * data.Scale));
+      data.BBox[i] = int(std::lround(ReadInt16(bytes + 36 + ptrdiff_t(2) * i) * data.Scale));
   hb_blob_destroy(head);
   return data;
 }
@@ -414,7 +414,7 @@ void TPdfDocument::DrawQr(const TPreparedItem& aItem) {
   const int rowBytes = (size + 7) / 8;
   TImage image;
   image.Width = image.Height = size;
-  image.Data = QByteArray(rowBytes * size, '\0');
+  image.Data = QByteArray(qsizetype(rowBytes) * size, '\0');
   for (int row = 0; row < size; ++row)
     for (int col = 0; col < size; ++col)
       if (matrix.Dark(row, col)) image.Data[row * rowBytes + col / 8] |= char(0x80 >> (col % 8));
@@ -641,7 +641,7 @@ bool TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut, QString*
   }
 
   aOut.clear();
-  aOut.reserve(32 * 1024);
+  aOut.reserve(qsizetype(32) * 1024);
   // The comment of high bytes marks the file as binary for transfer programs.
   aOut += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   BeginObject(aOut, catalog);

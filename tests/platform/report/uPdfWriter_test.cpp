@@ -22,7 +22,7 @@ class PdfWriter : public ::testing::Test {
     QByteArray pdf;
     QString error;
     EXPECT_TRUE(WritePdf(aPage, aOptions, pdf, &error)) << error.toStdString();
-    const QString path = fDir.path() + "/page.pdf";
+    QString path = fDir.path() + "/page.pdf";
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
     return path;
