@@ -151,7 +151,8 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
       {"WerbeBild", okPicture},
       {"Line1", okLine},
       {"Barcode2D1", okQrCode},
-      {"PictureSchweizerKreuz", okPicture},
+      {"SchweizerKreuzGrund", okPath},
+      {"PictureSchweizerKreuz", okPath},
       {"LeerBetragRahmen1", okPath},
       {"LeerBetragRahmen2", okPath},
       {"ZahlbarDurchLeerRahmen1", okPath},
@@ -175,8 +176,9 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
     EXPECT_EQ(o->Kind, c.Kind);
   }
   EXPECT_EQ(r.FindObject("Nirgends"), nullptr);
-  // The picture the layout holds is in the file itself.
-  EXPECT_FALSE(r.FindObject("PictureSchweizerKreuz")->PictureData.isEmpty());
+  // The Swiss cross: black over a white ground.
+  EXPECT_EQ(r.FindObject("SchweizerKreuzGrund")->Color, 0xFFFFFFu);
+  EXPECT_EQ(r.FindObject("PictureSchweizerKreuz")->Color, 0x000000u);
 }
 
 // Each case spoils the small template in one way; none may load, and the
