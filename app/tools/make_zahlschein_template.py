@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the bill template app/ReportZahlschein.fr3 in the report facility's
-JSON format. The Swiss cross is drawn here as a small PNG and embedded; corner
-marks and scissors are vector paths. Standard library only.
+JSON format. The Swiss cross, corner marks and scissors are vector paths.
+Standard library only.
 
 Sizes of the QR-bill's own elements follow the Swiss QR-bill style guide:
 corner-mark fields of 30 x 10 mm (receipt amount), 40 x 15 mm (payment-part
@@ -19,9 +19,7 @@ byte what this script makes, so a hand edit of the template cannot go unnoticed.
 import base64
 import json
 import math
-import struct
 import sys
-import zlib
 
 UNITS_PER_MM = 96 / 25.4  # report units (1/96 inch) per millimetre
 UNITS_PER_PT = 96 / 72
@@ -41,23 +39,6 @@ def mm(value):
 def sheet_x(x_mm):
     """A distance from the sheet's left edge as a band position (units)."""
     return mm(x_mm - LEFT_MARGIN_MM)
-
-
-def png(width, height, dark):
-    """Black-and-white PNG; dark(x, y) tells which pixels are black."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.append(0 if dark(x, y) else 255)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)  # 8-bit grey
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
 
 
 def number(value):
@@ -123,24 +104,29 @@ def scissors(vertical):
     return path_text(steps)
 
 
+CROSS_SIZE = mm(7)  # the Swiss cross with its white frame, units
+
+
 def swiss_cross():
-    # 140 x 140: a white frame line, a black square, a white cross in the flag's
-    # proportions (arms 6/32 wide, 20/32 across).
-    size, frame = 140, 6
+    """The Swiss cross as (frame, cross) path data: a white square of 7 mm, and
+    over it a black square inset by a thin frame line with the flag's white
+    cross (arms 6/32 wide, 20/32 across) cut out of it. The cross runs the other
+    way round than the square, so that under the non-zero rule it is a hole and
+    the white frame shows through."""
+    size = CROSS_SIZE
+    frame = size * 6 / 140  # 0.3 mm
     inner = size - 2 * frame
-    arm = inner * 6 / 32
-    span = inner * 20 / 32
-    centre = size / 2
+    a, h, c = inner * 6 / 32 / 2, inner * 20 / 32 / 2, size / 2
 
-    def dark(x, y):
-        if x < frame or y < frame or x >= size - frame or y >= size - frame:
-            return False
-        cx, cy = x + 0.5 - centre, y + 0.5 - centre
-        in_bar_h = abs(cy) < arm / 2 and abs(cx) < span / 2
-        in_bar_v = abs(cx) < arm / 2 and abs(cy) < span / 2
-        return not (in_bar_h or in_bar_v)
+    def square(lo, hi):
+        return [("M", [lo, lo]), ("L", [hi, lo]), ("L", [hi, hi]), ("L", [lo, hi]), ("Z", [])]
 
-    return png(size, size, dark)
+    outline = [(c - a, c - h), (c + a, c - h), (c + a, c - a), (c + h, c - a), (c + h, c + a),
+               (c + a, c + a), (c + a, c + h), (c - a, c + h), (c - a, c + a), (c - h, c + a),
+               (c - h, c - a), (c - a, c - a)]
+    outline.reverse()
+    cross = [("M", list(outline[0]))] + [("L", list(p)) for p in outline[1:]] + [("Z", [])]
+    return path_text(square(0, size)), path_text(square(frame, size - frame) + cross)
 
 
 def field(name):
@@ -173,10 +159,13 @@ ACCOUNT = {"Kind": "Blocks", "BlockSize": 4}
 AMOUNT = {"Kind": "Number", "Decimals": 2, "ThousandSeparator": " "}
 
 
-def path(name, left, top, width, height, data, fill=False, visible=True):
-    return {"Name": name, "Kind": "Path", "Left": left, "Top": top, "Width": width, "Height": height,
-            "Visible": visible, "Path": data, "Fill": fill, "LineStyle": "Solid",
-            "LineWidth": 0.75 * UNITS_PER_PT}
+def path(name, left, top, width, height, data, fill=False, visible=True, color=None):
+    obj = {"Name": name, "Kind": "Path", "Left": left, "Top": top, "Width": width, "Height": height,
+           "Visible": visible, "Path": data, "Fill": fill, "LineStyle": "Solid",
+           "LineWidth": 0.75 * UNITS_PER_PT}
+    if color:
+        obj["Color"] = color
+    return obj
 
 
 def corner_field(name, left, top, width_mm, height_mm, visible=True):
@@ -225,7 +214,7 @@ RECEIPT_INFO_END = mm(68)
 PAYMENT_INFO_END = mm(90)
 
 
-def footer_objects(cross):
+def footer_objects():
     # The cut lines run across the whole sheet and from it to the bottom edge.
     cut = line("LinieTrennung", sheet_x(0), 0, mm(210), 0)
     line1 = line("Line1", 213.54, 0, 0, FOOTER_HEIGHT + mm(BOTTOM_MARGIN_MM))
@@ -235,6 +224,10 @@ def footer_objects(cross):
                           SCISSORS_LENGTH, scissors(True), fill=True)
     qr = {"Name": "Barcode2D1", "Kind": "QRCode", "Left": 232.33, "Top": 64.25, "Width": 173.86,
           "Height": 173.86, "Visible": True, "Text": ""}
+    # The Swiss cross lies on the QR code's centre, drawn over it.
+    cross_left = round(qr["Left"] + (qr["Width"] - CROSS_SIZE) / 2, 2)
+    cross_top = round(qr["Top"] + (qr["Height"] - CROSS_SIZE) / 2, 2)
+    cross_frame, cross = swiss_cross()
     # Without a debtor the payer writes name and address into a marked field
     # that ends with the information section.
     receipt_field_top = round(RECEIPT_INFO_END - mm(20), 2)
@@ -292,7 +285,9 @@ def footer_objects(cross):
     payment = [
         text("TitelZahlteil", 232.33, 18.78, 173.86, 22.68, 11, "Zahlteil", bold=True),
         qr,
-        picture("PictureSchweizerKreuz", 306.14, 137.95, 26.46, 26.46, cross, stretched=True),
+        path("SchweizerKreuzGrund", cross_left, cross_top, CROSS_SIZE, CROSS_SIZE, cross_frame, fill=True,
+             color="#FFFFFF"),
+        path("PictureSchweizerKreuz", cross_left, cross_top, CROSS_SIZE, CROSS_SIZE, cross, fill=True),
         text("SubTitelWaehrung2", 232.33, 260.79, 64.25, 15.12, 8, "Währung", bold=True),
         text("SubTitelBetrag2", 308.01, 260.79, 94.49, 15.12, 8, "Betrag", bold=True),
         text("Waehrung2", 232.33, 278.36, 49.13, 18.90, 10, "CHF"),
@@ -306,7 +301,6 @@ def footer_objects(cross):
 
 
 def template():
-    cross = swiss_cross()
     bands = [
         {"Name": "PageHeader1", "Kind": "PageHeader", "Top": 18.90, "Height": 200.31, "Frame": "LTRB",
          "FrameStyle": "Solid", "FrameWidth": 1, "Objects": header_objects()},
@@ -314,7 +308,7 @@ def template():
          "FrameStyle": "Solid", "FrameWidth": 1,
          "Objects": [picture("WerbeBild", 37.80, 4.00, 680.32, 340.16, center=True, transparent_white=True)]},
         {"Name": "PageFooter1", "Kind": "PageFooter", "Top": 687.87, "Height": FOOTER_HEIGHT, "Frame": "",
-         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects(cross)},
+         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects()},
     ]
     page = {"Name": "Page1", "PaperWidth": 210, "PaperHeight": 297, "PaperSize": 9, "LeftMargin": 5.5,
             "RightMargin": 5.5, "TopMargin": 10, "BottomMargin": 5, "Bin": -1, "BinOtherPages": -1,

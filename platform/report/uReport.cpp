@@ -114,6 +114,26 @@ struct TReader {
     if (aValue.trimmed().isEmpty()) return Fail(aWhere, "Name");
     return true;
   }
+  // A colour as "#RRGGBB", six hexadecimal digits.
+  bool Color(const QJsonObject& aObj, const QString& aWhere, const QString& aKey,
+             uint32_t& aValue) {
+    if (!aObj.contains(aKey)) return true;
+    QString text;
+    if (!Text(aObj, aWhere, aKey, text)) return false;
+    if (text.size() != 7 || text[0] != '#') return Fail(aWhere, aKey);
+    uint32_t value = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                        : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                        : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                 : -1;
+      if (digit < 0) return Fail(aWhere, aKey);
+      value = value * 16 + uint32_t(digit);
+    }
+    aValue = value;
+    return true;
+  }
   bool Data(const QJsonObject& aObj, const QString& aWhere, const QString& aKey,
             QByteArray& aValue) {
     QString text;
@@ -193,7 +213,7 @@ bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
       aR.Bool(aObj, where, "CanGrow", aO.CanGrow) &&
       ReadNames(aR, aObj, where, "Pushes", aO.Pushes) &&
       ReadFormat(aR, aObj, where, aO.DisplayFormat) && aR.Text(aObj, where, "Path", aO.PathData) &&
-      aR.Bool(aObj, where, "Fill", aO.Fill);
+      aR.Bool(aObj, where, "Fill", aO.Fill) && aR.Color(aObj, where, "Color", aO.Color);
   aO.HAlign = THAlign(align);
   aO.LineStyle = TLineStyle(style);
   if (ok && aO.Kind != okLine && (aO.Width < 0 || aO.Height < 0)) return aR.Fail(where, "Width");
@@ -306,6 +326,9 @@ QJsonObject WriteObject(const TReportObject& aO) {
   if (aO.Kind == okPath) {
     o["Path"] = aO.PathData;
     o["Fill"] = aO.Fill;
+    // Black is the default: templates from before colours stay as they were.
+    if (aO.Color != 0x000000)
+      o["Color"] = QString("#%1").arg(aO.Color & 0xFFFFFF, 6, 16, QChar('0')).toUpper();
   }
   return o;
 }

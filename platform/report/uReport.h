@@ -21,7 +21,7 @@
 //           "Number"), BlockSize, Decimals, ThousandSeparator}; QR code: Text;
 //           picture: File, Data (base64 PNG or BMP), Stretched, Center,
 //           TransparentWhite; line: LineStyle, LineWidth; path: Path, Fill,
-//           LineStyle, LineWidth.
+//           LineStyle, LineWidth, Color ("#RRGGBB", black when absent).
 // Positions and sizes are report units; a missing key keeps its default, a
 // key of the wrong type or out of range refuses the whole file.
 //

@@ -84,7 +84,8 @@ void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
         break;
     }
   }
-  cairo_set_source_rgb(aCr, 0, 0, 0);
+  cairo_set_source_rgb(aCr, ((aItem.Color >> 16) & 0xFF) / 255.0,
+                       ((aItem.Color >> 8) & 0xFF) / 255.0, (aItem.Color & 0xFF) / 255.0);
   if (aItem.Fill) {
     // Non-zero: shapes that overlap stay filled, a contour drawn the other way
     // round cuts a hole.

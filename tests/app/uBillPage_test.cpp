@@ -403,6 +403,82 @@ TEST_F(BillPageTest, CutLinesRunAcrossTheSheetAndToItsBottomEdgeWithScissors) {
   EXPECT_GT(scissors.Bottom - scissors.Top, 2.5);
 }
 
+// --- Swiss cross ----------------------------------------------------------------------------
+
+// The cross is drawn as vectors over the QR code's centre: a white ground of
+// 7 mm, a black square inset by a 0.3 mm frame, and the flag's white cross
+// (arms 6/32 of the square wide, 20/32 across). The QR code stays the only
+// picture in the PDF.
+TEST_F(BillPageTest, TheSwissCrossIsDrawnAsVectorsOnTheQrCodesCentre) {
+  const TBill bill = Render(Handover(cKurzAbsender, cKurzKunde));
+  const TToolResult list = RunTool("pdfimages", {"-list", bill.Pdf});
+  ASSERT_TRUE(list.Ran) << list.Err.toStdString();
+  const QStringList images = QString::fromUtf8(list.Out).split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(images.size(), 1) << list.Out.toStdString();
+  // Columns: page num type width height ...; one pixel per module.
+  const QStringList columns = images[0].split(' ', Qt::SkipEmptyParts);
+  ASSERT_GE(columns.size(), 5);
+  const int modules = report::EncodeQr(fDM->QRCodeText().toUtf8()).Size;
+  EXPECT_EQ(columns[3].toInt(), modules) << images[0].toStdString();
+  EXPECT_EQ(columns[4].toInt(), modules) << images[0].toStdString();
+
+  // The white ground: 7 mm, centred on the QR code, drawn over it.
+  const report::TPreparedItem* qrItem = PreparedItem("Barcode2D1");
+  const report::TPreparedItem* ground = PreparedItem("SchweizerKreuzGrund");
+  const report::TPreparedItem* cross = PreparedItem("PictureSchweizerKreuz");
+  ASSERT_TRUE(qrItem && ground && cross);
+  for (const report::TPreparedItem* item : {ground, cross}) {
+    EXPECT_NEAR(item->Width / report::cUnitsPerMm, 7, 0.01);
+    EXPECT_NEAR(item->Height / report::cUnitsPerMm, 7, 0.01);
+    EXPECT_NEAR(
+        (item->Left + item->Width / 2 - qrItem->Left - qrItem->Width / 2) / report::cUnitsPerMm, 0,
+        0.01);
+    EXPECT_NEAR(
+        (item->Top + item->Height / 2 - qrItem->Top - qrItem->Height / 2) / report::cUnitsPerMm, 0,
+        0.01);
+  }
+
+  // On the page: the black square's ink, found within the white frame, is
+  // 6.4 mm and centred on the symbol; the frame itself holds no ink.
+  const QImage& page = bill.Image;
+  const TBox qr = Ink(page, 64, 205, 116, 259);
+  ASSERT_NEAR(qr.Right - qr.Left, 46, 0.2);
+  const double cx = (qr.Left + qr.Right) / 2, cy = (qr.Top + qr.Bottom) / 2;
+  const TBox square = Ink(page, cx - 3.35, cy - 3.35, cx + 3.35, cy + 3.35);
+  EXPECT_NEAR(square.Right - square.Left, 6.4, 0.1);
+  EXPECT_NEAR(square.Bottom - square.Top, 6.4, 0.1);
+  EXPECT_NEAR((square.Left + square.Right) / 2, cx, 0.1);
+  EXPECT_NEAR((square.Top + square.Bottom) / 2, cy, 0.1);
+  EXPECT_TRUE(Ink(page, cx - 3.4, cy - 3.4, cx + 3.4, cy - 3.3).Empty()) << "frame above";
+  EXPECT_TRUE(Ink(page, cx - 3.4, cy + 3.3, cx + 3.4, cy + 3.4).Empty()) << "frame below";
+  EXPECT_TRUE(Ink(page, cx - 3.4, cy - 3.4, cx - 3.3, cy + 3.4).Empty()) << "frame left";
+  EXPECT_TRUE(Ink(page, cx + 3.3, cy - 3.4, cx + 3.4, cy + 3.4).Empty()) << "frame right";
+  // Inside the square: white on the cross (arms 1.2 mm wide, 4 mm across),
+  // black around it. Each point lies 0.6 mm clear of an edge.
+  struct TPoint {
+    double Dx, Dy;  // mm from the centre
+    bool Dark;
+    const char* What;
+  };
+  const TPoint points[] = {
+      {0, 0, false, "centre"},
+      {-1.4, 0, false, "left arm"},
+      {1.4, 0, false, "right arm"},
+      {0, -1.4, false, "upper arm"},
+      {0, 1.4, false, "lower arm"},
+      {-2.6, 0, true, "beyond the left arm"},
+      {2.6, 0, true, "beyond the right arm"},
+      {0, -2.6, true, "beyond the upper arm"},
+      {0, 2.6, true, "beyond the lower arm"},
+      {-1.2, -1.2, true, "between the arms, top left"},
+      {1.2, 1.2, true, "between the arms, bottom right"},
+      {2.6, -2.6, true, "the square's corner"},
+  };
+  for (const TPoint& p : points)
+    EXPECT_EQ(DarkAt(page, Px(cx + p.Dx), Px(cy + p.Dy)), p.Dark) << p.What;
+  EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
+}
+
 // --- fonts ----------------------------------------------------------------------------------
 
 TEST_F(BillPageTest, TheFontsAreArialOrItsMetricTwinEmbedded) {

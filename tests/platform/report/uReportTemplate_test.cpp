@@ -1,6 +1,7 @@
 // Templates: loading, saving, refusing damaged files, finding objects, and
 // preparing a page from a template and a bound table.
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -150,7 +151,8 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
       {"WerbeBild", okPicture},
       {"Line1", okLine},
       {"Barcode2D1", okQrCode},
-      {"PictureSchweizerKreuz", okPicture},
+      {"SchweizerKreuzGrund", okPath},
+      {"PictureSchweizerKreuz", okPath},
       {"LeerBetragRahmen1", okPath},
       {"LeerBetragRahmen2", okPath},
       {"ZahlbarDurchLeerRahmen1", okPath},
@@ -174,8 +176,9 @@ TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
     EXPECT_EQ(o->Kind, c.Kind);
   }
   EXPECT_EQ(r.FindObject("Nirgends"), nullptr);
-  // The picture the layout holds is in the file itself.
-  EXPECT_FALSE(r.FindObject("PictureSchweizerKreuz")->PictureData.isEmpty());
+  // The Swiss cross: black over a white ground.
+  EXPECT_EQ(r.FindObject("SchweizerKreuzGrund")->Color, 0xFFFFFFu);
+  EXPECT_EQ(r.FindObject("PictureSchweizerKreuz")->Color, 0x000000u);
 }
 
 // Each case spoils the small template in one way; none may load, and the
@@ -261,6 +264,71 @@ TEST(ReportTemplate, RandomlyDamagedTemplatesNeverCrash) {
   // Some changes hit only texts and still load; most do not.
   EXPECT_GT(loaded, 0);
   EXPECT_LT(loaded, 300);
+}
+
+// A path's colour: "#RRGGBB" in either case loads, is prepared with the path
+// and saved back in capitals; black is the default and is not written. Any
+// other form refuses the file and names the key.
+TEST(ReportTemplate, PathColourIsReadAndWrittenBackOrRefused) {
+  struct TCase {
+    const char* What;
+    QJsonValue Color;  // undefined: no key
+    bool Loads;
+    uint32_t Expected;
+    const char* Saved;  // the key as saved, or nullptr for none
+  };
+  const TCase cases[] = {
+      {"no key", QJsonValue(QJsonValue::Undefined), true, 0x000000, nullptr},
+      {"white", "#FFFFFF", true, 0xFFFFFF, "\"Color\": \"#FFFFFF\""},
+      {"small letters", "#00a0ff", true, 0x00A0FF, "\"Color\": \"#00A0FF\""},
+      {"one channel", "#000001", true, 0x000001, "\"Color\": \"#000001\""},
+      {"black written out", "#000000", true, 0x000000, nullptr},
+      {"without hash", "FFFFFF", false, 0, nullptr},
+      {"three digits", "#FFF", false, 0, nullptr},
+      {"seven digits", "#FFFFFF0", false, 0, nullptr},
+      {"with alpha", "#FFFFFFFF", false, 0, nullptr},
+      {"not hexadecimal", "#GG0000", false, 0, nullptr},
+      {"sign", "#+FFFFF", false, 0, nullptr},
+      {"blank", "# FFFFF", false, 0, nullptr},
+      {"wide digits", QString::fromUtf8("#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"), false, 0,
+       nullptr},
+      {"colour name", "white", false, 0, nullptr},
+      {"empty", "", false, 0, nullptr},
+      {"number", 16777215, false, 0, nullptr},
+      {"null", QJsonValue(), false, 0, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QJsonObject path{{"Name", "Kreuz"}, {"Kind", "Path"},
+                     {"Width", 26.46},  {"Height", 26.46},
+                     {"Fill", true},    {"Path", "M 0 0 L 26.46 0 L 26.46 26.46 Z"}};
+    if (!c.Color.isUndefined()) path["Color"] = c.Color;
+    const QJsonObject band{
+        {"Name", "B"}, {"Kind", "PageFooter"}, {"Height", 100}, {"Objects", QJsonArray{path}}};
+    const QJsonObject page{{"Name", "Page1"}, {"Bands", QJsonArray{band}}};
+    const QJsonObject root{{"Format", "LumoReport"}, {"Version", 1}, {"Pages", QJsonArray{page}}};
+    TReport r;
+    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+    const bool loaded = r.LoadFromBytes(QJsonDocument(root).toJson());
+    ASSERT_EQ(loaded, c.Loads) << r.LastError().toStdString();
+    if (!loaded) {
+      EXPECT_EQ(r.LastError(), "bad value \"Color\" in object Kreuz");
+      EXPECT_NE(r.FindObject("Barcode2D1"), nullptr) << "the earlier layout was lost";
+      continue;
+    }
+    EXPECT_EQ(r.FindObject("Kreuz")->Color, c.Expected);
+    ASSERT_TRUE(r.PrepareReport());
+    ASSERT_EQ(r.Prepared().Items.size(), 1u);
+    EXPECT_EQ(r.Prepared().Items[0].Color, c.Expected);
+    const QByteArray saved = r.SaveToBytes();
+    if (c.Saved)
+      EXPECT_TRUE(saved.contains(c.Saved)) << saved.toStdString();
+    else
+      EXPECT_FALSE(saved.contains("\"Color\"")) << saved.toStdString();
+    TReport again;
+    ASSERT_TRUE(again.LoadFromBytes(saved));
+    EXPECT_EQ(again.FindObject("Kreuz")->Color, c.Expected);
+  }
 }
 
 TEST(ReportTemplate, MissingFileIsNotLoaded) {
