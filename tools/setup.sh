@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config qt6-base-dev
   libcairo2-dev libpango1.0-dev libharfbuzz-dev libdeflate-dev libqrencode-dev libcups2-dev
-  libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
   libgtest-dev libbenchmark-dev
   cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3
   clang libclang-rt-14-dev clang-format clang-tidy util-linux time

@@ -108,6 +108,7 @@ struct TFaceData {
   hb_face_t* Prepared = nullptr;  // ready for fast subsetting
   hb_font_t* Metrics = nullptr;   // at one unit per font unit
   QByteArray PostScriptName;
+  bool Cff = false;  // PostScript outlines instead of TrueType ones
   double Scale = 1;  // glyph space (1/1000 em) per font unit
   double Ascent = 0, Descent = 0, CapHeight = 0, ItalicAngle = 0;
   int BBox[4] = {0, 0, 0, 0};
@@ -136,6 +137,9 @@ TFaceData MakeFaceData(hb_face_t* aFace) {
   data.Prepared = hb_subset_preprocess(aFace);
   data.Metrics = hb_font_create(aFace);
   data.PostScriptName = PostScriptName(aFace);
+  hb_blob_t* cff = hb_face_reference_table(aFace, HB_TAG('C', 'F', 'F', ' '));
+  data.Cff = hb_blob_get_length(cff) > 0;
+  hb_blob_destroy(cff);
   const unsigned upem = std::max(1u, hb_face_get_upem(aFace));
   data.Scale = 1000.0 / upem;
   hb_position_t value = 0;
@@ -567,8 +571,14 @@ QByteArray SubsetFont(const TDocFont& aFont) {
   hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
   hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
   for (const char* table : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "gasp", "hdmx",
-                            "LTSH", "VDMX", "DSIG", "PCLT", "fpgm", "prep", "cvt ", "name", "post"})
+                            "LTSH", "VDMX", "DSIG", "PCLT", "fpgm", "prep", "cvt "})
     hb_set_add(drop, hb_tag_from_string(table, -1));
+  // A TrueType program needs neither names nor PostScript data; an OpenType
+  // one keeps them, as some readers look for them.
+  if (!aFont.Face->Cff) {
+    hb_set_add(drop, HB_TAG('n', 'a', 'm', 'e'));
+    hb_set_add(drop, HB_TAG('p', 'o', 's', 't'));
+  }
   hb_face_t* subset = hb_subset_or_fail(aFont.Face->Prepared, input);
   hb_subset_input_destroy(input);
   if (!subset) return out;
@@ -598,10 +608,14 @@ bool TPdfDocument::WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst
           " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) +
           " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
   BeginObject(aOut, cidFont);
-  aOut += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+  // Character ids are glyph ids: by an identity map for TrueType outlines, by
+  // rule for PostScript ones in an OpenType program.
+  aOut += "<< /Type /Font /Subtype " + QByteArray(face.Cff ? "/CIDFontType0" : "/CIDFontType2") +
+          " /BaseFont /" + name +
           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
           " /FontDescriptor " +
-          QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + WidthArray(aFont) +
+          QByteArray::number(descriptor) + " 0 R" +
+          QByteArray(face.Cff ? "" : " /CIDToGIDMap /Identity") + " /W " + WidthArray(aFont) +
           " >>\nendobj\n";
   BeginObject(aOut, descriptor);
   // Flags: not symbolic, italic when slanted.
@@ -617,9 +631,13 @@ bool TPdfDocument::WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst
   AppendNumber(d, face.Descent);
   d += " /CapHeight ";
   AppendNumber(d, face.CapHeight);
-  d += " /StemV 80 /FontFile2 " + QByteArray::number(file) + " 0 R >>\nendobj\n";
+  d += " /StemV 80 " + QByteArray(face.Cff ? "/FontFile3 " : "/FontFile2 ") +
+       QByteArray::number(file) + " 0 R >>\nendobj\n";
   aOut += d;
-  WriteStream(aOut, file, "/Length1 " + QByteArray::number(program.size()), program);
+  WriteStream(aOut, file,
+              face.Cff ? QByteArray("/Subtype /OpenType")
+                       : "/Length1 " + QByteArray::number(program.size()),
+              program);
   WriteStream(aOut, toUnicode, QByteArray(), ToUnicodeCMap(aFont));
   return true;
 }

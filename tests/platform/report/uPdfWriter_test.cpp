@@ -88,6 +88,54 @@ TEST_F(PdfWriter, TextIsFoundAsWrittenAndEndsWhereItsLayoutEnds) {
   }
 }
 
+// Fonts of PostScript outlines go in as OpenType programs, and a character
+// the font lacks comes from the face the system falls back to: each is
+// embedded, shown and found.
+TEST_F(PdfWriter, EveryFaceOfThePageIsEmbeddedWhateverItsOutlines) {
+  if (ResolvedFontFamily("Nimbus Sans", false) != "Nimbus Sans")
+    GTEST_SKIP() << "no Nimbus Sans (fonts-urw-base35) on this machine";
+  TPreparedPage page;
+  page.Width = 600;
+  page.Height = 200;
+  TPreparedItem postScript = TextItem("Nimbus Sans Rechnung", 20, haLeft);
+  postScript.Font.Name = "Nimbus Sans";
+  // Liberation Sans has no arrows: another face draws this one.
+  TPreparedItem fallback = TextItem("Pfeil \u2933 Ende", 60, haLeft);
+  page.Items = {postScript, fallback};
+  const QString pdf = Write(page);
+  const TToolResult fonts = RunTool("pdffonts", {pdf});
+  ASSERT_TRUE(fonts.Ran);
+  const QStringList lines = QString::fromUtf8(fonts.Out).split('\n', Qt::SkipEmptyParts).mid(2);
+  EXPECT_GE(lines.size(), 3) << fonts.Out.toStdString();
+  bool openType = false;
+  for (const QString& line : lines) {
+    SCOPED_TRACE(line.toStdString());
+    const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 6);
+    EXPECT_EQ(columns[columns.size() - 5], "yes");
+    openType = openType || (line.contains("NimbusSans") && line.contains("Type 0C"));
+  }
+  EXPECT_TRUE(openType) << fonts.Out.toStdString();
+  // Readers are told so, not left to find out: one OpenType program of
+  // PostScript outlines, the TrueType ones as such.
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("/CIDFontType0 "), 1);
+  EXPECT_EQ(bytes.count("/FontFile3 "), 1);
+  EXPECT_EQ(bytes.count("/Subtype /OpenType"), 1);
+  EXPECT_EQ(bytes.count("/FontFile2 "), lines.size() - 1);
+  const TToolResult text = RunTool("pdftotext", {"-raw", pdf, "-"});
+  EXPECT_TRUE(QString::fromUtf8(text.Out).contains("Nimbus Sans Rechnung"));
+  EXPECT_TRUE(QString::fromUtf8(text.Out).contains(QString::fromUtf8("Pfeil \u2933 Ende")));
+  // Ink where the PostScript outlines are drawn.
+  const QImage image = Rendered(page);
+  int dark = 0;
+  for (int y = 20; y < 40; ++y)
+    for (int x = 42; x < 200; ++x) dark += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 100);
+}
+
 TEST_F(PdfWriter, DocumentInformationBeyondAscii) {
   TPreparedPage page;
   page.Width = page.Height = 100;
