@@ -307,9 +307,11 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
     const PangoGlyph glyph = info.glyph;
     const bool drawable = glyph != PANGO_GLYPH_EMPTY && !(glyph & PANGO_GLYPH_UNKNOWN_FLAG);
     if (drawable) {
-      if (!font.Glyphs.count(glyph)) {
-        // The first glyph of a cluster stands for its text, the others for none.
-        const int start = starts[size_t(i)];
+      // The first glyph of a cluster stands for its text, the others for none;
+      // a glyph met first inside a cluster takes the text of one it begins.
+      const int start = starts[size_t(i)];
+      const auto known = font.Glyphs.find(glyph);
+      if (known == font.Glyphs.end() || (known->second.isEmpty() && start != previousCluster)) {
         QString meaning;
         if (start != previousCluster) {
           const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
