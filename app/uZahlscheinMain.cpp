@@ -14,6 +14,7 @@
 #include "env/uLumo_Common.h"
 #include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
+#include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
 
 namespace ZahlscheinMain {
@@ -60,6 +61,8 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (!MonoUse_LM::ClaimSingleInstance()) return 0;
+  // The fonts are set up while the application object and the registries start.
+  sys::StartFontSetup();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");
