@@ -14,6 +14,7 @@
 #include "env/uLumo_Common.h"
 #include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
+#include "platform/report/uPrinters.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
 
@@ -34,6 +35,9 @@ void CreateModules() {
   if (LumoOr(&TLumo::AppStatus, -1) < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
+  // The printer list is read while the window is built; its activation fills
+  // the list from that answer.
+  report::Printers().Prefetch();
   // Without a further check: the window's own creation stages look at the status.
   fmMainKovaZahlschein = new TfmMainKovaZahlschein();
   vcl::Application()->MainForm = fmMainKovaZahlschein;
