@@ -90,14 +90,18 @@ BENCHMARK(BM_PrepareAndDoReportPdf)->Unit(benchmark::kMillisecond);
 const char* const cChildFlag = "--first-bill-child";
 
 // The child's side: set up as the program does before its start timer fires,
-// then one bill. With aWarm the fonts are matched first, as the program does
-// while the start timer waits. Prints the bill's nanoseconds; -1 on failure.
+// then one bill. With aWarm the fonts are matched and the template parsed
+// first, as the program does while the start timer waits. Prints the bill's nanoseconds; -1 on
+// failure.
 int FirstBillChild(bool aWarm) {
   qint64 ns = -1;
   {
     TBillRun run;
     if (run.Ok) {
-      if (aWarm) report::WarmUpFonts();
+      if (aWarm) {
+        report::WarmUpFonts();
+        run.DM->PreloadTemplate();
+      }
       QElapsedTimer clock;
       clock.start();
       if (run.DM->PrepareAusgabeDirekt(true) && run.DM->DoReportPdf(cPdfDir, "bill.pdf", false))
@@ -108,7 +112,7 @@ int FirstBillChild(bool aWarm) {
   return ns < 0 ? 1 : 0;
 }
 
-// Arg 1: fonts warmed up as in a run of the program; arg 0: entirely cold.
+// Arg 1: warmed up as in a run of the program; arg 0: entirely cold.
 void BM_FirstBillFreshProcess(benchmark::State& state) {
   const QString warm = QString::number(state.range(0));
   for (auto _ : state) {
