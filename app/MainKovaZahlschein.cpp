@@ -528,8 +528,12 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
     Screen()->SetCursor(crDefault);
     if (fFormActivated) {
       TimerStart->SetEnabled(true);
-      // The start timer only waits: the fonts of the bill are matched meanwhile.
-      QTimer::singleShot(0, [] { report::WarmUpFonts(); });
+      // The start timer only waits: the fonts of the bill are matched and its
+      // template parsed meanwhile.
+      QTimer::singleShot(0, [] {
+        report::WarmUpFonts();
+        if (DMReportZahlschein) DMReportZahlschein->PreloadTemplate();
+      });
     } else
       TimerClose->SetEnabled(true);
   } catch (const std::exception& e) {

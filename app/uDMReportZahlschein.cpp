@@ -339,6 +339,16 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
   return Result;
 }
 
+bool TDMReportZahlschein::PreloadTemplate() {
+  if (!gLumo) return false;
+  try {
+    return LoadTemplate();
+  } catch (const std::exception& e) {
+    rtl::LogCaught(__func__, e);
+    return false;
+  }
+}
+
 // The template of the suite's program directory; a fresh installation has none
 // there yet, and the one installed with the program stands in.
 bool TDMReportZahlschein::LoadTemplate() {

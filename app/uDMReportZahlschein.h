@@ -82,6 +82,11 @@ class TDMReportZahlschein : public vcl::TComponent {
   // output; a failed preparation leaves no page behind. The bill record is
   // closed afterwards; the prepared page keeps its content.
   bool PrepareAusgabeDirekt(bool aMitBetrag);
+  // Reads and parses the bill template ahead, while the program only waits;
+  // the preparation still reads the file and parses it again only when its
+  // bytes changed. False when there is no readable template (the preparation
+  // then reports it).
+  bool PreloadTemplate();
   // Writes the prepared page as PDF to aDirName + X + aFileName (the directory
   // is made, a file of that name replaced) and opens it when aOpenIt. True only
   // when the file was written. Developer machines are told about each step.

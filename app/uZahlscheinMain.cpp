@@ -14,6 +14,8 @@
 #include "env/uLumo_Common.h"
 #include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
+#include "platform/report/uPrinters.h"
+#include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
 
 namespace ZahlscheinMain {
@@ -33,6 +35,9 @@ void CreateModules() {
   if (LumoOr(&TLumo::AppStatus, -1) < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
+  // The printer list is read while the window is built; its activation fills
+  // the list from that answer.
+  report::Printers().Prefetch();
   // Without a further check: the window's own creation stages look at the status.
   fmMainKovaZahlschein = new TfmMainKovaZahlschein();
   vcl::Application()->MainForm = fmMainKovaZahlschein;
@@ -60,6 +65,8 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (!MonoUse_LM::ClaimSingleInstance()) return 0;
+  // The fonts are set up while the application object and the registries start.
+  sys::StartFontSetup();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");

@@ -1,13 +1,19 @@
 // One bill through the bill report module, as a run of the program makes it:
 // the hand-over file read, the QR code built, the page prepared from the
-// installed template, and the PDF written to disk.
+// installed template, and the PDF written to disk. BM_FirstBillFreshProcess
+// starts this program anew for every bill and times only that process's first
+// bill, from the start of preparation until the PDF is on disk.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "app/uDMReportZahlschein.h"
@@ -16,6 +22,7 @@
 #include "env/uLumo_Common.h"
 #include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
+#include "platform/report/uReport.h"
 #include "ui/uLumoMessage.h"
 
 namespace {
@@ -80,12 +87,63 @@ void BM_PrepareAndDoReportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareAndDoReportPdf)->Unit(benchmark::kMillisecond);
 
+const char* const cChildFlag = "--first-bill-child";
+
+// The child's side: set up as the program does before its start timer fires,
+// then one bill. With aWarm the fonts are matched and the template parsed
+// first, as the program does while the start timer waits. Prints the bill's nanoseconds; -1 on
+// failure.
+int FirstBillChild(bool aWarm) {
+  qint64 ns = -1;
+  {
+    TBillRun run;
+    if (run.Ok) {
+      if (aWarm) {
+        report::WarmUpFonts();
+        run.DM->PreloadTemplate();
+      }
+      QElapsedTimer clock;
+      clock.start();
+      if (run.DM->PrepareAusgabeDirekt(true) && run.DM->DoReportPdf(cPdfDir, "bill.pdf", false))
+        ns = clock.nsecsElapsed();
+    }
+  }
+  std::printf("%lld\n", static_cast<long long>(ns));
+  return ns < 0 ? 1 : 0;
+}
+
+// Arg 1: warmed up as in a run of the program; arg 0: entirely cold.
+void BM_FirstBillFreshProcess(benchmark::State& state) {
+  const QString warm = QString::number(state.range(0));
+  for (auto _ : state) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {cChildFlag, warm});
+    bool ok = false;
+    const qint64 ns = child.waitForFinished(30000) && child.exitCode() == 0
+                          ? child.readAllStandardOutput().trimmed().toLongLong(&ok)
+                          : -1;
+    if (!ok || ns < 0) {
+      state.SkipWithError("the child made no bill");
+      break;
+    }
+    state.SetIterationTime(double(ns) / 1e9);
+  }
+}
+BENCHMARK(BM_FirstBillFreshProcess)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The message window and picture decoding need the widget application object.
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], cChildFlag) == 0)
+    return FirstBillChild(std::strcmp(argv[2], "1") == 0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

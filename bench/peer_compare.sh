@@ -26,8 +26,8 @@ chmod 700 "$WORK/runtime"
 cp app/ReportZahlschein.fr3 "$DRIVE/RORIDUZ/ReportZahlschein.fr3"
 
 . tools/demo-printer.sh
-start_demo_printer "$WORK/cups"
 trap stop_demo_printer EXIT
+start_demo_printer "$WORK/cups"
 
 export LUMO_DRIVES="C=$DRIVE" LUMO_EXE='C:\RORIDUZ\ZAHLSCHEIN.EXE' LUMO_MESSAGES=stderr
 export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen

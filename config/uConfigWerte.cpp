@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
@@ -271,27 +272,47 @@ QString Datei(TDatei aDatei) {
   return aDatei == Data ? gLumo->DataIniFilename() : gLumo->LumoIniFilename();
 }
 
+// The values of one settings file. A reader made for a whole table of keys reads
+// the file once; without one, every value reads it anew.
+class TLeser {
+ public:
+  explicit TLeser(TDatei aDatei, bool aEinmal = false) : fFile(Datei(aDatei)) {
+    if (aEinmal) fEinmal.emplace(fFile);
+  }
+
+  QString Lesen(const QString& aSection, const QString& aKey, const QString& aVorgabe) const {
+    if (fFile.isEmpty() && gLumo && gLumo->IsDebugAll()) gLumo->BeepFix();
+    // As LoadFromIni, without its upper-case retries: names are compared without
+    // regard to case, so they find nothing new and would triple the reads of a
+    // missing key, which most keys are.
+    const QString v = rtl::Trim(fEinmal ? fEinmal->ReadString(aSection, aKey, QString())
+                                        : profile::ReadString(fFile, aSection, aKey, QString()));
+    return v.isEmpty() ? aVorgabe : v;
+  }
+
+  // Switches and whole numbers: a whole number, 0 is off; anything else the default.
+  int LesenZahl(const QString& aSection, const QString& aKey, int aVorgabe) const {
+    int v = 0;
+    return rtl::TryStrToInt(Lesen(aSection, aKey, QString()), v) ? v : aVorgabe;
+  }
+
+  double LesenReal(const QString& aSection, const QString& aKey, double aVorgabe) const {
+    double v = 0;
+    return TIniFileUtils::TryIniTextToFloat(Lesen(aSection, aKey, QString()), v) ? v : aVorgabe;
+  }
+
+ private:
+  QString fFile;
+  std::optional<profile::TReadOnce> fEinmal;
+};
+
 QString Lesen(TDatei aDatei, const QString& aSection, const QString& aKey,
               const QString& aVorgabe) {
-  const QString file = Datei(aDatei);
-  if (file.isEmpty() && gLumo && gLumo->IsDebugAll()) gLumo->BeepFix();
-  // As LoadFromIni, without its upper-case retries: names are compared without
-  // regard to case, so they find nothing new and would triple the reads of a
-  // missing key, which most keys are.
-  const QString v = rtl::Trim(profile::ReadString(file, aSection, aKey, QString()));
-  return v.isEmpty() ? aVorgabe : v;
+  return TLeser(aDatei).Lesen(aSection, aKey, aVorgabe);
 }
 
-// Switches and whole numbers: a whole number, 0 is off; anything else the default.
 int LesenZahl(TDatei aDatei, const QString& aSection, const QString& aKey, int aVorgabe) {
-  int v = 0;
-  return rtl::TryStrToInt(Lesen(aDatei, aSection, aKey, QString()), v) ? v : aVorgabe;
-}
-
-double LesenReal(TDatei aDatei, const QString& aSection, const QString& aKey, double aVorgabe) {
-  double v = 0;
-  return TIniFileUtils::TryIniTextToFloat(Lesen(aDatei, aSection, aKey, QString()), v) ? v
-                                                                                       : aVorgabe;
+  return TLeser(aDatei).LesenZahl(aSection, aKey, aVorgabe);
 }
 
 void DeveloperBeep() {
@@ -327,6 +348,8 @@ void TConfigWerte::InitNew() {
 // Loads the rows of one file, in table order.
 void TConfigWerte::ZeilenLaden(bool aSuite) {
   const TDatei datei = aSuite ? Lumo : Data;
+  // Nothing writes the file meanwhile: one read serves the whole table.
+  const TLeser leser(datei, true);
   for (const TSchluessel& z : cSchluessel) {
     if (z.Datei != datei) continue;
     const int i = z.Wert.Index;
@@ -335,8 +358,8 @@ void TConfigWerte::ZeilenLaden(bool aSuite) {
       case TArt::Text: {
         if (z.Regel == TRegel::NurWennLeer && !fTexte[i].isEmpty()) break;
         QString vorgabe = von >= 0 ? fTexte[von] : QString(z.Vorgabe.Text);
-        if (z.AeltererKey) vorgabe = Lesen(datei, z.Section, z.AeltererKey, vorgabe);
-        QString v = Lesen(datei, z.Section, z.Key, vorgabe);
+        if (z.AeltererKey) vorgabe = leser.Lesen(z.Section, z.AeltererKey, vorgabe);
+        QString v = leser.Lesen(z.Section, z.Key, vorgabe);
         if (z.Regel == TRegel::KommaAnhaengen && !v.isEmpty()) v += QStringLiteral(", ");
         fTexte[i] = v;
         break;
@@ -344,21 +367,21 @@ void TConfigWerte::ZeilenLaden(bool aSuite) {
       case TArt::Schalter: {
         bool vorgabe = von >= 0 ? fSchalter[von] : z.Vorgabe.Zahl != 0;
         if (z.Regel == TRegel::ZweiterSchacht) vorgabe = fZweiterSchachtSwitch;
-        if (z.AeltererKey) vorgabe = LesenZahl(datei, z.Section, z.AeltererKey, vorgabe) != 0;
-        fSchalter[i] = LesenZahl(datei, z.Section, z.Key, vorgabe) != 0;
+        if (z.AeltererKey) vorgabe = leser.LesenZahl(z.Section, z.AeltererKey, vorgabe) != 0;
+        fSchalter[i] = leser.LesenZahl(z.Section, z.Key, vorgabe) != 0;
         break;
       }
       case TArt::Zahl: {
         int vorgabe = von >= 0 ? fZahlen[von] : int(z.Vorgabe.Zahl);
-        if (z.AeltererKey) vorgabe = LesenZahl(datei, z.Section, z.AeltererKey, vorgabe);
-        fZahlen[i] = LesenZahl(datei, z.Section, z.Key, vorgabe);
+        if (z.AeltererKey) vorgabe = leser.LesenZahl(z.Section, z.AeltererKey, vorgabe);
+        fZahlen[i] = leser.LesenZahl(z.Section, z.Key, vorgabe);
         break;
       }
       case TArt::Real: {
         double vorgabe = von >= 0 ? fReals[von] : z.Vorgabe.Zahl;
         if (z.Regel == TRegel::A4Links2020 && vorgabe < 1.5) vorgabe = 1.6;
-        if (z.AeltererKey) vorgabe = LesenReal(datei, z.Section, z.AeltererKey, vorgabe);
-        double v = LesenReal(datei, z.Section, z.Key, vorgabe);
+        if (z.AeltererKey) vorgabe = leser.LesenReal(z.Section, z.AeltererKey, vorgabe);
+        double v = leser.LesenReal(z.Section, z.Key, vorgabe);
         if (z.Regel == TRegel::Hoechstens19) v = std::min(v, cPosTotalMax);
         fReals[i] = v;
         break;

@@ -43,18 +43,28 @@ TInitAllVcl::~TInitAllVcl() {
   FreeAndNil(UtilVcl);
   FreeAndNil(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
+  fMitMeldung = false;
+  SetLumoMessageDialogMaker({});
   SetLumoMessageDialog(nullptr);
   try {
-    if (LumoMessage) LumoMessage->Release();
+    if (fLumoMessage) fLumoMessage->Release();
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
   }
-  LumoMessage = nullptr;
+  fLumoMessage = nullptr;
+}
+
+TfmLumoMessage* TInitAllVcl::LumoMessage() {
+  if (!fLumoMessage && fMitMeldung) {
+    fLumoMessage = new TfmLumoMessage(nullptr);
+    SetLumoMessageDialog(fLumoMessage);
+  }
+  return fLumoMessage;
 }
 
 void TInitAllVcl::CreateMembers() {
-  LumoMessage = new TfmLumoMessage(nullptr);
-  SetLumoMessageDialog(LumoMessage);
+  fMitMeldung = true;
+  SetLumoMessageDialogMaker([this] { return LumoMessage(); });
   UtilVcl = new TUtilVcl();
   Aufruf = new TAufruf();
   FromSystem = new TFromSystem();

@@ -6,6 +6,8 @@
 class TAufruf;
 class TFromSystem;
 class TUtilVcl;
+#include <QPointer>
+
 class TfmLumoMessage;
 
 class TInitAllVcl {
@@ -15,8 +17,10 @@ class TInitAllVcl {
   TInitAllVcl(const TInitAllVcl&) = delete;
   TInitAllVcl& operator=(const TInitAllVcl&) = delete;
 
-  // The message window (no owner); released last, by the event loop.
-  TfmLumoMessage* LumoMessage = nullptr;
+  // The message window (no owner), made at its first use: building it costs more
+  // than the rest of the registry, and an automatic run shows no message. Null
+  // when the members were not created. Released last, by the event loop.
+  TfmLumoMessage* LumoMessage();
   // File utilities and program launching; null when not created.
   TUtilVcl* UtilVcl = nullptr;
   TAufruf* Aufruf = nullptr;
@@ -25,6 +29,9 @@ class TInitAllVcl {
 
  private:
   void CreateMembers();
+
+  bool fMitMeldung = false;
+  QPointer<TfmLumoMessage> fLumoMessage;
 };
 
 extern TInitAllVcl* gInitAllVcl;

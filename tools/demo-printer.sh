@@ -39,7 +39,8 @@ CONF
   /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
   DEMO_CUPSD_PID=$!
   export CUPS_SERVER="$dir/cups.sock"
-  for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  # lpstat -r succeeds either way; only its text tells whether the scheduler listens.
+  for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "scheduler is running" && break; sleep 0.1; done
   lpadmin -p Demo-Drucker -E -v "file://$dir/out/Demo-Drucker.pdf" -P demo/Demo-Drucker.ppd
   lpadmin -d Demo-Drucker
 }

@@ -431,6 +431,11 @@ namespace {
 
 TfmLumoMessage* gDialog = nullptr;
 
+TLumoMessageDialogMaker& Maker() {
+  static TLumoMessageDialogMaker maker;
+  return maker;
+}
+
 TLumoMessageSink& Sink() {
   static TLumoMessageSink sink;
   return sink;
@@ -457,7 +462,12 @@ TfmLumoMessage::~TfmLumoMessage() {
   if (gDialog == this) gDialog = nullptr;
 }
 
-TfmLumoMessage* LumoMessageDialog() { return gDialog; }
+void SetLumoMessageDialogMaker(TLumoMessageDialogMaker aMaker) { Maker() = std::move(aMaker); }
+
+TfmLumoMessage* LumoMessageDialog() {
+  if (!gDialog && Maker()) gDialog = Maker()();
+  return gDialog;
+}
 
 TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {
   TLumoMessageSink old = std::move(Sink());
@@ -466,12 +476,13 @@ TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {
 }
 
 void ShowLumoMessageRequest(const TLumoMessageRequest& aRequest) {
-  if (!gDialog)
+  TfmLumoMessage* dialog = LumoMessageDialog();
+  if (!dialog)
     sys::ShowSystemMessage(PlainText(aRequest.Anzeige));
   else if (aRequest.Automatic)
-    gDialog->ShowMiliSec(aRequest.MS, aRequest.Anzeige);
+    dialog->ShowMiliSec(aRequest.MS, aRequest.Anzeige);
   else
-    gDialog->ShowOK(aRequest.Anzeige);
+    dialog->ShowOK(aRequest.Anzeige);
 }
 
 void LumoShowOK(const QString& aAnzeige) { Send({aAnzeige, false, 0}); }

@@ -2,8 +2,9 @@
 // TfmLumoMessage, the suite's modal message window: a text in a white box on a
 // lime window, one of eight button sets, optional closing after a delay, and a
 // "read" tick box whose mark is kept per message key in the data settings file.
-// One instance per program, created by the visual registry, which hands it to
-// SetLumoMessageDialog. Every Show call blocks
+// One instance per program, made by the visual registry at the first message
+// (SetLumoMessageDialogMaker) or handed over ready (SetLumoMessageDialog).
+// Every Show call blocks
 // until the window has closed and returns a modal result (1 OK, 2 Cancel,
 // 3 Abort, 7 No); a call while the window is open returns 7 at once. With
 // LUMO_MESSAGES=stderr the text also goes to standard error and a line on
@@ -105,6 +106,11 @@ void LumoShowMiliSec(int aMS, const QString& aAnzeige);
 
 // The registry hands over its dialog here, and null before it releases it.
 void SetLumoMessageDialog(TfmLumoMessage* aDialog);
+// Or a maker that makes the dialog when the first message needs it, so that a
+// run without a message never builds the window; an empty one stops that.
+using TLumoMessageDialogMaker = std::function<TfmLumoMessage*()>;
+void SetLumoMessageDialogMaker(TLumoMessageDialogMaker aMaker);
+// The dialog, made by the maker when there is none yet; null without either.
 TfmLumoMessage* LumoMessageDialog();
 // Replaces the sink (tests); an empty one restores the product's. Returns the
 // one it replaced, so a test can record and pass the message on.

@@ -233,14 +233,30 @@ QString Trimmed(const QString& s) {
   return s.mid(from, to - from);
 }
 
-// Names match without regard to the case of a-z only, as the suite's files expect.
-bool SameName(const QString& a, const QString& b) { return rtl::SameText(a, b); }
+QStringView TrimmedView(QStringView s) {
+  qsizetype from = 0, to = s.size();
+  while (from < to && IsBlank(s[from])) ++from;
+  while (to > from && IsBlank(s[to - 1])) --to;
+  return s.sliced(from, to - from);
+}
+
+QChar AsciiUpper(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c; }
+
+// Names match without regard to the case of a-z only, as the suite's files expect
+// (rtl::SameText); compared in place, since every lookup looks at every line.
+bool SameName(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
 
 enum class TKind { Other, Header, Key };
 
+// A line's meaning; the name is a view into the line's text, which must stay.
 struct TParsedLine {
   TKind fKind = TKind::Other;
-  QString fName;           // section or key, trimmed
+  QStringView fName;       // section or key, trimmed
   qsizetype fEquals = -1;  // position of the first "=" of a key line
 };
 
@@ -255,13 +271,13 @@ TParsedLine ParseLine(const QString& aText) {
     const qsizetype close = aText.indexOf(u']', first + 1);
     if (close >= 0) {
       parsed.fKind = TKind::Header;
-      parsed.fName = Trimmed(aText.mid(first + 1, close - first - 1));
+      parsed.fName = TrimmedView(QStringView(aText).sliced(first + 1, close - first - 1));
     }
     return parsed;
   }
   const qsizetype equals = aText.indexOf(u'=', first);
   if (equals < 0) return parsed;
-  parsed.fName = Trimmed(aText.mid(first, equals - first));
+  parsed.fName = TrimmedView(QStringView(aText).sliced(first, equals - first));
   if (!parsed.fName.isEmpty()) {
     parsed.fKind = TKind::Key;
     parsed.fEquals = equals;
@@ -471,10 +487,10 @@ QStringList SectionNames(const TDocument& aDoc) {
   for (const TLine& line : aDoc.fLines) {
     const TParsedLine parsed = ParseLine(line.fText);
     if (parsed.fKind != TKind::Header || parsed.fName.isEmpty()) continue;
-    const QString upper = rtl::UpperCase(parsed.fName);
+    const QString upper = rtl::UpperCase(parsed.fName.toString());
     if (seen.contains(upper)) continue;
     seen.insert(upper);
-    names.append(parsed.fName);
+    names.append(parsed.fName.toString());
   }
   return names;
 }
@@ -488,10 +504,10 @@ QStringList KeyNames(const TDocument& aDoc, const QString& aSection) {
   for (qsizetype i = header + 1; i < end; ++i) {
     const TParsedLine parsed = ParseLine(aDoc.fLines[i].fText);
     if (parsed.fKind != TKind::Key) continue;
-    const QString upper = rtl::UpperCase(parsed.fName);
+    const QString upper = rtl::UpperCase(parsed.fName.toString());
     if (seen.contains(upper)) continue;
     seen.insert(upper);
-    names.append(parsed.fName);
+    names.append(parsed.fName.toString());
   }
   return names;
 }

@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 
 #include "platform/report/uReport.h"
+#include "platform/rtl/uRtl.h"
 
 namespace report {
 
@@ -247,11 +248,33 @@ int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError) 
 
 void TPrinters::Refresh() {
   // Names and default in one exchange: a silent server costs one time-out.
-  fNames = PrinterNames(&fDefault);
+  if (fAhead.valid()) {
+    TAnswer answer = fAhead.get();
+    fNames = std::move(answer.Names);
+    fDefault = std::move(answer.Default);
+  } else {
+    fNames = PrinterNames(&fDefault);
+  }
   fLoaded = true;
   fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
   fTraysLoaded = false;
   fTrays.clear();
+}
+
+void TPrinters::Prefetch() {
+  if (fAhead.valid()) return;
+  try {
+    // The client library keeps its settings per thread; the thread reads them
+    // from the same environment and files.
+    fAhead = std::async(std::launch::async, [] {
+      TAnswer answer;
+      answer.Names = PrinterNames(&answer.Default);
+      return answer;
+    });
+  } catch (const std::exception& e) {
+    // No thread to be had: the list is read when it is first needed.
+    rtl::LogCaught(__func__, e);
+  }
 }
 
 void TPrinters::EnsureLoaded() {

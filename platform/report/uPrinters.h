@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <vector>
 
 namespace report {
@@ -55,8 +56,14 @@ int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError =
 class TPrinters {
  public:
   // Reads the list anew; the current printer becomes the default one (or
-  // the first, or none).
+  // the first, or none). Reading it takes thousands of small exchanges with
+  // the scheduler.
   void Refresh();
+  // Starts that reading on a thread of its own, so that the program goes on
+  // meanwhile; the next reading (Refresh, or the first use) takes its answer,
+  // waiting for it when needed. Once started, the reading runs to its end,
+  // bounded by the same time-out; a second call while one runs does nothing.
+  void Prefetch();
   const QStringList& Names();  // read on first use
   int Count() { return int(Names().size()); }
   // The default printer of the same answer as Names(); empty when none.
@@ -74,6 +81,11 @@ class TPrinters {
 
  private:
   void EnsureLoaded();
+  struct TAnswer {
+    QStringList Names;
+    QString Default;
+  };
+  std::future<TAnswer> fAhead;
   bool fLoaded = false;
   QStringList fNames;
   QString fDefault;

@@ -713,12 +713,19 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
   for (const TReportObject& o : aBand.Objects) order.push_back(&o);
   std::stable_sort(order.begin(), order.end(),
                    [](const TReportObject* a, const TReportObject* b) { return a->Top < b->Top; });
+  // Each name upper-cased once, by the object's place in the band.
+  std::vector<QString> upper;
+  upper.reserve(aBand.Objects.size());
+  for (const TReportObject& o : aBand.Objects) upper.push_back(o.Name.toUpper());
+  const auto upperOf = [&](const TReportObject* aObject) -> const QString& {
+    return upper[size_t(aObject - aBand.Objects.data())];
+  };
   std::map<QString, const TReportObject*> byName;  // upper-case names
-  for (const TReportObject& o : aBand.Objects) byName.emplace(o.Name.toUpper(), &o);
+  for (const TReportObject& o : aBand.Objects) byName.emplace(upperOf(&o), &o);
   std::map<QString, double> shifts;  // upper-case names
   std::vector<std::pair<const TReportObject*, TPreparedItem>> prepared;
   for (const TReportObject* o : order) {
-    const double shift = shifts[o->Name.toUpper()];
+    const double shift = shifts[upperOf(o)];
     if (!o->Visible) continue;
     TPreparedItem item;
     item.Kind = o->Kind;
@@ -758,7 +765,7 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
         if (pushed == byName.end() || pushed->second == o) continue;
         const double top = pushed->second->Top;
         const double gap = top - oldBottom;
-        double& move = shifts[name.toUpper()];
+        double& move = shifts[pushed->first];
         move = std::max(move, newBottom + std::min(gap, cPushGap) - top);
       }
     }

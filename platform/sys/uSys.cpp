@@ -15,11 +15,36 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <mutex>
+
+#include "platform/rtl/uRtl.h"
 
 namespace sys {
 
 namespace {
 int gLockFd = -1;
+
+// The font set-up started ahead; a pending one is waited for at exit as well.
+std::mutex gFontSetupMutex;
+std::future<bool> gFontSetup;
+
+bool FontSetupDone() {
+  const std::lock_guard<std::mutex> lock(gFontSetupMutex);
+  if (gFontSetup.valid()) return gFontSetup.get();
+  return FcInit() != FcFalse;
+}
+}  // namespace
+
+void StartFontSetup() {
+  const std::lock_guard<std::mutex> lock(gFontSetupMutex);
+  if (gFontSetup.valid()) return;
+  try {
+    gFontSetup = std::async(std::launch::async, [] { return FcInit() != FcFalse; });
+  } catch (const std::exception& e) {
+    // No thread to be had: InstalledFonts loads it when it is needed.
+    rtl::LogCaught(__func__, e);
+  }
 }
 
 QString InstanceLockPath(const QString& aTitle) {
@@ -56,7 +81,7 @@ QStringList InstalledFonts() {
   QStringList result;
   // The process's one configuration, the one Qt and pango use too: building a
   // private one costs as much as the whole bill.
-  if (!FcInit()) return result;
+  if (!FontSetupDone()) return result;
   FcConfig* config = FcConfigGetCurrent();
   if (!config) return result;
   FcPattern* pattern = FcPatternCreate();

@@ -19,6 +19,10 @@ void ReleaseInstanceLock();
 
 // Installed font families from the process's fontconfig configuration.
 QStringList InstalledFonts();
+// Loads that configuration on a thread of its own (reading every configuration
+// file and font cache takes milliseconds), so that the start-up goes on
+// meanwhile. InstalledFonts waits for it; a second call does nothing.
+void StartFontSetup();
 
 // Monotonic milliseconds, wrapping like the suite's 32-bit tick count.
 quint32 TickCount();

@@ -269,6 +269,25 @@ TEST_F(DMReportAusgabeTest, ObjectsTheTemplateLacksAreSkipped) {
   EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
 }
 
+// Read ahead while the program waits, the template is still read at preparation:
+// a file changed in between is the one the bill follows.
+TEST_F(DMReportAusgabeTest, ATemplateReadAheadGivesWayToTheFileAtPreparation) {
+  Start();
+  WriteHandover("TotalBetrag=12.50\r\n" + cBill);
+  EXPECT_TRUE(fDM->PreloadTemplate());
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_NE(PreparedItem("TotalBetrag1"), nullptr);
+  EXPECT_TRUE(fDM->PreloadTemplate());
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
+                           TemplateWithout({"TotalBetrag1"}));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_EQ(PreparedItem("TotalBetrag1"), nullptr);
+  QFile::remove(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"));
+  EXPECT_FALSE(fDM->PreloadTemplate());
+  EXPECT_TRUE(fMiliSec.empty());
+  EXPECT_TRUE(fOK.isEmpty());
+}
+
 // --- screen zoom --------------------------------------------------------------------------
 
 TEST_F(DMReportAusgabeTest, AdjustBarcodeZoomMakesTheQRObjectTallerOnAnEnlargedScreen) {

@@ -98,7 +98,7 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     QTest::keyClick(fm->focusWidget() ? fm->focusWidget() : static_cast<QWidget*>(fm), aKey);
   }
 
-  TfmLumoMessage* Dialog() { return gInitAllVcl->LumoMessage; }
+  TfmLumoMessage* Dialog() { return gInitAllVcl->LumoMessage(); }
   bool HandoverExists() { return QFileInfo::exists(fDrives.Native("C", cHandover)); }
   QStringList Pdfs() { return QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files); }
   bool Closed() {

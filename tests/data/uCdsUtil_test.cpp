@@ -619,12 +619,12 @@ TEST_F(CdsUtilSearchTest, DeveloperMessagesGoToTheRegistrysMessageWindow) {
   Start("C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   gInitAll = new TInitAll(QStringList{});
   gInitAllVcl = new TInitAllVcl();
-  ASSERT_NE(gInitAllVcl->LumoMessage, nullptr);
-  gInitAllVcl->LumoMessage->SetNextAnswer(1);
+  ASSERT_NE(gInitAllVcl->LumoMessage(), nullptr);
+  gInitAllVcl->LumoMessage()->SetNextAnswer(1);
   TCdsUtil util;
   fCds.Edit();
   EXPECT_FALSE(util.FindKeyLumo(&fCds, "Name", "Meier", "", ""));
-  EXPECT_TRUE(gInitAllVcl->LumoMessage->InternerShowText().contains("CdsName: cdsKunden"));
+  EXPECT_TRUE(gInitAllVcl->LumoMessage()->InternerShowText().contains("CdsName: cdsKunden"));
   FreeAndNil(gInitAllVcl);
   FreeAndNil(gInitAll);
 }

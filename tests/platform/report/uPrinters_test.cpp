@@ -70,6 +70,19 @@ TEST_F(Printing, TheCatalogueAsksTheSchedulerOncePerRefresh) {
   EXPECT_EQ(Printers().DefaultName(), "");
 }
 
+// The list read ahead on a thread of its own is the scheduler's answer; it
+// serves the next reading only, the one after asks the scheduler again.
+TEST_F(Printing, APrefetchedListServesTheNextReadingOnly) {
+  Printers().Prefetch();
+  Printers().Prefetch();  // one running already: nothing more
+  Printers().Refresh();
+  EXPECT_EQ(Printers().Names(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
+  EXPECT_EQ(Printers().CurrentName(), "Etiketten");
+  fCups.Stop();
+  Printers().Refresh();
+  EXPECT_EQ(Printers().Count(), 0);
+}
+
 TEST_F(Printing, PrintersInTheSchedulersOrderWithTheDefault) {
   EXPECT_EQ(PrinterNames(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
   EXPECT_EQ(DefaultPrinterName(), "Etiketten");
