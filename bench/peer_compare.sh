@@ -36,6 +36,8 @@ export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
 # its own loop; both CPU time per bill.
 "$BENCH" --benchmark_filter=BM_PrepareAndDoReportPdf --benchmark_min_time=2 \
   --benchmark_repetitions=3 --benchmark_format=json >"$WORK/ours.json" 2>/dev/null
+# Our first bill in a fresh process, warmed as the program warms it.
+"$BENCH" --benchmark_filter='FirstBill.*/1/' --benchmark_format=json >"$WORK/first.json" 2>/dev/null
 node "$PEER/peer_bill.cjs" loop 200 >"$WORK/peer.json"
 node "$PEER/peer_bill.cjs" loop 200 embed >"$WORK/peer_embed.json"
 
@@ -81,6 +83,8 @@ scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bench["time_unit"]]
 our_cpu = bench["cpu_time"] * scale
 our_bytes = bench["bytes"]
 peer, peer_embed = load("peer.json"), load("peer_embed.json")
+first = load("first.json")["benchmarks"][0]
+our_first = first["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[first["time_unit"]]
 our_pdf = max((os.path.join(pdf_dir, n) for n in os.listdir(pdf_dir)), key=os.path.getmtime)
 
 def med(values):
@@ -89,6 +93,7 @@ def med(values):
 rows = [
     ("Bill in a warm process, CPU", f"{our_cpu:.2f} ms", f"{peer['cpu_ms']:.2f} ms",
      f"{peer_embed['cpu_ms']:.2f} ms", our_cpu / peer["cpu_ms"]),
+    ("First bill in a fresh process, wall", f"{our_first:.2f} ms", "", "", None),
     ("Whole automatic PDF run, wall (median)", f"{med([r[0] for r in ours]) * 1000:.0f} ms",
      f"{med([r[0] for r in theirs]) * 1000:.0f} ms", "",
      med([r[0] for r in ours]) / med([r[0] for r in theirs])),
@@ -107,8 +112,8 @@ print()
 print("| Figure | zahlschein | swissqrbill + pdfkit | peer, fonts embedded | ours / peer |")
 print("|---|---|---|---|---|")
 for name, a, b, c, ratio in rows:
-    print(f"| {name} | {a} | {b} | {c} | {ratio:.2f} |")
+    print(f"| {name} | {a} | {b} | {c} | {'' if ratio is None else f'{ratio:.2f}'} |")
 print()
-print(f"In-process bill bytes (benchmark): {our_bytes / 1024:.1f} KiB; "
-      f"whole run 400 ms of it are the two run timers.")
+print(f"In-process bill bytes (benchmark): {our_bytes / 1024:.1f} KiB; of our whole run "
+      f"400 ms are the two run timers, {med([r[0] for r in ours]) * 1000 - 400:.0f} ms the rest.")
 PY
