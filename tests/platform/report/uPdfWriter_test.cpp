@@ -160,7 +160,7 @@ TEST_F(PdfWriter, AnEmptyPageIsRefusedAndLeavesNoBytes) {
   EXPECT_FALSE(error.isEmpty());
 }
 
-// A white square path over a black one, a dotted red-free line: colours and
+// A white square path over a black one, and a blue line 4 units wide: colours and
 // strokes as the screen drawing shows them.
 TEST_F(PdfWriter, PathsKeepTheirColourAndStrokes) {
   TPreparedPage page;
