@@ -11,7 +11,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "platform/fs/uFs.h"
 #include "platform/report/uPdfWriter.h"
