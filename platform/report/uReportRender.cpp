@@ -1,4 +1,5 @@
-// Drawing a prepared page with cairo and pango, and the PDF and PNG writers.
+// Drawing a prepared page with cairo and pango (PNG), the font checks, the QR
+// matrix, and the PDF export, which the PDF writer makes.
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
