@@ -102,8 +102,7 @@ void DrawPath(cairo_t* aCr, const TPreparedItem& aItem) {
 }
 
 // The symbol as a 1-bit stencil, one pixel per module, painted black through it
-// without smoothing: in a PDF one small image mask instead of hundreds of
-// shapes, and every module a sharp square at any resolution.
+// without smoothing: every module a sharp square at any resolution.
 void DrawQr(cairo_t* aCr, const TPreparedItem& aItem) {
   const TQrMatrix matrix = EncodeQr(aItem.Text.toUtf8());
   if (matrix.Size == 0 || aItem.Width <= 0) return;
