@@ -5,12 +5,15 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <functional>
 #include <vector>
 
 #include "platform/profile/uProfile.h"
@@ -335,6 +338,46 @@ TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
   ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
   EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cPdfDir)), "not a directory");
+  EXPECT_EQ(JobCount(), 0);
+}
+
+// Runs the program with its writes cut off beyond aBytes per file, as a full
+// disk cuts them off (the limit is inherited by the child).
+TProgramResult RunWithFileSizeLimit(rlim_t aBytes, const std::function<TProgramResult()>& aRun) {
+  struct rlimit old;
+  if (::getrlimit(RLIMIT_FSIZE, &old) != 0) return TProgramResult();
+  struct rlimit limited = old;
+  limited.rlim_cur = aBytes;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  const TProgramResult result = aRun();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  return result;
+}
+
+// The disk fills up while the PDF is written: no PDF, nothing half-written,
+// no name of one. With room enough, the same run makes the bill.
+TEST_F(ZahlscheinLaufTest, ADiskThatFillsUpLeavesNoPdfAndNoNameOfOne) {
+  struct TCase {
+    rlim_t Room;
+    bool Made;
+  };
+  for (const TCase& c : {TCase{8 * 1024, false}, TCase{4 * 1024 * 1024, true}}) {
+    SCOPED_TRACE(c.Room);
+    QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
+    WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+    const TProgramResult r = RunWithFileSizeLimit(c.Room, [this] { return Run(); });
+    ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(QFileInfo::exists(Pdf("4711")), c.Made);
+    const QStringList left =
+        QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), c.Made ? 1 : 0) << left.join(", ").toStdString();
+    EXPECT_EQ(Ausgabe("LastZahlscheinPdfName").isEmpty(), !c.Made);
+    ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
+    EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  }
   EXPECT_EQ(JobCount(), 0);
 }
 
