@@ -4,11 +4,10 @@
 // "read" tick box whose mark is kept per message key in the data settings file.
 // One instance per program, made by the visual registry at the first message
 // (SetLumoMessageDialogMaker) or handed over ready (SetLumoMessageDialog).
-// Every Show call blocks
-// until the window has closed and returns a modal result (1 OK, 2 Cancel,
-// 3 Abort, 7 No); a call while the window is open returns 7 at once. With
-// LUMO_MESSAGES=stderr the text also goes to standard error and a line on
-// standard input answers it.
+// Every Show call blocks until the window has closed and returns a modal
+// result (1 OK, 2 Cancel, 3 Abort, 7 No); a call while the window is open
+// returns 7 at once. With LUMO_MESSAGES=stderr the text also goes to standard
+// error and a line on standard input answers it.
 
 #include <QString>
 #include <functional>
