@@ -350,7 +350,7 @@ TProgramResult RunWithFileSizeLimit(rlim_t aBytes, const std::function<TProgramR
   limited.rlim_cur = aBytes;
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ::setrlimit(RLIMIT_FSIZE, &limited);
-  const TProgramResult result = aRun();
+  TProgramResult result = aRun();
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   return result;
@@ -363,7 +363,7 @@ TEST_F(ZahlscheinLaufTest, ADiskThatFillsUpLeavesNoPdfAndNoNameOfOne) {
     rlim_t Room;
     bool Made;
   };
-  for (const TCase& c : {TCase{8 * 1024, false}, TCase{4 * 1024 * 1024, true}}) {
+  for (const TCase& c : {TCase{rlim_t{8} * 1024, false}, TCase{rlim_t{4} * 1024 * 1024, true}}) {
     SCOPED_TRACE(c.Room);
     QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
     WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
