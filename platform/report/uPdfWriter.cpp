@@ -438,9 +438,8 @@ void TPdfDocument::DrawQr(const TPreparedItem& aItem) {
 }
 
 void TPdfDocument::DrawPicture(const TPreparedItem& aItem) {
-  QImage source;
-  if (aItem.PictureData.isEmpty() || !source.loadFromData(aItem.PictureData)) return;
-  const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
+  const QImage argb = PictureImage(aItem);
+  if (argb.isNull()) return;
   TImage image;
   image.Width = argb.width();
   image.Height = argb.height();
@@ -454,11 +453,10 @@ void TPdfDocument::DrawPicture(const TPreparedItem& aItem) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < image.Width; ++x) {
       const QRgb pixel = line[x];
-      const bool clear = aItem.TransparentWhite && (pixel & 0x00FFFFFFu) == 0x00FFFFFFu;
       *rgb++ = char(qRed(pixel));
       *rgb++ = char(qGreen(pixel));
       *rgb++ = char(qBlue(pixel));
-      const int value = clear ? 0 : qAlpha(pixel);
+      const int value = qAlpha(pixel);
       *a++ = char(value);
       opaque = opaque && value == 255;
     }

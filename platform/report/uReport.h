@@ -46,6 +46,8 @@
 #include <map>
 #include <vector>
 
+class QImage;
+
 namespace table {
 class TClientDataSet;
 }
@@ -238,6 +240,9 @@ struct TTextExtent {
   double Height = 0;
 };
 TTextExtent MeasureText(const TPreparedItem& aItem);
+// The item's picture as straight (not premultiplied) 32-bit ARGB, white made
+// transparent when the item asks; null when the data is no picture.
+QImage PictureImage(const TPreparedItem& aItem);
 // The family that the system's font configuration gives for a family name.
 QString ResolvedFontFamily(const QString& aFamily, bool aBold);
 // Matches the family's regular and bold faces at the bill's sizes once and

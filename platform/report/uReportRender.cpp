@@ -146,16 +146,8 @@ void DrawQr(cairo_t* aCr, const TPreparedItem& aItem) {
 
 // A cairo image of the picture; null when the data is no picture.
 cairo_surface_t* PictureSurface(const TPreparedItem& aItem, QImage& aKeep) {
-  QImage image;
-  if (aItem.PictureData.isEmpty() || !image.loadFromData(aItem.PictureData)) return nullptr;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  if (aItem.TransparentWhite) {
-    for (int y = 0; y < image.height(); ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu) line[x] = 0;
-    }
-  }
+  const QImage image = PictureImage(aItem);
+  if (image.isNull()) return nullptr;
   // Qt's premultiplied 32-bit pixels are laid out as cairo's ARGB32.
   aKeep = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return cairo_image_surface_create_for_data(aKeep.bits(), CAIRO_FORMAT_ARGB32, aKeep.width(),
@@ -259,7 +251,6 @@ void WarmUpFonts(const QString& aFamily) {
     for (bool bold : {false, true}) {
       item.Font.Size = size;
       item.Font.Bold = bold;
-      MeasureText(item);
       const TLayoutRef layout = ItemLayout(item);
       PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
       if (line && line->runs)
@@ -268,24 +259,26 @@ void WarmUpFonts(const QString& aFamily) {
   }
 }
 
+QImage PictureImage(const TPreparedItem& aItem) {
+  QImage image;
+  if (aItem.PictureData.isEmpty() || !image.loadFromData(aItem.PictureData)) return QImage();
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  if (aItem.TransparentWhite) {
+    for (int y = 0; y < image.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        // Clear, the colour kept: a smoothed edge does not darken.
+        if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu) line[x] = 0x00FFFFFFu;
+    }
+  }
+  return image;
+}
+
 QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
-  PangoFontMap* map = pango_cairo_font_map_get_default();
-  PangoContext* context = pango_font_map_create_context(map);
   TReportFont wanted;
   wanted.Name = aFamily;
   wanted.Bold = aBold;
-  PangoFontDescription* description = NewFontDescription(wanted);
-  PangoFont* font = pango_font_map_load_font(map, context, description);
-  pango_font_description_free(description);
-  QString family;
-  if (font) {
-    PangoFontDescription* got = pango_font_describe(font);
-    family = QString::fromUtf8(pango_font_description_get_family(got));
-    pango_font_description_free(got);
-    g_object_unref(font);
-  }
-  g_object_unref(context);
-  return family;
+  return ResolvedFamily(wanted);
 }
 
 bool CheckFonts(const TPreparedPage& aPage, QString* aError, TFontProblem* aProblem) {

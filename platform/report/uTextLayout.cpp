@@ -47,10 +47,12 @@ struct TLayoutCache {
   PangoFontMap* FontMap = nullptr;
   PangoContext* Context = nullptr;
   QHash<TLayoutKey, PangoLayout*> Layouts;
+  QHash<QString, QString> Families;  // family and weight wanted -> family given
 
   void Clear() {
     for (PangoLayout* layout : std::as_const(Layouts)) g_object_unref(layout);
     Layouts.clear();
+    Families.clear();
     if (Context) g_object_unref(Context);
     Context = nullptr;
     FontMap = nullptr;
@@ -160,6 +162,26 @@ void ForEachDrawnLine(const TPreparedItem& aItem, PangoLayout* aLayout,
     ++line;
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
+}
+
+QString ResolvedFamily(const TReportFont& aFont) {
+  TLayoutCache& cache = Cache();
+  PangoContext* context = cache.CurrentContext();
+  const QString key = aFont.Name + (aFont.Bold ? QStringLiteral("/bold") : QString());
+  const auto known = cache.Families.constFind(key);
+  if (known != cache.Families.constEnd()) return *known;
+  PangoFontDescription* description = NewFontDescription(aFont);
+  PangoFont* font = pango_font_map_load_font(cache.FontMap, context, description);
+  pango_font_description_free(description);
+  QString family;
+  if (font) {
+    PangoFontDescription* got = pango_font_describe(font);
+    family = QString::fromUtf8(pango_font_description_get_family(got));
+    pango_font_description_free(got);
+    g_object_unref(font);
+  }
+  cache.Families.insert(key, family);
+  return family;
 }
 
 void ClearLayoutCache() { Cache().Clear(); }

@@ -50,6 +50,10 @@ void ForEachDrawnLine(const TPreparedItem& aItem, PangoLayout* aLayout,
 // caller frees it.
 PangoFontDescription* NewFontDescription(const TReportFont& aFont);
 
+// The family that the current font map gives for the font's family and
+// weight; remembered with the layouts, as both hold while the font map does.
+QString ResolvedFamily(const TReportFont& aFont);
+
 // Drops every cached layout; the next use lays out afresh.
 void ClearLayoutCache();
 
