@@ -20,17 +20,8 @@ fi
 cp bench/peer/peer_bill.cjs bench/peer/bill.json "$PEER/"
 
 WORK="$PWD/build/bench-peer"
-DRIVE="$WORK/C"
-rm -rf "$WORK" && mkdir -p "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-cp app/ReportZahlschein.fr3 "$DRIVE/RORIDUZ/ReportZahlschein.fr3"
-
-. tools/demo-printer.sh
-trap stop_demo_printer EXIT
-start_demo_printer "$WORK/cups"
-
-export LUMO_DRIVES="C=$DRIVE" LUMO_EXE='C:\RORIDUZ\ZAHLSCHEIN.EXE' LUMO_MESSAGES=stderr
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
+. bench/bench-drive.sh
+bench_drive "$WORK"
 
 # One bill in a warm process: ours from the Google Benchmark, the peer's from
 # its own loop; both CPU time per bill.

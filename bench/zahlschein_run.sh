@@ -10,20 +10,10 @@ RUNS="${1:-20}"
 EXE="$PWD/build/app/zahlschein"
 [ -x "$EXE" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
 
-WORK="$PWD/build/bench-run"
-DRIVE="$WORK/C"
-rm -rf "$DRIVE" && mkdir -p "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-cp app/ReportZahlschein.fr3 "$DRIVE/RORIDUZ/ReportZahlschein.fr3"
+. bench/bench-drive.sh
+bench_drive "$PWD/build/bench-run"
 
-. tools/demo-printer.sh
-trap stop_demo_printer EXIT
-start_demo_printer "$WORK/cups"
-
-export LUMO_DRIVES="C=$DRIVE" LUMO_EXE='C:\RORIDUZ\ZAHLSCHEIN.EXE' LUMO_MESSAGES=stderr
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
-
-python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$DRIVE/RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini" <<'PY'
+python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" <<'PY'
 import os, shutil, statistics, subprocess, sys, time
 
 runs, exe, handover, target = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]

@@ -1,5 +1,5 @@
-# Sourced by the demo and the whole-run benchmark. Every output of the program,
-# a PDF too, needs a chosen printer. When no printer is installed, a print
+# Sourced by the demo and the benchmark scripts (bench/bench-drive.sh). Every
+# output of the program, a PDF too, needs a chosen printer. When no printer is installed, a print
 # scheduler of our own (root only) offers "Demo-Drucker", which prints into a
 # file below the given directory; CUPS_SERVER then points at it.
 
