@@ -1,7 +1,8 @@
 # Sourced by the demo and the benchmark scripts (bench/bench-drive.sh). Every
-# output of the program, a PDF too, needs a chosen printer. When no printer is installed, a print
-# scheduler of our own (root only) offers "Demo-Drucker", which prints into a
-# file below the given directory; CUPS_SERVER then points at it.
+# output of the program, a PDF too, needs a chosen printer. When no printer is
+# installed, a print scheduler of our own (root only) offers "Demo-Drucker",
+# which prints into a file below the given directory; CUPS_SERVER then points
+# at it.
 
 DEMO_CUPSD_PID=""
 
