@@ -104,6 +104,19 @@ class MainKovaZahlscheinTest : public ::testing::Test {
   bool Closed() {
     return QTest::qWaitFor([this] { return !fm->isVisible(); }, 5000);
   }
+  // PDF pressed without a hand-over file: the user is told, no PDF, the
+  // window closes with Abort.
+  void PressPdfWithoutHandoverFile() {
+    Dialog()->SetNextAnswer(vcl::mrOk);
+    QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
+    EXPECT_TRUE(
+        Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
+        << Dialog()->InternerShowText().toStdString();
+    EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
+    EXPECT_TRUE(Pdfs().isEmpty());
+  }
 
   TTempDrives fDrives;
   TPrivateCups fCups;
@@ -195,14 +208,7 @@ TEST_F(MainKovaZahlscheinTest, WithoutHandoverFileTheWindowWaitsAndPdfEndsWithTh
   EXPECT_TRUE(fm->isVisible()) << "the window waits for the user";
   EXPECT_FALSE(fm->TimerClose->Enabled());
 
-  Dialog()->SetNextAnswer(vcl::mrOk);
-  QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
-  EXPECT_TRUE(Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
-      << Dialog()->InternerShowText().toStdString();
-  EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
-  EXPECT_TRUE(Closed());
-  EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
-  EXPECT_TRUE(Pdfs().isEmpty());
+  PressPdfWithoutHandoverFile();
 }
 
 // The calling program's hand-over file goes while the window waits for the user.
@@ -217,14 +223,7 @@ TEST_F(MainKovaZahlscheinTest, AHandoverFileGoneWhileTheWindowWaitsGivesNoPdfAnd
   ASSERT_TRUE(fm->isVisible());
   ASSERT_TRUE(QFile::remove(fDrives.Native("C", cHandover)));
 
-  Dialog()->SetNextAnswer(vcl::mrOk);
-  QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
-  EXPECT_TRUE(Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
-      << Dialog()->InternerShowText().toStdString();
-  EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
-  EXPECT_TRUE(Closed());
-  EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
-  EXPECT_TRUE(Pdfs().isEmpty());
+  PressPdfWithoutHandoverFile();
   EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "AUSGABE",
                                 "LastZahlscheinPdfName", ""),
             "");

@@ -13,9 +13,7 @@ class DbGridUtilTest : public TGridFixture {
  protected:
   void SetUp() override {
     TGridFixture::SetUp();
-    Add(1, "Anna", 12.5, rtl::EncodeDate(2026, 1, 5), true);
-    Add(2, "Bernhard", 0, 0, false);
-    Add(3, "Christina-Maria", 1234.5, rtl::EncodeDate(2026, 12, 31), true);
+    AddSampleRows();
     Add(4, "Anna Meier", 12.54, 0, true);
     Add(5, "Annabelle", 12.6, 0, true);
   }

@@ -44,6 +44,13 @@ class TGridFixture : public ::testing::Test {
     fData.FieldByName("Aktiv")->SetAsBoolean(aAktiv);
     fData.Post();
   }
+  // The three rows every grid test starts from: a plain one, one of empty
+  // values, and one of long ones.
+  void AddSampleRows() {
+    Add(1, "Anna", 12.5, rtl::EncodeDate(2026, 1, 5), true);
+    Add(2, "Bernhard", 0, 0, false);
+    Add(3, "Christina-Maria", 1234.5, rtl::EncodeDate(2026, 12, 31), true);
+  }
   int Width(const QString& aField) const {
     return fGrid->Column(fGrid->ColumnOfField(aField)).Width;
   }

@@ -29,9 +29,7 @@ class LumolookDBGridTest : public TGridFixture {
  protected:
   void SetUp() override {
     TGridFixture::SetUp();
-    Add(1, "Anna", 12.5, rtl::EncodeDate(2026, 1, 5), true);
-    Add(2, "Bernhard", 0, 0, false);
-    Add(3, "Christina-Maria", 1234.5, rtl::EncodeDate(2026, 12, 31), true);
+    AddSampleRows();
   }
   QString File() const { return TLumolookDBGrid::ColumnWidthFile("fmListe"); }
   void Store(const QString& aSection, const QString& aKey, const QString& aValue) {
