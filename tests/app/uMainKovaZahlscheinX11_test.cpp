@@ -21,6 +21,7 @@
 #include "platform/sys/uSysMessage.h"
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uScreenGrab.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uLumolook.h"
 
@@ -68,14 +69,6 @@ class MainKovaX11Test : public ::testing::Test {
     report::Printers().Refresh();
   }
 
-  static QColor PixelAt(QWidget* aWidget, QPoint aAt) {
-    const QPoint g = aWidget->mapToGlobal(aAt);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, g.x(), g.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-  }
-
   TTempDrives fDrives;
   TPrivateCups fCups;
 };
@@ -99,19 +92,14 @@ TEST_F(MainKovaX11Test, StopModeWindowWithTheHintOfDruckenUnderThePointer) {
   QTest::qWait(300);
 
   // The teal frame, the fine yellow hint bar, the lime printer list.
-  EXPECT_EQ(PixelAt(fm, QPoint(2, fm->height() / 2)), cTeal);
-  EXPECT_EQ(PixelAt(fm, QPoint(fm->width() - 3, fm->height() / 2)), cTeal);
-  EXPECT_EQ(PixelAt(fm->lbHint2, QPoint(100, fm->lbHint2->height() / 2)), cFineYellow);
-  EXPECT_EQ(PixelAt(fm->cbPrinterListe,
-                    QPoint(fm->cbPrinterListe->width() - 60, fm->cbPrinterListe->height() / 2)),
+  EXPECT_EQ(ScreenPixelAt(fm, QPoint(2, fm->height() / 2)), cTeal);
+  EXPECT_EQ(ScreenPixelAt(fm, QPoint(fm->width() - 3, fm->height() / 2)), cTeal);
+  EXPECT_EQ(ScreenPixelAt(fm->lbHint2, QPoint(100, fm->lbHint2->height() / 2)), cFineYellow);
+  EXPECT_EQ(ScreenPixelAt(fm->cbPrinterListe, QPoint(fm->cbPrinterListe->width() - 60,
+                                                     fm->cbPrinterListe->height() / 2)),
             QColor(0, 255, 0));
 
-  const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) +
-                                                         "/mainkova_1920x1080.png");
-  }
+  SaveScreenIfAsked("mainkova_1920x1080.png");
   QTest::mouseClick(fm->bbAbbruch, Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([fm] { return !fm->isVisible(); }, 5000));
   EXPECT_EQ(fm->RunResult(), vcl::mrAbort);

@@ -15,6 +15,7 @@
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclDb.h"
 #include "platform/widgets/uVclForms.h"
+#include "tests/support/uScreenGrab.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/FormLumo.h"
 #include "ui/uDbGridUtil.h"
@@ -95,13 +96,6 @@ class GridLookX11Test : public ::testing::Test {
     fLook.Init(gLumo->LumoIniFilename());
   }
   void TearDown() override { FreeAndNil(gLumo); }
-  static QColor PixelAt(QWidget* aWidget, QPoint aAt) {
-    const QPoint g = aWidget->mapToGlobal(aAt);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, g.x(), g.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-  }
   // A point inside a cell, away from the text.
   static QPoint CellEdge(TDBGrid* aGrid, int aRow, const QString& aField) {
     const int logical = aGrid->DataSet()->FieldByName(aField)->Index();
@@ -136,17 +130,13 @@ TEST_F(GridLookX11Test, OptimisedAndColouredListWindow) {
   EXPECT_LE(total, grid->ClientWidth() * 1.105);
   // Pixels: the sort column light lime, the column not printed silver, the
   // current record is the grid's selected row.
-  EXPECT_EQ(PixelAt(grid, CellEdge(grid, 0, "Name")), QColor(236, 255, 128));
-  EXPECT_EQ(PixelAt(grid, CellEdge(grid, 0, "Ort")), QColor(192, 192, 192));
+  EXPECT_EQ(ScreenPixelAt(grid, CellEdge(grid, 0, "Name")), QColor(236, 255, 128));
+  EXPECT_EQ(ScreenPixelAt(grid, CellEdge(grid, 0, "Ort")), QColor(192, 192, 192));
   EXPECT_EQ(grid->currentIndex().row(), 2);
-  EXPECT_NE(PixelAt(grid, CellEdge(grid, 2, "Nr")), PixelAt(grid, CellEdge(grid, 1, "Nr")));
+  EXPECT_NE(ScreenPixelAt(grid, CellEdge(grid, 2, "Nr")),
+            ScreenPixelAt(grid, CellEdge(grid, 1, "Nr")));
 
-  const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) +
-                                                         "/lumolookdbgrid.png");
-  }
+  SaveScreenIfAsked("lumolookdbgrid.png");
   f.Close();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclDb.h"
 #include "platform/widgets/uVclForms.h"
+#include "tests/support/uScreenGrab.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/FormLumo.h"
 #include "ui/uLumolook.h"
@@ -186,13 +187,6 @@ class LookX11Test : public ::testing::Test {
     QCursor::setPos(aWidget->mapToGlobal(aAt));
     ASSERT_TRUE(QTest::qWaitFor([&] { return aForm.lbHint1->Caption() != "-"; }, 2000));
   }
-  static QColor PixelAt(QWidget* aWidget, QPoint aAt) {
-    const QPoint g = aWidget->mapToGlobal(aAt);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, g.x(), g.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-  }
 
   TTempDrives fDrives;
   TLumolook fLook;
@@ -227,21 +221,16 @@ TEST_F(LookX11Test, MainWindowAt1200OnA1920Screen) {
   QTest::qWait(200);
 
   // The teal frame on the left, the fine yellow hint bar, the teal info panel.
-  EXPECT_EQ(PixelAt(&f, QPoint(2, f.height() / 2)), cTeal);
-  EXPECT_EQ(PixelAt(&f, QPoint(f.width() - 3, f.height() / 2)), cTeal);
-  EXPECT_EQ(PixelAt(f.lbHint2, QPoint(f.lbHint2->width() - 3, f.lbHint2->height() / 2)),
+  EXPECT_EQ(ScreenPixelAt(&f, QPoint(2, f.height() / 2)), cTeal);
+  EXPECT_EQ(ScreenPixelAt(&f, QPoint(f.width() - 3, f.height() / 2)), cTeal);
+  EXPECT_EQ(ScreenPixelAt(f.lbHint2, QPoint(f.lbHint2->width() - 3, f.lbHint2->height() / 2)),
             cFineYellow);
-  EXPECT_EQ(PixelAt(f.pnlInfo, QPoint(4, 4)), cTeal);
+  EXPECT_EQ(ScreenPixelAt(f.pnlInfo, QPoint(4, 4)), cTeal);
   EXPECT_EQ(f.lbHint1->Caption(), "Es können auch QR-Rechnungen ohne Betrag gedruckt werden.");
   EXPECT_EQ(f.lbHint2->Caption(),
             "z.B. für Raten-, Teilzahlungen, bei Gutschriften und Mahnungen.");
 
-  const QByteArray dir = qgetenv("LUMO_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) +
-                                                         "/lumolook_1920x1080.png");
-  }
+  SaveScreenIfAsked("lumolook_1920x1080.png");
   f.Close();
 }
 
