@@ -12,11 +12,11 @@
 #include "app/uReportAll_lm.h"
 #include "env/MonoUse_LM.h"
 #include "env/uLumo_Common.h"
-#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uPrinters.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
+#include "registry/uRegistries.h"
 
 namespace ZahlscheinMain {
 

@@ -17,12 +17,12 @@
 #include <optional>
 
 #include "app/uDMReportZahlschein.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
-#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uReport.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
+#include "registry/uRegistries.h"
 #include "ui/uLumoMessage.h"
 
 namespace {

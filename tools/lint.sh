@@ -27,7 +27,7 @@ fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 run-clang-tidy -p build -quiet -j "$jobs" \
-  "^$root/(?!tests/fuzz/)(app|env|ui|text|config|data|platform|tests|bench)/.*\\.cpp\$" 2>&1 |
+  "^$root/(?!tests/fuzz/)(app|env|ui|text|config|data|registry|platform|tests|bench)/.*\\.cpp\$" 2>&1 |
   sed -E 's/\x1b\[[0-9;]*m//g' >"$log"
 tidy_rc=${PIPESTATUS[0]}
 findings="$(grep -E '^/[^:]+:[0-9]+:[0-9]+: (warning|error):' "$log" |

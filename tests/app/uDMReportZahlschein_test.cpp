@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/uSwissQRPayload.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
-#include "env/uRegistries.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
+#include "registry/uRegistries.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uLumoMessage.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uLumoMessage.h"
 

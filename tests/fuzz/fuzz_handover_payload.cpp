@@ -16,9 +16,9 @@
 #include "app/uDMReportZahlschein.h"
 #include "app/uSwissQRPayload.h"
 #include "env/uLumo_Common.h"
-#include "env/uRegistries.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "registry/uRegistries.h"
 #include "ui/uLumoMessage.h"
 
 namespace {

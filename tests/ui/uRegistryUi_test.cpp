@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
 #include "platform/sys/uSoundOut.h"
 #include "platform/widgets/uVclForms.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uFeldfocus.h"
 #include "ui/uLumoMessage.h"

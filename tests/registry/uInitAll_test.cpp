@@ -1,4 +1,4 @@
-#include "env/uInitAll.h"
+#include "registry/uInitAll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "env/uRegistries.h"
+#include "registry/uRegistries.h"
 
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumo_Common.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
 
 TRegistries::TRegistries(const QString& aExeSuitePath, const QString& aProgName) {
   Create(aProgName, aExeSuitePath, std::nullopt);

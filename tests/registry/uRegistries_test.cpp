@@ -4,11 +4,11 @@
 #include <ctime>
 
 #include "env/MonoUse_LM.h"
-#include "env/uInitAll.h"
-#include "env/uInitAllVcl.h"
 #include "env/uLumoVcl.h"
 #include "env/uLumo_Common.h"
 #include "platform/sys/uSys.h"
+#include "registry/uInitAll.h"
+#include "registry/uInitAllVcl.h"
 #include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 

@@ -1,4 +1,4 @@
-#include "env/uInitAllVcl.h"
+#include "registry/uInitAllVcl.h"
 
 #include <exception>
 
