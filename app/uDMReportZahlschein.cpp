@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/uReferenceNumber_lm.h"
 #include "app/uReportAll_lm.h"
 #include "app/uSwissQRPayload.h"
 #include "data/uCdsUtil.h"
@@ -189,9 +188,12 @@ std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag
   for (const char* Key : {"AbsenderName", "AbsenderZeile2", "AbsenderZeile3"})
     Store(Key, Filter(ReadText(Key, "")));
 
-  // The IBAN is often written in groups; the QR code wants it without blanks.
-  Store("EmpfaengerIBAN",
-        Filter(ReadText(fMitReferenz ? "QRIBAN" : "IBAN", "").remove(QChar(' '))));
+  // The IBAN is often written in groups; the QR code wants it without blanks. A
+  // bill with a reference goes to the QR-IBAN; a creditor without one gets a
+  // creditor reference on the ordinary IBAN.
+  QString Konto = fMitReferenz ? ReadText("QRIBAN", "") : QString();
+  if (rtl::Trim(Konto).isEmpty()) Konto = ReadText("IBAN", "");
+  Store("EmpfaengerIBAN", Filter(Konto.remove(QChar(' '))));
 
   Store("KundenNummer", Filter(ReadText("KundenNummer", "0")));
   Store("KundenName", Filter(ReadText("KundenName", "MusterKundenName")));
@@ -202,7 +204,8 @@ std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag
   fDruckNr = Filter(ReadText("DruckNr", "MusterDruckNr"));
   if (fMitReferenz) {
     const QString KundenNummer = Filter(ReadText("KundenNummer", "0"));
-    Store("ReferenzNr", TReferenceNumber::ReferenceNumberNormal(fDruckNr, KundenNummer));
+    const QString IBAN = fOutputZahlschein.FieldByName("EmpfaengerIBAN")->AsString();
+    Store("ReferenzNr", TSwissQRPayload::Referenz(IBAN, fDruckNr, KundenNummer));
   }
   Store("DruckNr", fDruckNr);
 

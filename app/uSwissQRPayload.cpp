@@ -1,5 +1,7 @@
 #include "app/uSwissQRPayload.h"
 
+#include <QRegularExpression>
+
 #include "app/uReferenceNumber_lm.h"
 #include "platform/rtl/uRtl.h"
 #include "text/uCheckString.h"
@@ -13,6 +15,9 @@ bool IstZiffer(QChar aZeichen) {
 bool NurZiffern(const QString& aText) {
   return !aText.isEmpty() && TCheckString().CheckDataStringNurZiffern(aText);
 }
+
+// An IBAN as the bill record holds it, without the blanks of its printed form.
+QString OhneBlanks(QString aText) { return aText.remove(QChar(' ')); }
 
 // Characters 5 to 9 of an IBAN name the institution; 30000 to 31999 are reserved
 // for QR-IBANs.
@@ -32,6 +37,24 @@ bool IstQRReferenz(const QString& aRef) {
   return QString(Neu).remove(' ') == aRef;
 }
 
+// "RF", check digits from 02 to 98, then 1 to 21 capital letters or digits;
+// ISO 7064 modulo 97 over the text with its first four characters moved to the
+// end gives 1, as for an IBAN.
+bool IstCreditorReferenz(const QString& aRef) {
+  static const QRegularExpression cForm(QStringLiteral("^RF([0-9][0-9])[A-Z0-9]{1,21}$"));
+  const QRegularExpressionMatch Treffer = cForm.match(aRef);
+  if (!Treffer.hasMatch()) return false;
+  const int Pruefziffern = Treffer.captured(1).toInt();
+  return Pruefziffern >= 2 && Pruefziffern <= 98 && TCheckString().isElektronischeIBANOK(aRef);
+}
+
+// The reference type of the standard for the bill's account.
+QString ReferenzTyp(const TSwissQRBillDaten& aDaten) {
+  if (!aDaten.fMitReferenz) return QStringLiteral("NON");
+  return IstQRIBAN(OhneBlanks(aDaten.fEmpfaengerIBAN)) ? QStringLiteral("QRR")
+                                                       : QStringLiteral("SCOR");
+}
+
 // Digits, ".", two decimals, at most 12 characters (so never above 999999999.99),
 // and not zero. Compared as text: a bank reads it that way, no locale involved.
 bool IstBetrag(const QString& aBetrag) {
@@ -46,73 +69,141 @@ bool IstBetrag(const QString& aBetrag) {
   return NichtNull;
 }
 
+// A building number: digits with up to three letters ("12a", "12bis"), ranges and
+// parts ("12-14", "3/A"), and at the end of a line one letter after a blank ("3 b").
+const QString cNr =
+    QStringLiteral("[0-9]+[A-Za-z]{0,3}(?: ?[-/] ?(?:[0-9]+[A-Za-z]{0,3}|[A-Za-z]))*");
+const int cNrMax = 16;
+
+// The street line from its first digit on, when that is a building number.
+bool IstNrAmEnde(const QString& aText) {
+  static const QRegularExpression cEnde("^" + cNr + "(?: [A-Za-z])?$");
+  return aText.size() <= cNrMax && cEnde.match(aText).hasMatch();
+}
+
+// Blanks and a comma between street and number only separate them.
+QString OhneTrenner(const QString& aText) {
+  QString Text = rtl::Trim(aText);
+  if (Text.endsWith(QChar(','))) Text = rtl::Trim(Text.chopped(1));
+  return Text;
+}
+
+struct TLandVorsatz {
+  const char* fVorsatz;
+  const char* fLand;  // ISO 3166
+};
+// Country prefixes written before a postcode; the old vehicle codes name their country.
+const TLandVorsatz cLandVorsaetze[] = {
+    {"CH", "CH"}, {"LI", "LI"}, {"FL", "LI"}, {"D", "DE"}, {"DE", "DE"}, {"A", "AT"},
+    {"AT", "AT"}, {"F", "FR"},  {"FR", "FR"}, {"I", "IT"}, {"IT", "IT"},
+};
+
+// Liechtenstein's postcodes lie in the Swiss range.
+bool IstPlzLiechtenstein(const QString& aPlz) {
+  return aPlz.size() == 4 && aPlz >= QLatin1String("9485") && aPlz <= QLatin1String("9498");
+}
+
 }  // namespace
 
 void TSwissQRPayload::SplitStrasseNr(const QString& aZeile, QString& aStrasse, QString& aNr) {
   const QString Zeile = rtl::Trim(aZeile);
+  aStrasse = Zeile;
   aNr.clear();
   int p = 0;
   while (p < Zeile.size() && !IstZiffer(Zeile.at(p))) ++p;
-  if (p == Zeile.size()) {
-    aStrasse = Zeile;
-    return;
+  if (p == Zeile.size()) return;
+  if (p == 0) {
+    static const QRegularExpression cAnfang("^(" + cNr + ")(?: *, *| +)([^0-9]+)$");
+    const QRegularExpressionMatch Treffer = cAnfang.match(Zeile);
+    if (Treffer.hasMatch() && Treffer.captured(1).size() <= cNrMax) {
+      aNr = Treffer.captured(1);
+      aStrasse = rtl::Trim(Treffer.captured(2));
+      return;
+    }
   }
-  aNr = rtl::Trim(Zeile.mid(p, 6));
-  aStrasse = rtl::Trim(Zeile.left(p));
+  if (!IstNrAmEnde(Zeile.mid(p))) return;
+  aNr = Zeile.mid(p);
+  aStrasse = OhneTrenner(Zeile.left(p));
 }
 
-void TSwissQRPayload::SplitPlzOrt(const QString& aZeile, QString& aPlz, QString& aOrt) {
-  const QString Zeile = rtl::Trim(aZeile);
+void TSwissQRPayload::SplitPlzOrt(const QString& aZeile, QString& aPlz, QString& aOrt,
+                                  QString& aLand) {
+  QString Zeile = rtl::Trim(aZeile);
   aPlz.clear();
+  aLand.clear();
+  static const QRegularExpression cVorsatz(QStringLiteral("^([A-Za-z]{1,2})- ?(?=[0-9])"));
+  const QRegularExpressionMatch Treffer = cVorsatz.match(Zeile);
+  if (Treffer.hasMatch()) {
+    const QString Vorsatz = rtl::UpperCase(Treffer.captured(1));
+    for (const TLandVorsatz& v : cLandVorsaetze)
+      if (Vorsatz == QLatin1String(v.fVorsatz)) aLand = QLatin1String(v.fLand);
+    if (!aLand.isEmpty()) Zeile = Zeile.mid(Treffer.capturedLength());
+  }
   int p = 0;
   while (p < Zeile.size() && IstZiffer(Zeile.at(p))) ++p;
   if (p == Zeile.size()) {
     aOrt = Zeile;
-    return;
+  } else {
+    aPlz = rtl::Trim(Zeile.left(p));
+    aOrt = rtl::Trim(Zeile.mid(p));
   }
-  aPlz = rtl::Trim(Zeile.left(p));
-  aOrt = rtl::Trim(Zeile.mid(p));
+  if (aLand.isEmpty())
+    aLand = IstPlzLiechtenstein(aPlz) ? QStringLiteral("LI") : QStringLiteral("CH");
+}
+
+QString TSwissQRPayload::BetragImQRCode(const QString& aBetrag) {
+  static const QRegularExpression cBetrag(QStringLiteral("^0+([0-9]+\\.[0-9]+)$"));
+  const QRegularExpressionMatch Treffer = cBetrag.match(aBetrag);
+  return Treffer.hasMatch() ? Treffer.captured(1) : aBetrag;
+}
+
+QString TSwissQRPayload::Referenz(const QString& aIBAN, const QString& aDruckNr,
+                                  const QString& aKundenNummer) {
+  if (IstQRIBAN(OhneBlanks(aIBAN)))
+    return TReferenceNumber::ReferenceNumberNormal(aDruckNr, aKundenNummer);
+  return TReferenceNumber::CreditorReference(aDruckNr, aKundenNummer);
 }
 
 QStringList TSwissQRPayload::Zeilen(const TSwissQRBillDaten& aDaten) {
-  QString CdtrStrasse, CdtrNr, CdtrPlz, CdtrOrt;
+  QString CdtrStrasse, CdtrNr, CdtrPlz, CdtrOrt, CdtrLand;
   SplitStrasseNr(aDaten.fAbsenderZeile2, CdtrStrasse, CdtrNr);
-  SplitPlzOrt(aDaten.fAbsenderZeile3, CdtrPlz, CdtrOrt);
-  QString DbtrStrasse, DbtrNr, DbtrPlz, DbtrOrt;
+  SplitPlzOrt(aDaten.fAbsenderZeile3, CdtrPlz, CdtrOrt, CdtrLand);
+  QString DbtrStrasse, DbtrNr, DbtrPlz, DbtrOrt, DbtrLand;
   SplitStrasseNr(aDaten.fKundenStrasse, DbtrStrasse, DbtrNr);
-  SplitPlzOrt(aDaten.fKundenPlzOrtschaft, DbtrPlz, DbtrOrt);
+  SplitPlzOrt(aDaten.fKundenPlzOrtschaft, DbtrPlz, DbtrOrt, DbtrLand);
+  const QString Leer;
+  const QString Betrag = aDaten.fMitBetrag ? BetragImQRCode(aDaten.fTotalBetrag) : Leer;
   // A bill may leave the debtor open, but then the whole block stays empty: an
   // address type and country without a name is refused by the banks.
   const bool MitDbtr = !(rtl::Trim(aDaten.fKundenName).isEmpty() && DbtrStrasse.isEmpty() &&
                          DbtrNr.isEmpty() && DbtrPlz.isEmpty() && DbtrOrt.isEmpty());
-  const QString Leer;
 
   QStringList L;
-  L << "SPC";                                             // Header.QRType
-  L << "0200";                                            // Header.Version
-  L << "1";                                               // Header.Coding
-  L << QString(aDaten.fEmpfaengerIBAN).remove(' ');       // CdtrInf.IBAN
-  L << "S";                                               // Cdtr.AdrTp
-  L << aDaten.fAbsenderName;                              // Cdtr.Name
-  L << CdtrStrasse;                                       // Cdtr.StrtNmOrAdrLine1
-  L << CdtrNr;                                            // Cdtr.BldgNbOrAdrLine2
-  L << CdtrPlz;                                           // Cdtr.PstCd
-  L << CdtrOrt;                                           // Cdtr.TwnNm
-  L << "CH";                                              // Cdtr.Ctry
-  for (int i = 0; i < 7; ++i) L << Leer;                  // UltmtCdtr, not used
-  L << (aDaten.fMitBetrag ? aDaten.fTotalBetrag : Leer);  // CcyAmt.Amt
-  L << "CHF";                                             // CcyAmt.Ccy
-  L << (MitDbtr ? QString("S") : Leer);                   // UltmtDbtr.AdrTp
-  L << (MitDbtr ? aDaten.fKundenName : Leer);             // UltmtDbtr.Name
-  L << (MitDbtr ? DbtrStrasse : Leer);                    // UltmtDbtr.StrtNmOrAdrLine1
-  L << (MitDbtr ? DbtrNr : Leer);                         // UltmtDbtr.BldgNbOrAdrLine2
-  L << (MitDbtr ? DbtrPlz : Leer);                        // UltmtDbtr.PstCd
-  L << (MitDbtr ? DbtrOrt : Leer);                        // UltmtDbtr.TwnNm
-  L << (MitDbtr ? QString("CH") : Leer);                  // UltmtDbtr.Ctry
-  L << (aDaten.fMitReferenz ? "QRR" : "NON");             // RmtInf.Tp
-  L << (aDaten.fMitReferenz ? QString(aDaten.fReferenzNr).remove(' ') : Leer);  // RmtInf.Ref
-  L << ": " + aDaten.fDruckNr + " / " + aDaten.fRechnungsDatum;  // RmtInf.AddInf.Ustrd
-  L << "EPD";                                                    // RmtInf.AddInf.Trailer
+  L << "SPC";                                                          // Header.QRType
+  L << "0200";                                                         // Header.Version
+  L << "1";                                                            // Header.Coding
+  L << OhneBlanks(aDaten.fEmpfaengerIBAN);                             // CdtrInf.IBAN
+  L << "S";                                                            // Cdtr.AdrTp
+  L << aDaten.fAbsenderName;                                           // Cdtr.Name
+  L << CdtrStrasse;                                                    // Cdtr.StrtNmOrAdrLine1
+  L << CdtrNr;                                                         // Cdtr.BldgNbOrAdrLine2
+  L << CdtrPlz;                                                        // Cdtr.PstCd
+  L << CdtrOrt;                                                        // Cdtr.TwnNm
+  L << CdtrLand;                                                       // Cdtr.Ctry
+  for (int i = 0; i < 7; ++i) L << Leer;                               // UltmtCdtr, not used
+  L << Betrag;                                                         // CcyAmt.Amt
+  L << aDaten.fWaehrung;                                               // CcyAmt.Ccy
+  L << (MitDbtr ? QString("S") : Leer);                                // UltmtDbtr.AdrTp
+  L << (MitDbtr ? aDaten.fKundenName : Leer);                          // UltmtDbtr.Name
+  L << (MitDbtr ? DbtrStrasse : Leer);                                 // UltmtDbtr.StrtNmOrAdrLine1
+  L << (MitDbtr ? DbtrNr : Leer);                                      // UltmtDbtr.BldgNbOrAdrLine2
+  L << (MitDbtr ? DbtrPlz : Leer);                                     // UltmtDbtr.PstCd
+  L << (MitDbtr ? DbtrOrt : Leer);                                     // UltmtDbtr.TwnNm
+  L << (MitDbtr ? DbtrLand : Leer);                                    // UltmtDbtr.Ctry
+  L << ReferenzTyp(aDaten);                                            // RmtInf.Tp
+  L << (aDaten.fMitReferenz ? OhneBlanks(aDaten.fReferenzNr) : Leer);  // RmtInf.Ref
+  L << ": " + aDaten.fDruckNr + " / " + aDaten.fRechnungsDatum;        // RmtInf.AddInf.Ustrd
+  L << "EPD";                                                          // RmtInf.AddInf.Trailer
   return L;
 }
 
@@ -152,6 +243,11 @@ QList<TSwissQRFehler> TSwissQRPayload::Pruefen(const QStringList& aZeilen) {
 
   // QR reference: 27 digits, right check digit, not all zeros.
   if (MitQRR) Regel(IstQRReferenz(Z(zRef)), "RmtInf.Ref", "QR-Referenz ungültig");
+  if (Z(zRefTp) == "SCOR")
+    Regel(IstCreditorReferenz(Z(zRef)), "RmtInf.Ref", "Creditor-Referenz ungültig");
+
+  // Currency: francs or euros.
+  Regel(Z(zCcy) == "CHF" || Z(zCcy) == "EUR", "CcyAmt.Ccy", "Währung ungültig: nur CHF oder EUR");
 
   // Amount: empty (the payer fills it in) or from 0.01 to 999999999.99, two decimals.
   Regel(Z(zAmt).isEmpty() || IstBetrag(Z(zAmt)), "CcyAmt.Amt", "Betrag ungültig");

@@ -19,7 +19,8 @@ struct TSwissQRBillDaten {
   QString fKundenStrasse;
   QString fKundenPlzOrtschaft;
   QString fTotalBetrag;
-  QString fReferenzNr;  // printed form, blanks allowed
+  QString fWaehrung = "CHF";  // "CHF" or "EUR"
+  QString fReferenzNr;        // printed form, blanks allowed
   QString fDruckNr;
   QString fRechnungsDatum;
   bool fMitReferenz = false;
@@ -49,14 +50,31 @@ class TSwissQRPayload {
   };
   // clang-format on
 
-  // Street line into street and building number: the number is the 6 characters
-  // from the first digit on (fewer at the end), trimmed; the street what precedes
-  // it. Without a digit the whole trimmed line is the street.
+  // Street line into street and building number. The number stands at the end
+  // ("Bahnhofstrasse 12a", "Weg 3 b", "Gasse 12-14") or at the start ("12 Rue du
+  // Lac", "12, rue du Lac", "12bis Rue X"); the blanks or the comma between the two
+  // parts separate them. A line with digits elsewhere, or whose number would pass
+  // the 16 characters of the standard, is the street with an empty number: no
+  // character of the line is lost.
   static void SplitStrasseNr(const QString& aZeile, QString& aStrasse, QString& aNr);
   // Postcode-and-town line: the postcode is the run of digits before the first
   // other character, the town the rest. A line of digits only, or one starting with
-  // a non-digit, gives an empty postcode and the whole line as town.
-  static void SplitPlzOrt(const QString& aZeile, QString& aPlz, QString& aOrt);
+  // a non-digit, gives an empty postcode and the whole line as town. A country
+  // prefix before the postcode ("CH-", "FL-", "D-", "F- ", ...) gives the country
+  // (ISO 3166 code) and is no part of the postcode; without one the country is
+  // "CH", or "LI" for the Swiss postcodes 9485 to 9498 of Liechtenstein.
+  static void SplitPlzOrt(const QString& aZeile, QString& aPlz, QString& aOrt, QString& aLand);
+
+  // The amount as the standard writes it: digits, point, decimals, without
+  // leading zeros ("000012.50" gives "12.50", "0.50" stays). Any other text is
+  // passed on unchanged, for the rules to refuse.
+  static QString BetragImQRCode(const QString& aBetrag);
+
+  // The reference a bill to aIBAN carries: the QR reference for a QR-IBAN, the
+  // creditor reference (ISO 11649) for any other account. The printed form, or
+  // the failure value of the reference builder.
+  static QString Referenz(const QString& aIBAN, const QString& aDruckNr,
+                          const QString& aKundenNummer);
 
   // The 31 lines, without line ends. A bill without any debtor line gets seven
   // empty debtor lines.

@@ -268,9 +268,12 @@ TEST_F(DMReportZahlscheinTest, AccountAndReference) {
            "\r\nQRIBAN=CH44 3199 9123 0008 8901 2\r\n"
            "DruckNr=4711\r\nKundenNummer=123\r\n",
        cQRIBAN, "00 00000 00000 01230 00000 47116"},
-      {"with reference a file with only IBAN gives an empty account",
-       "MitReferenz=1\r\nIBAN=" + cIBAN.toLatin1() + "\r\nDruckNr=4711\r\n", "",
-       "00 00000 00000 00000 00000 47119"},
+      {"with reference and no QR-IBAN the IBAN takes a creditor reference",
+       "MitReferenz=1\r\nIBAN=" + cIBAN.toLatin1() + "\r\nQRIBAN=\r\nDruckNr=4711\r\n", cIBAN,
+       "RF71 4711"},
+      {"with reference an ordinary IBAN as QR-IBAN takes a creditor reference",
+       "MitReferenz=1\r\nQRIBAN=CH93 0076 2011 6238 5295 7\r\nDruckNr=4711\r\nKundenNummer=123\r\n",
+       cIBAN, "RF11 1230 0000 0471 1"},
       {"an invoice number the reference cannot take gives the failure value",
        "MitReferenz=1\r\nDruckNr=R-4711\r\n", "", "???????????????????????????"},
   };
@@ -431,11 +434,15 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
       {"amount box unticked", "TotalBetrag=150.00\r\n", false, cIBAN, "", "NON", ""},
       {"with reference", "MitReferenz=1\r\nTotalBetrag=0.30\r\n", true, cQRIBAN, "0.30", "QRR",
        "000000000000012300000047116"},
+      {"with creditor reference",
+       "MitReferenz=1\r\nQRIBAN=" + cIBAN.toLatin1() + "\r\nTotalBetrag=000000012.50\r\n", true,
+       cIBAN, "12.50", "SCOR", "RF111230000004711"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
     bool mitBetrag = c.fMitBetrag;
-    ASSERT_TRUE(StartAndRead(cBill + c.fExtra, mitBetrag));
+    // Later keys do not override earlier ones: the case goes first.
+    ASSERT_TRUE(StartAndRead(c.fExtra + cBill, mitBetrag));
     ASSERT_TRUE(fDM->SetQRCode(mitBetrag));
     const QStringList expected = {"SPC",
                                   "0200",
@@ -494,6 +501,8 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeRefusesABillABankWouldRejectAndSaysWhy) 
   };
   const std::vector<TCase> cases = {
       {"MitReferenz=1\r\nDruckNr=R-4711\r\n", "QR-Referenz ungültig"},  // 27 question marks
+      {"MitReferenz=1\r\nQRIBAN=" + cIBAN.toLatin1() + "\r\nDruckNr=R-4711\r\n",
+       "Creditor-Referenz ungültig"},
       {"TotalBetrag=1'500.00\r\n", "Betrag ungültig"},
       {"IBAN=CH12 3456 7890 1234 5678 9\r\n", "IBAN ungültig: Prüfziffern falsch"},
       {"IBAN=" + cQRIBAN.toLatin1() + "\r\n", "QR-IBAN nur mit QR-Referenz erlaubt"},

@@ -119,4 +119,78 @@ TEST(TReferenceNumber, PropertyCheckDigitCatchesEverySingleDigitChange) {
   }
 }
 
+// --- creditor reference (ISO 11649) ------------------------------------------------------
+
+// ISO 11649 check: the digits behind "RF" and the check digits, then R = 27,
+// F = 15 and the check digits, read as one whole number, leave 1 modulo 97.
+// Worked out with a 128-bit number, not digit by digit as the builder does.
+int Iso11649Rest(const QString& aReference) {
+  const QString Compact = QString(aReference).remove(' ');
+  const QString Number = Compact.mid(4) + "2715" + Compact.mid(2, 2);
+  unsigned __int128 Value = 0;
+  for (QChar d : Number) Value = Value * 10 + unsigned(d.digitValue());
+  return int(Value % 97);
+}
+
+TEST(TReferenceNumber, CreditorReferenceFromClientAndInvoiceNumber) {
+  const TCase Cases[] = {
+      // The example of ISO 11649 itself, "RF18 5390 0754 7034", as client 53,
+      // invoice 9007547034.
+      {u"9007547034", u"53", u"RF18 5390 0754 7034"},
+      {u"4711", u"123", u"RF11 1230 0000 0471 1"},
+      {u"4711", u"0", u"RF71 4711"},
+      {u" 4711 ", u"", u"RF71 4711"},
+      // All zeros keep one digit.
+      {u"", u"", u"RF04 0"},
+      // 21 digits behind the check digits fit, 22 do not.
+      {u"0", u"12345678901", u"RF60 1234 5678 9010 0000 0000 0"},
+      {u"0", u"123456789012", cFail},
+      // The numbers a QR reference cannot take.
+      {u"R-4711", u"123", cFail},
+      {u"4711", u"12a", cFail},
+      {u"12345678901", u"123", cFail},
+      {u"4711", u"12345678901234567", cFail},
+      {u"4711", u"\uFF11", cFail},
+  };
+  for (const TCase& c : Cases) {
+    const QString Invoice = QString::fromUtf16(c.Invoice);
+    const QString Client = QString::fromUtf16(c.Client);
+    SCOPED_TRACE(("invoice '" + Invoice + "' client '" + Client + "'").toStdString());
+    const QString Ref = TReferenceNumber::CreditorReference(Invoice, Client);
+    EXPECT_EQ(Ref.toStdString(), QString::fromUtf16(c.Expected).toStdString());
+    if (Ref != cFailure) {
+      EXPECT_EQ(Iso11649Rest(Ref), 1);
+    }
+  }
+}
+
+TEST(TReferenceNumber, PropertyCreditorReferenceCarriesTheQRReferenceDigits) {
+  std::mt19937 Random(11649);
+  int Built = 0;
+  for (int Round = 0; Round < 3000; ++Round) {
+    const QString Invoice = RandomDigits(Random, 10);
+    const QString Client = RandomDigits(Random, 16);
+    SCOPED_TRACE(("invoice '" + Invoice + "' client '" + Client + "'").toStdString());
+    const QString Ref = TReferenceNumber::CreditorReference(Invoice, Client);
+    QString Digits = TReferenceNumber::ReferenceNumberNormal(Invoice, Client).remove(' ').left(26);
+    while (Digits.size() > 1 && Digits.startsWith('0')) Digits.remove(0, 1);
+    if (Digits.size() > 21) {
+      EXPECT_EQ(Ref, cFailure);
+      continue;
+    }
+    ++Built;
+    const QStringList Blocks = Ref.split(' ');
+    for (int b = 0; b + 1 < Blocks.size(); ++b) EXPECT_EQ(Blocks[b].size(), 4);
+    EXPECT_LE(Blocks.last().size(), 4);
+    const QString Compact = Blocks.join(QString());
+    EXPECT_TRUE(Compact.startsWith("RF"));
+    EXPECT_EQ(Compact.mid(4), Digits);
+    const int Check = Compact.mid(2, 2).toInt();
+    EXPECT_GE(Check, 2);
+    EXPECT_LE(Check, 98);
+    EXPECT_EQ(Iso11649Rest(Ref), 1);
+  }
+  EXPECT_GT(Built, 1000);
+}
+
 }  // namespace

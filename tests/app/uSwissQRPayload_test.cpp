@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -53,19 +54,49 @@ TSwissQRBillDaten MitReferenz(TSwissQRBillDaten d) {
 
 // ---------------------------------------------------------------------------
 
+// The characters of a line without the blanks and commas that separate its
+// parts, sorted: what a split must keep.
+QString Zeichen(const QString& aText) {
+  QString t = aText;
+  t.remove(' ').remove(',').remove('\t');
+  std::sort(t.begin(), t.end());
+  return t;
+}
+
 TEST(TSwissQRPayload, SplitStrasseNr) {
   struct TFall {
     const char* Zeile;
     const char* Strasse;
     const char* Nr;
   } const Faelle[] = {
+      // number at the end
       {"Bahnhofstrasse 12a", "Bahnhofstrasse", "12a"},
       {"Dorfweg 3", "Dorfweg", "3"},
-      {"Postfach", "Postfach", ""},
-      {"Hauptstrasse 1234567", "Hauptstrasse", "123456"},
-      {"12 Rue du Lac", "", "12 Rue"},
+      {"Weg 3 b", "Weg", "3 b"},
+      {"Gasse 12-14", "Gasse", "12-14"},
+      {"Hauptstrasse 1234567", "Hauptstrasse", "1234567"},
       {"  Im Feld 7 b  ", "Im Feld", "7 b"},
-      {"Weg 1     x", "Weg", "1"},  // the number's blanks are trimmed
+      {"Hauptstr.5", "Hauptstr.", "5"},
+      {"Via S. Gottardo 3/A", "Via S. Gottardo", "3/A"},
+      {"Corso Elvezia 10a", "Corso Elvezia", "10a"},
+      {"Chemin des Grands-Champs 12a", "Chemin des Grands-Champs", "12a"},
+      {"Via Roma, 5", "Via Roma", "5"},
+      {"Strasse 1234567890123456", "Strasse", "1234567890123456"},  // 16 characters
+      {"12", "", "12"},
+      // number at the start
+      {"12 Rue du Lac", "Rue du Lac", "12"},
+      {"12, rue du Lac", "rue du Lac", "12"},
+      {"12bis Rue X", "Rue X", "12bis"},
+      {"3-5 Avenue de la Gare", "Avenue de la Gare", "3-5"},
+      // no number
+      {"Postfach", "Postfach", ""},
+      {"Rue du Lac", "Rue du Lac", ""},
+      // digits elsewhere, or a number beyond 16 characters: the whole line is the street
+      {"Route 66 Nord", "Route 66 Nord", ""},
+      {"12 Rue du 3 Mars", "12 Rue du 3 Mars", ""},
+      {"Weg 1     x", "Weg 1     x", ""},
+      {"Strasse 12345678901234567", "Strasse 12345678901234567", ""},
+      {"Weg 3 bis", "Weg 3 bis", ""},
       {"", "", ""},
       {" \t ", "", ""},
   };
@@ -75,6 +106,8 @@ TEST(TSwissQRPayload, SplitStrasseNr) {
     TSwissQRPayload::SplitStrasseNr(f.Zeile, Strasse, Nr);
     EXPECT_EQ(S(Strasse), f.Strasse);
     EXPECT_EQ(S(Nr), f.Nr);
+    EXPECT_EQ(S(Zeichen(Strasse + Nr)), S(Zeichen(f.Zeile))) << "a character was lost";
+    EXPECT_LE(Nr.size(), 16);
   }
 }
 
@@ -83,22 +116,92 @@ TEST(TSwissQRPayload, SplitPlzOrt) {
     const char* Zeile;
     const char* Plz;
     const char* Ort;
+    const char* Land;
   } const Faelle[] = {
-      {"8000 Zuerich", "8000", "Zuerich"},
-      {"CH-8000 Zuerich", "", "CH-8000 Zuerich"},
-      {"8000", "", "8000"},
-      {"8000Zuerich", "8000", "Zuerich"},
-      {"  3000   Bern  ", "3000", "Bern"},
-      {"Bern", "", "Bern"},
-      {"", "", ""},
+      {"8000 Zuerich", "8000", "Zuerich", "CH"},
+      {"8000Zuerich", "8000", "Zuerich", "CH"},
+      {"  3000   Bern  ", "3000", "Bern", "CH"},
+      {"8000", "", "8000", "CH"},
+      {"Bern", "", "Bern", "CH"},
+      {"", "", "", "CH"},
+      // country prefixes, in any case, a blank allowed after the hyphen
+      {"CH-8000 Zuerich", "8000", "Zuerich", "CH"},
+      {"ch-8000 Zuerich", "8000", "Zuerich", "CH"},
+      {"CH- 8000 Zuerich", "8000", "Zuerich", "CH"},
+      {"LI-9490 Vaduz", "9490", "Vaduz", "LI"},
+      {"FL-9490 Vaduz", "9490", "Vaduz", "LI"},
+      {"D-78462 Konstanz", "78462", "Konstanz", "DE"},
+      {"DE-78462 Konstanz", "78462", "Konstanz", "DE"},
+      {"d- 78462 Konstanz", "78462", "Konstanz", "DE"},
+      {"A-6900 Bregenz", "6900", "Bregenz", "AT"},
+      {"AT-6900 Bregenz", "6900", "Bregenz", "AT"},
+      {"F-74100 Annemasse", "74100", "Annemasse", "FR"},
+      {"Fr-74100 Annemasse", "74100", "Annemasse", "FR"},
+      {"I-22100 Como", "22100", "Como", "IT"},
+      {"IT-22100 Como", "22100", "Como", "IT"},
+      // not a prefix: another code, no postcode behind it, more than one blank
+      {"NL-1011 Amsterdam", "", "NL-1011 Amsterdam", "CH"},
+      {"CH-Zuerich", "", "CH-Zuerich", "CH"},
+      {"CH-  8000 Zuerich", "", "CH-  8000 Zuerich", "CH"},
+      // Liechtenstein's postcodes without a prefix
+      {"9485 Nendeln", "9485", "Nendeln", "LI"},
+      {"9490 Vaduz", "9490", "Vaduz", "LI"},
+      {"9498 Planken", "9498", "Planken", "LI"},
+      {"9484 Ort", "9484", "Ort", "CH"},
+      {"9499 Ort", "9499", "Ort", "CH"},
+      {"94900 Ort", "94900", "Ort", "CH"},
+      {"CH-9490 Vaduz", "9490", "Vaduz", "CH"},  // the written prefix counts
   };
   for (const TFall& f : Faelle) {
     SCOPED_TRACE(f.Zeile);
-    QString Plz = "alt", Ort = "alt";
-    TSwissQRPayload::SplitPlzOrt(f.Zeile, Plz, Ort);
+    QString Plz = "alt", Ort = "alt", Land = "alt";
+    TSwissQRPayload::SplitPlzOrt(f.Zeile, Plz, Ort, Land);
     EXPECT_EQ(S(Plz), f.Plz);
     EXPECT_EQ(S(Ort), f.Ort);
+    EXPECT_EQ(S(Land), f.Land);
   }
+}
+
+TEST(TSwissQRPayload, BetragImQRCodeOhneFuehrendeNullen) {
+  const struct {
+    const char* Betrag;
+    const char* ImQRCode;
+  } Faelle[] = {
+      {"000000012.50", "12.50"},
+      {"0.50", "0.50"},
+      {"00.50", "0.50"},
+      {"150.00", "150.00"},
+      {"1000.00", "1000.00"},
+      {"0100.00", "100.00"},
+      // not an amount: left for the rules to refuse
+      {"0012.5", "12.5"},
+      {"000", "000"},
+      {"0", "0"},
+      {".50", ".50"},
+      {"-01.00", "-01.00"},
+      {"01'500.00", "01'500.00"},
+      {"", ""},
+  };
+  for (const auto& f : Faelle) {
+    SCOPED_TRACE(f.Betrag);
+    EXPECT_EQ(S(TSwissQRPayload::BetragImQRCode(f.Betrag)), f.ImQRCode);
+  }
+}
+
+// The reference follows the account: a QR-IBAN takes the QR reference, any
+// other account the creditor reference of the same numbers.
+TEST(TSwissQRPayload, ReferenzNachKonto) {
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("CH44 3199 9123 0008 8901 2", "4711", "123")),
+            "00 00000 00000 01230 00000 47116");
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("CH4431999123000889012", "4711", "123")),
+            "00 00000 00000 01230 00000 47116");
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("CH93 0076 2011 6238 5295 7", "4711", "123")),
+            "RF11 1230 0000 0471 1");
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("", "4711", "123")), "RF11 1230 0000 0471 1");
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("CH4431999123000889012", "R-4711", "123")),
+            "???????????????????????????");
+  EXPECT_EQ(S(TSwissQRPayload::Referenz("CH9300762011623852957", "R-4711", "123")),
+            "???????????????????????????");
 }
 
 // ---------------------------------------------------------------------------
@@ -122,12 +225,13 @@ TEST(TSwissQRPayload, ZeilenTabelle) {
         "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
         "NON", Leer,
         ": 4711 / 31.05.2024", "EPD"}},
-      {"mit Referenz",
+      {"mit QR-Referenz auf eine QR-IBAN",
        [](TSwissQRBillDaten& d) {
+         d.fEmpfaengerIBAN = "CH44 3199 9123 0008 8901 2";
          d.fMitReferenz = true;
          d.fReferenzNr = "00 00000 00000 01230 00000 47116";
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
+       {"SPC", "0200", "1", "CH4431999123000889012",
         "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
         Leer, Leer, Leer, Leer, Leer, Leer, Leer,
         "150.00", "CHF",
@@ -152,17 +256,42 @@ TEST(TSwissQRPayload, ZeilenTabelle) {
         "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
         "NON", Leer,
         ": 4711 / 31.05.2024", "EPD"}},
-      {"misslungene Referenz: 27 Fragezeichen",
+      {"misslungene QR-Referenz: 27 Fragezeichen",
        [](TSwissQRBillDaten& d) {
+         d.fEmpfaengerIBAN = "CH44 3199 9123 0008 8901 2";
          d.fMitReferenz = true;
          d.fReferenzNr = "???????????????????????????";
+       },
+       {"SPC", "0200", "1", "CH4431999123000889012",
+        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
+        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
+        "150.00", "CHF",
+        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
+        "QRR", "???????????????????????????",
+        ": 4711 / 31.05.2024", "EPD"}},
+      {"mit Creditor-Referenz auf eine gewoehnliche IBAN",
+       [](TSwissQRBillDaten& d) {
+         d.fMitReferenz = true;
+         d.fReferenzNr = "RF11 1230 0000 0471 1";
        },
        {"SPC", "0200", "1", "CH1234567890123456789",
         "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
         Leer, Leer, Leer, Leer, Leer, Leer, Leer,
         "150.00", "CHF",
         "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "QRR", "???????????????????????????",
+        "SCOR", "RF111230000004711",
+        ": 4711 / 31.05.2024", "EPD"}},
+      {"Euro, Betrag mit fuehrenden Nullen",
+       [](TSwissQRBillDaten& d) {
+         d.fWaehrung = "EUR";
+         d.fTotalBetrag = "000000012.50";
+       },
+       {"SPC", "0200", "1", "CH1234567890123456789",
+        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
+        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
+        "12.50", "EUR",
+        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
+        "NON", Leer,
         ": 4711 / 31.05.2024", "EPD"}},
       {"Aufteilungen: Postfach, CH-8000, Nummer vorn, Plz ohne Blank",
        [](TSwissQRBillDaten& d) {
@@ -172,10 +301,24 @@ TEST(TSwissQRPayload, ZeilenTabelle) {
          d.fKundenPlzOrtschaft = "1200Geneve";
        },
        {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Postfach", Leer, Leer, "CH-8000 Zuerich", "CH",
+        "S", "Muster AG", "Postfach", Leer, "8000", "Zuerich", "CH",
         Leer, Leer, Leer, Leer, Leer, Leer, Leer,
         "150.00", "CHF",
-        "S", "Hans Beispiel", Leer, "12 Rue", "1200", "Geneve", "CH",
+        "S", "Hans Beispiel", "Rue du Lac", "12", "1200", "Geneve", "CH",
+        "NON", Leer,
+        ": 4711 / 31.05.2024", "EPD"}},
+      {"Laender: Zahlungsempfaenger in Vaduz, Zahlungspflichtiger in Konstanz",
+       [](TSwissQRBillDaten& d) {
+         d.fAbsenderZeile2 = "Aeulestrasse 5";
+         d.fAbsenderZeile3 = "9490 Vaduz";
+         d.fKundenStrasse = "Marktstaette 1";
+         d.fKundenPlzOrtschaft = "D-78462 Konstanz";
+       },
+       {"SPC", "0200", "1", "CH1234567890123456789",
+        "S", "Muster AG", "Aeulestrasse", "5", "9490", "Vaduz", "LI",
+        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
+        "150.00", "CHF",
+        "S", "Hans Beispiel", "Marktstaette", "1", "78462", "Konstanz", "DE",
         "NON", Leer,
         ": 4711 / 31.05.2024", "EPD"}},
       {"ohne Zahlungspflichtigen: sieben leere Zeilen",
@@ -269,16 +412,23 @@ TEST(TSwissQRPayload, RegelnTabelle) {
   const QString sIBAN21 = "IBAN ungültig: nicht 21 Zeichen";
   const QString sLand = "IBAN ungültig: nur CH oder LI erlaubt";
   const QString sPruef = "IBAN ungültig: Prüfziffern falsch";
-  const QString sBrauchtQRIBAN = "QR-Referenz verlangt eine QR-IBAN";
   const QString sBrauchtQRR = "QR-IBAN nur mit QR-Referenz erlaubt";
   const QString sRef = "QR-Referenz ungültig";
   const QString sBetrag = "Betrag ungültig";
+  const QString sScor = "Creditor-Referenz ungültig";
+  const QString sWaehrung = "Währung ungültig: nur CHF oder EUR";
   auto Betrag = [](const char* a) { return [a](TSwissQRBillDaten& d) { d.fTotalBetrag = a; }; };
   auto Konto = [](const char* a) { return [a](TSwissQRBillDaten& d) { d.fEmpfaengerIBAN = a; }; };
   auto QRKonto = [](const char* a) {
     return [a](TSwissQRBillDaten& d) {
       d = MitReferenz(d);
       d.fEmpfaengerIBAN = a;
+    };
+  };
+  auto Scor = [](const char* a) {
+    return [a](TSwissQRBillDaten& d) {
+      d.fMitReferenz = true;
+      d.fReferenzNr = a;
     };
   };
   auto Referenz = [](const char* a) {
@@ -301,9 +451,10 @@ TEST(TSwissQRPayload, RegelnTabelle) {
       // account and reference type
       {"QR-Referenz mit QR-IBAN 30000", QRKonto("CH5730000123456789012"), {}, ""},
       {"QR-Referenz mit QR-IBAN 31999", QRKonto("CH4431999123456789012"), {}, ""},
-      {"QR-Referenz mit IBAN 29999", QRKonto("CH4929999123456789012"), {sBrauchtQRIBAN}, "CdtrInf.IBAN"},
-      {"QR-Referenz mit IBAN 32000", QRKonto("CH5232000123456789012"), {sBrauchtQRIBAN}, "CdtrInf.IBAN"},
-      {"QR-Referenz mit gewoehnlicher IBAN", QRKonto("CH9300762011623852957"), {sBrauchtQRIBAN}, "CdtrInf.IBAN"},
+      // an ordinary IBAN (also just outside the QR range) takes a creditor reference
+      {"QR-Referenz mit IBAN 29999", QRKonto("CH4929999123456789012"), {sScor}, "RmtInf.Ref"},
+      {"QR-Referenz mit IBAN 32000", QRKonto("CH5232000123456789012"), {sScor}, "RmtInf.Ref"},
+      {"QR-Referenz mit gewoehnlicher IBAN", QRKonto("CH9300762011623852957"), {sScor}, "RmtInf.Ref"},
       {"ohne Referenz mit gewoehnlicher IBAN", Konto("CH9300762011623852957"), {}, ""},
       {"ohne Referenz mit QR-IBAN", Konto("CH4431999123000889012"), {sBrauchtQRR}, "CdtrInf.IBAN"},
       // QR reference: 27 digits, check digit, not all zeros
@@ -315,8 +466,27 @@ TEST(TSwissQRPayload, RegelnTabelle) {
       {"26 Ziffern", Referenz("00000000000001230000047116"), {sRef}, "RmtInf.Ref"},
       {"28 Ziffern", Referenz("0000000000000001230000047116"), {sRef}, "RmtInf.Ref"},
       {"leere Referenz", Referenz(""), {sRef}, "RmtInf.Ref"},
+      {"Creditor-Referenz auf QR-IBAN", Referenz("RF11 1230 0000 0471 1"), {sRef}, "RmtInf.Ref"},
+      // creditor reference: "RF", check digits 02 to 98, up to 21 letters or digits, modulo 97
+      {"Creditor-Referenz", Scor("RF11 1230 0000 0471 1"), {}, ""},
+      {"Creditor-Referenz der Norm", Scor("RF18 5390 0754 7034"), {}, ""},
+      {"Creditor-Referenz mit Buchstaben", Scor("RF45 G72U UR"), {}, ""},
+      {"Creditor-Referenz mit 21 Zeichen", Scor("RF60 1234 5678 9010 0000 0000 0"), {}, ""},
+      {"Creditor-Referenz mit 22 Zeichen", Scor("RF52 1234 5678 9012 0000 0000 00"), {sScor}, "RmtInf.Ref"},
+      {"Creditor-Referenz mit Pruefziffer 97", Scor("RF9772"), {}, ""},
+      {"Creditor-Referenz mit Pruefziffer 00", Scor("RF0072"), {sScor}, "RmtInf.Ref"},
+      {"Creditor-Referenz mit falschen Pruefziffern", Scor("RF12 1230 0000 0471 1"), {sScor}, "RmtInf.Ref"},
+      {"Creditor-Referenz klein geschrieben", Scor("rf11 1230 0000 0471 1"), {sScor}, "RmtInf.Ref"},
+      {"Creditor-Referenz ohne Zeichen nach den Pruefziffern", Scor("RF11"), {sScor}, "RmtInf.Ref"},
+      {"Creditor-Referenz nicht bildbar", Scor("???????????????????????????"), {sScor}, "RmtInf.Ref"},
+      // currency
+      {"Euro", [](TSwissQRBillDaten& d) { d.fWaehrung = "EUR"; }, {}, ""},
+      {"Dollar", [](TSwissQRBillDaten& d) { d.fWaehrung = "USD"; }, {sWaehrung}, "CcyAmt.Ccy"},
+      {"Waehrung klein geschrieben", [](TSwissQRBillDaten& d) { d.fWaehrung = "eur"; }, {sWaehrung}, "CcyAmt.Ccy"},
+      {"ohne Waehrung", [](TSwissQRBillDaten& d) { d.fWaehrung.clear(); }, {sWaehrung}, "CcyAmt.Ccy"},
       // amount when printed
       {"Betrag 150.00", Betrag("150.00"), {}, ""},
+      {"Betrag mit fuehrenden Nullen", Betrag("000000012.50"), {}, ""},
       {"Betrag 0.30", Betrag("0.30"), {}, ""},
       {"Betrag 0.01", Betrag("0.01"), {}, ""},
       {"Betrag 999999999.99", Betrag("999999999.99"), {}, ""},
@@ -342,7 +512,9 @@ TEST(TSwissQRPayload, RegelnTabelle) {
       {"Zahlungsempfaenger ohne Name", [](TSwissQRBillDaten& d) { d.fAbsenderName.clear(); },
        {"Name des Zahlungsempfängers fehlt"}, "Cdtr.Name"},
       {"Zahlungsempfaenger mit CH-8000",
-       [](TSwissQRBillDaten& d) { d.fAbsenderZeile3 = "CH-8000 Zuerich"; },
+       [](TSwissQRBillDaten& d) { d.fAbsenderZeile3 = "CH-8000 Zuerich"; }, {}, ""},
+      {"Zahlungsempfaenger mit NL-1011",
+       [](TSwissQRBillDaten& d) { d.fAbsenderZeile3 = "NL-1011 Amsterdam"; },
        {"PLZ des Zahlungsempfängers fehlt"}, "Cdtr.PstCd"},
       {"Zahlungsempfaenger ohne Ort", [](TSwissQRBillDaten& d) { d.fAbsenderZeile3 = "8000"; },
        {"PLZ des Zahlungsempfängers fehlt"}, "Cdtr.PstCd"},
@@ -462,6 +634,17 @@ TEST(TSwissQRPayload, GanzerInhaltHoechstens997Zeichen) {
   ASSERT_EQ(Fehler.size(), 1);
   EXPECT_EQ(S(Fehler.first().fElement), "QRCode");
   EXPECT_EQ(S(Fehler.first().fGrund), "QR-Code länger als 997 Zeichen");
+}
+
+// The builder gives a QR reference only to a QR-IBAN; lines from elsewhere may not.
+TEST(TSwissQRPayload, QRReferenzAufGewoehnlicheIBANWirdAbgelehnt) {
+  QStringList Zeilen = TSwissQRPayload::Zeilen(MitReferenz(Gueltig()));
+  ASSERT_TRUE(TSwissQRPayload::Pruefen(Zeilen).isEmpty());
+  Zeilen[TSwissQRPayload::zIBAN] = "CH9300762011623852957";
+  const QList<TSwissQRFehler> Fehler = TSwissQRPayload::Pruefen(Zeilen);
+  ASSERT_EQ(Fehler.size(), 1) << S(Gruende(Fehler).join(" | "));
+  EXPECT_EQ(S(Fehler.first().fElement), "CdtrInf.IBAN");
+  EXPECT_EQ(S(Fehler.first().fGrund), "QR-Referenz verlangt eine QR-IBAN");
 }
 
 TEST(TSwissQRPayload, FalscheZeilenzahlWirdAbgelehnt) {
