@@ -715,8 +715,11 @@ QString TfmMainKovaZahlschein::PdfFileName(const QString& aExtension) {
     QString druckNr = DMReportZahlschein ? DMReportZahlschein->DruckNr() : QString("123456789");
     // The invoice number is text of the calling program: it must not open sub-folders.
     druckNr.replace('/', '-').replace('\\', '-');
-    return "Zahlschein_vom_" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "_Zur_DruckNr_" +
-           druckNr + "_" + LumoOr(&TLumo::DirDataOnly) + aExtension;
+    // A long invoice number is cut so that the name still fits the file system;
+    // the date and the data set stay.
+    return fs::FitFileName(
+        "Zahlschein_vom_" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + "_Zur_DruckNr_",
+        druckNr, "_" + LumoOr(&TLumo::DirDataOnly) + aExtension);
   } catch (const std::exception& e) {
     LogCause("PdfFileName", e);
     BeepNo();

@@ -38,7 +38,8 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
 
   // "Zahlschein_vom_<yyyy-mm-dd>_Zur_DruckNr_<invoice number>_<DATAnnnn>" +
   // aExtension. Path separators in the invoice number become "-", so that the
-  // name never leaves the PDF directory. Empty (and a beep) when it cannot be built.
+  // name never leaves the PDF directory; a long invoice number is cut so that
+  // the name fits the file system. Empty (and a beep) when it cannot be built.
   QString PdfFileName(const QString& aExtension);
 
   // The run switches as read at creation.

@@ -27,6 +27,12 @@ namespace {
 
 QByteArray Enc(const QString& aNative) { return QFile::encodeName(aNative); }
 
+// The temporary file of an atomic write: the target's name + ".tmp-" + 6 characters.
+constexpr char cTempInfix[] = ".tmp-";
+constexpr int cTempRandomChars = 6;
+// NAME_MAX of the file systems the suite's drives live on.
+constexpr int cNameMaxBytes = 255;
+
 bool IsSep(QChar c) { return c == u'\\' || c == u'/'; }
 bool IsPathDelim(QChar c) { return IsSep(c) || c == u':'; }
 
@@ -204,8 +210,9 @@ int CreateTemp(const QString& aTarget, QString& aTempPath) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     QString suffix;
-    for (int i = 0; i < 6; ++i) suffix += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
-    aTempPath = aTarget + ".tmp-" + suffix;
+    for (int i = 0; i < cTempRandomChars; ++i)
+      suffix += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
+    aTempPath = aTarget + cTempInfix + suffix;
     const int fd =
         ::open(Enc(aTempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -787,6 +794,25 @@ QString IncludeTrailingPathDelimiter(const QString& aPath) {
 
 QString ExcludeTrailingPathDelimiter(const QString& aPath) {
   return (!aPath.isEmpty() && IsSep(aPath.back())) ? aPath.chopped(1) : aPath;
+}
+
+int MaxFileNameBytes() { return cNameMaxBytes - int(sizeof(cTempInfix) - 1) - cTempRandomChars; }
+
+QString FitFileName(const QString& aHead, const QString& aCuttable, const QString& aTail) {
+  const int max = MaxFileNameBytes();
+  const qsizetype fest = Enc(aHead + aTail).size();
+  if (fest > max) return QString();
+  qsizetype frei = max - fest;
+  // Whole characters only: a surrogate pair stays together.
+  qsizetype n = 0;
+  while (n < aCuttable.size()) {
+    const qsizetype len = (aCuttable[n].isHighSurrogate() && n + 1 < aCuttable.size()) ? 2 : 1;
+    const qsizetype bytes = Enc(aCuttable.mid(n, len)).size();
+    if (bytes > frei) break;
+    frei -= bytes;
+    n += len;
+  }
+  return aHead + aCuttable.left(n) + aTail;
 }
 
 }  // namespace fs

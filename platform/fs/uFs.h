@@ -147,4 +147,12 @@ QString ChangeFileExt(const QString& aPath, const QString& aExt);
 QString IncludeTrailingPathDelimiter(const QString& aPath);
 QString ExcludeTrailingPathDelimiter(const QString& aPath);
 
+// The longest file name, in bytes of its native form, that WriteFileAtomic can
+// write: the file system's 255 less the suffix of its temporary file.
+int MaxFileNameBytes();
+// aHead + aCuttable + aTail, with aCuttable cut at its end (whole characters)
+// so that the name's native form fits MaxFileNameBytes. Empty when even
+// aHead + aTail do not fit.
+QString FitFileName(const QString& aHead, const QString& aCuttable, const QString& aTail);
+
 }  // namespace fs

@@ -19,6 +19,7 @@
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
 #include "env/uLumo_Common.h"
+#include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/report/uPrinters.h"
 #include "platform/sys/uSysMessage.h"
@@ -387,6 +388,14 @@ TEST_F(MainKovaZahlscheinTest, PdfFileNameKeepsTheInvoiceNumberInsideTheDirector
     EXPECT_TRUE(name.endsWith("_Zur_DruckNr_" + c.fTeil + "_DATA1001.pdf")) << name.toStdString();
     EXPECT_FALSE(name.contains('/') || name.contains('\\'));
   }
+  // An invoice number of 300 characters: only its end is cut.
+  TTempDrives::WriteNative(fDrives.Native("C", cHandover),
+                           "[ZAHLSCHEIN]\r\nDruckNr=" + QByteArray(300, '7') + "\r\n");
+  const QString name = fm->PdfFileName(".pdf");
+  EXPECT_EQ(name.toUtf8().size(), fs::MaxFileNameBytes());
+  EXPECT_TRUE(name.startsWith("Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") +
+                              "_Zur_DruckNr_7777"));
+  EXPECT_TRUE(name.endsWith("7777_DATA1001.pdf")) << name.toStdString();
 }
 
 }  // namespace

@@ -338,3 +338,33 @@ TEST(FsMask, MatchesLikeTheSuitesWildcards) {
 }
 
 }  // namespace
+
+TEST(FsPathText, FitFileNameCutsOnlyTheMiddleAndWholeCharacters) {
+  const int max = fs::MaxFileNameBytes();
+  ASSERT_LT(max, 255) << "room for the temporary file's suffix";
+  const QString head = "Zahlschein_vom_2026-12-17_Zur_DruckNr_";
+  const QString tail = "_DATA1001.pdf";
+  const int frei = max - int(head.size() + tail.size());
+  struct TCase {
+    const char* Name;
+    QString Cuttable;
+    QString Kept;
+  };
+  const QString umlaute = QString(frei, QChar(0x00FC));         // 2 bytes each
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, a surrogate pair
+  const TCase cases[] = {
+      {"short", "4711", "4711"},
+      {"exactly fitting", QString(frei, 'x'), QString(frei, 'x')},
+      {"one too many", QString(frei + 1, 'x'), QString(frei, 'x')},
+      {"300 characters", QString(300, '7'), QString(frei, '7')},
+      {"two-byte characters", umlaute, umlaute.left(frei / 2)},
+      {"a pair never split", QString(frei - 2, 'x') + emoji, QString(frei - 2, 'x')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString name = fs::FitFileName(head, c.Cuttable, tail);
+    EXPECT_EQ(name, head + c.Kept + tail);
+    EXPECT_LE(name.toUtf8().size(), max);
+  }
+  EXPECT_EQ(fs::FitFileName(QString(max, 'h'), "x", ".pdf"), QString()) << "no room at all";
+}
