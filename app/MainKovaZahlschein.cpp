@@ -612,15 +612,8 @@ void TfmMainKovaZahlschein::TimerStartTimer(TComponent*) {
     Focus(fEsPdfAusgabe ? bbPDF : bbDrucken);
     return;
   }
-  if (fEsPdfAusgabe) {
-    Focus(bbPDF);
-    OutputPdf(!fEsPdfAusgabeSilent);
-  } else {
-    Focus(bbDrucken);
-    OutputPdf(false);
-    OutputPaper();
-  }
-  TimerClose->SetEnabled(true);
+  Focus(fEsPdfAusgabe ? bbPDF : bbDrucken);
+  AusgabeSequenz(!fEsPdfAusgabe, fEsPdfAusgabe && !fEsPdfAusgabeSilent);
 }
 
 void TfmMainKovaZahlschein::TimerCloseTimer(TComponent*) {
@@ -630,18 +623,26 @@ void TfmMainKovaZahlschein::TimerCloseTimer(TComponent*) {
   Close();
 }
 
-void TfmMainKovaZahlschein::bbDruckenClick(TComponent*) {
-  OutputPdf(false);
-  OutputPaper();
+bool TfmMainKovaZahlschein::AusgabeGesperrt() const {
+  return fAusgabeLaeuft || TimerClose->Enabled();
+}
+
+void TfmMainKovaZahlschein::AusgabeSequenz(bool aPapier, bool aPdfOeffnen) {
+  if (AusgabeGesperrt()) return;
+  fAusgabeLaeuft = true;
+  OutputPdf(aPdfOeffnen);
+  if (aPapier) OutputPaper();
+  fAusgabeLaeuft = false;
   TimerClose->SetEnabled(true);
 }
 
-void TfmMainKovaZahlschein::bbPDFClick(TComponent*) {
-  OutputPdf(true);
-  TimerClose->SetEnabled(true);
-}
+void TfmMainKovaZahlschein::bbDruckenClick(TComponent*) { AusgabeSequenz(true, false); }
+
+void TfmMainKovaZahlschein::bbPDFClick(TComponent*) { AusgabeSequenz(false, true); }
 
 void TfmMainKovaZahlschein::bbAbbruchClick(TComponent*) {
+  // Leaving in the middle of an output would close the window under it.
+  if (fAusgabeLaeuft) return;
   fModalResult = mrAbort;
   Close();
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/rtl/uFehler.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclForms.h"
@@ -49,6 +50,9 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   bool EsPdfAusgabeSilent() const { return fEsPdfAusgabeSilent; }
   // 0 nothing done, 1 printed, 6 PDF written, 3 begun but not finished or left.
   int RunResult() const { return fModalResult; }
+  // The failure of the last output sequence; none after success or when no
+  // output was asked for. The main block makes the exit code of it.
+  const rtl::TFehler& AusgabeFehler() const { return fAusgabeFehler; }
 
   // Design components.
   vcl::TPanel* pnlBasisAlclient;
@@ -85,6 +89,11 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
  private:
   void CreateComponents();
   void CreateInfoPanel();
+  // A PDF, or a PDF and then the page on paper; then the close timer.
+  void AusgabeSequenz(bool aPapier, bool aPdfOeffnen);
+  // A press that comes while an output runs, or after one while the window
+  // closes, is dropped: one output per press.
+  bool AusgabeGesperrt() const;
   void OutputPdf(bool aOpenIt);
   void OutputPaper();
   bool OutputAll(bool aPdf);
@@ -105,6 +114,8 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   bool fEsPdfAusgabeSilent = false;
   bool fDruckerOK = false;
   int fModalResult = 0;
+  bool fAusgabeLaeuft = false;
+  rtl::TFehler fAusgabeFehler;
   // The stages of the activation run once: a closing message activates the
   // window again and must neither reset the user's choices nor start a
   // second automatic output.

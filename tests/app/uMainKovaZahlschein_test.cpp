@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <map>
@@ -100,6 +101,13 @@ class MainKovaZahlscheinTest : public ::testing::Test {
   }
 
   TfmLumoMessage* Dialog() { return gInitAllVcl->LumoMessage(); }
+  // The jobs the scheduler got so far.
+  static int Jobs() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
   bool HandoverExists() { return QFileInfo::exists(fDrives.Native("C", cHandover)); }
   QStringList Pdfs() { return QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files); }
   bool Closed() {
@@ -198,6 +206,59 @@ TEST_F(MainKovaZahlscheinTest, DruckenWritesThePdfAsksForPaperPrintsAndCloses) {
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
   cupsFreeJobs(count, jobs);
   EXPECT_EQ(count, 1);
+}
+
+// Two presses on one output button: queued before the window gets to them, or
+// the second a moment after the first output, while the window is about to
+// close. The second is dropped, never made into a second output.
+TEST_F(MainKovaZahlscheinTest, TwoPressesMakeOneOutput) {
+  auto postClick = [](QWidget* aButton) {
+    const QPointF mitte = QRectF(aButton->rect()).center();
+    const QPointF global = aButton->mapToGlobal(mitte);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(
+          aButton, new QMouseEvent(t, mitte, global, Qt::LeftButton,
+                                   t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier));
+  };
+  int gedruckt = 0;
+  for (bool papier : {false, true}) {
+    for (bool gepostet : {true, false}) {
+      SCOPED_TRACE(std::string(papier ? "Drucken" : "PDF") + (gepostet ? ", queued" : ", later"));
+      Start(cBill);
+      ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
+      int geoeffnet = 0;
+      DMReportZahlschein->OnOpenPdf = [&geoeffnet](const QString&) { return ++geoeffnet > 0; };
+      QStringList meldungen;
+      SetLumoMessageSink(
+          [&meldungen](const TLumoMessageRequest& aRequest) { meldungen << aRequest.Anzeige; });
+      QWidget* knopf = papier ? static_cast<QWidget*>(fm->bbDrucken) : fm->bbPDF;
+      if (gepostet) {
+        postClick(knopf);
+        postClick(knopf);
+      } else {
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        ASSERT_EQ(Pdfs().size(), 1) << "the first output is done";
+        ASSERT_TRUE(fm->isVisible());
+        QTest::mouseClick(knopf, Qt::LeftButton);
+      }
+      EXPECT_TRUE(Closed());
+      SetLumoMessageSink({});
+      EXPECT_EQ(geoeffnet, papier ? 0 : 1);
+      EXPECT_EQ(Pdfs().size(), 1);
+      EXPECT_EQ(meldungen.filter("Bitte Papier").size(), papier ? 1 : 0)
+          << meldungen.join("\n").toStdString();
+      EXPECT_TRUE(meldungen.filter("nicht gefunden").isEmpty())
+          << meldungen.join("\n").toStdString();
+      EXPECT_FALSE(fm->AusgabeFehler()) << fm->AusgabeFehler().Beschreibung().toStdString();
+      if (papier) {
+        ASSERT_TRUE(fCups.WaitForJobs());
+        EXPECT_EQ(Jobs(), ++gedruckt);
+      }
+      FreeAll();
+      QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
+    }
+  }
 }
 
 TEST_F(MainKovaZahlscheinTest, WithoutHandoverFileTheWindowWaitsAndPdfEndsWithTheMessage) {
