@@ -30,7 +30,6 @@ TfmMainKovaZahlschein* fmMainKovaZahlschein = nullptr;
 namespace {
 
 const QString cUnitName = "MainKovaZahlschein";
-const QString cSectionZahlschein = "ZAHLSCHEIN";
 const QString cSectionAusgabe = "AUSGABE";
 const QColor cLime(0, 255, 0);
 const QColor cGrau(128, 128, 128);
@@ -405,6 +404,13 @@ QString TfmMainKovaZahlschein::HandoverPath() const {
   }
 }
 
+// The value read at creation serves every output; the file is read again only
+// when it came after that read, and forgotten when it went.
+void TfmMainKovaZahlschein::ZahlscheinNachfuehren() {
+  if (fs::FileExists(fZahlschein.fPfad) != fZahlschein.fVorhanden)
+    fZahlschein = LeseZahlscheinDatei(fZahlschein.fPfad);
+}
+
 void TfmMainKovaZahlschein::Entwickler(const QString& aAnzeige) const {
   if (gLumo && (gLumo->IsDevelopeur() || gLumo->IsDebugAll())) LumoShowOK(aAnzeige);
 }
@@ -427,12 +433,11 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       // The suite's test switch: a debug machine makes this stage fail on purpose.
       if (gLumo->TestException()) gLumo->TestExceptionStart();
       const QString pfad = HandoverPath();
-      TIniFileUtils& ini = Ini();
-      fEsSeitenStopp = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsSeitenStopp", true);
-      fEsAusgabeStopp = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsAusgabeStopp", true);
-      fEsPdfAusgabe = ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsPdfAusgabe", true);
-      fEsPdfAusgabeSilent =
-          ini.LoadFromIniSwitch(pfad, cSectionZahlschein, "EsPdfAusgabeSilent", false);
+      fZahlschein = LeseZahlscheinDatei(pfad);
+      fEsSeitenStopp = fZahlschein.Schalter(TZahlscheinWert::EsSeitenStopp);
+      fEsAusgabeStopp = fZahlschein.Schalter(TZahlscheinWert::EsAusgabeStopp);
+      fEsPdfAusgabe = fZahlschein.Schalter(TZahlscheinWert::EsPdfAusgabe);
+      fEsPdfAusgabeSilent = fZahlschein.Schalter(TZahlscheinWert::EsPdfAusgabeSilent);
       if (gLumo->IsDevelopeur())
         LumoShowOK(QString::fromUtf8("Entwickler, Parameter:#Aus Datei: \"") + pfad + "\"" +
                    QString::fromUtf8("#EsSeitenStopp (für das Formular): ") + B(fEsSeitenStopp) +
@@ -501,13 +506,9 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
   if (StatusOK()) FillPrinterLists();
   if (StatusOK()) {
     try {
-      const QString pfad = HandoverPath();
-      if (fs::FileExists(pfad)) {
-        const QString betrag = Ini().LoadFromIni(pfad, cSectionZahlschein, "TotalBetrag", "");
-        const bool standard = !betrag.isEmpty() && betrag != "0.00";
-        cbMitBetrag->SetChecked(
-            Ini().LoadFromIniSwitch(pfad, cSectionZahlschein, "MitBetragSwitch", standard));
-      }
+      ZahlscheinNachfuehren();
+      if (fZahlschein.fVorhanden)
+        cbMitBetrag->SetChecked(fZahlschein.Schalter(TZahlscheinWert::MitBetragSwitch));
     } catch (const std::exception& e) {
       SetStatus(-150);
       LogCause("MitBetragSwitch", e);
@@ -711,9 +712,12 @@ void TfmMainKovaZahlschein::lbTestmodusClick(TComponent*) {
 
 // --- output ------------------------------------------------------------------------------------
 
-QString TfmMainKovaZahlschein::PdfFileName(const QString& aExtension) {
+QString TfmMainKovaZahlschein::PdfFileName(const TZahlscheinDatei& aZahlschein,
+                                           const QString& aExtension) {
   try {
-    QString druckNr = DMReportZahlschein ? DMReportZahlschein->DruckNr() : QString("123456789");
+    QString druckNr = DMReportZahlschein
+                          ? DMReportZahlschein->DruckNr(aZahlschein)
+                          : QString(ZahlscheinZeile(TZahlscheinWert::DruckNr).fVorgabeFenster);
     // The invoice number is text of the calling program: it must not open sub-folders.
     druckNr.replace('/', '-').replace('\\', '-');
     // A long invoice number is cut so that the name still fits the file system;
@@ -775,11 +779,12 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
   // 3. The catalogue learns printer, tray and PDF target.
   if (ok) {
     try {
+      ZahlscheinNachfuehren();
       ReportAll->InitNewReport();
       ReportAll->SetPrintername(cbPrinterListe->Text());
       ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
       ReportAll->SetDirReportOutput(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine));
-      ReportAll->SetFilenameOutput(PdfFileName(".pdf"));
+      ReportAll->SetFilenameOutput(PdfFileName(fZahlschein, ".pdf"));
       pnlAnzeige->SetCaption(ReportAll->DirReportOutput() +
                              LumoOr(&TLumo::X, QStringLiteral("\\")) + ReportAll->FilenameOutput());
       pnlAnzeige->Show();
@@ -798,7 +803,8 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
   if (!ok) Entwickler("Entwickler, \"OutputAll:#Ausgabe OK: " + B(ok));
   // 5. The page.
   if (ok) {
-    ok = DMReportZahlschein && DMReportZahlschein->PrepareAusgabeDirekt(cbMitBetrag->Checked());
+    ok = DMReportZahlschein &&
+         DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked());
     if (!ok) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(ok));
   }
   // 6. The output itself.

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "app/uZahlscheinDatei.h"
 #include "platform/rtl/uFehler.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/widgets/uVclControls.h"
@@ -38,12 +39,13 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   void TimerCloseTimer(vcl::TComponent* aSender);
 
   // "Zahlschein_vom_<yyyy-mm-dd>_Zur_DruckNr_<invoice number>_<DATAnnnn>" +
-  // aExtension. Path separators in the invoice number become "-", so that the
-  // name never leaves the PDF directory; a long invoice number is cut so that
-  // the name fits the file system. Empty (and a beep) when it cannot be built.
-  QString PdfFileName(const QString& aExtension);
+  // aExtension, with the invoice number of aZahlschein. Path separators in it
+  // become "-", so that the name never leaves the PDF directory; a long invoice
+  // number is cut so that the name fits the file system. Empty (and a beep)
+  // when it cannot be built.
+  QString PdfFileName(const TZahlscheinDatei& aZahlschein, const QString& aExtension);
 
-  // The run switches as read at creation.
+  // The run switches of the hand-over file as read at creation.
   bool EsSeitenStopp() const { return fEsSeitenStopp; }
   bool EsAusgabeStopp() const { return fEsAusgabeStopp; }
   bool EsPdfAusgabe() const { return fEsPdfAusgabe; }
@@ -101,6 +103,7 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   void FillPrinterLists();
   void ShowInfo();
   QString HandoverPath() const;
+  void ZahlscheinNachfuehren();
   bool MessageOpen() const;
   // Developer messages: shown only on developer or debug machines.
   void Entwickler(const QString& aAnzeige) const;
@@ -112,6 +115,8 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   bool fEsAusgabeStopp = true;
   bool fEsPdfAusgabe = true;
   bool fEsPdfAusgabeSilent = false;
+  // The hand-over file, read once at creation for the whole run.
+  TZahlscheinDatei fZahlschein;
   bool fDruckerOK = false;
   int fModalResult = 0;
   bool fAusgabeLaeuft = false;

@@ -8,10 +8,8 @@
 #include "app/uSwissQRPayload.h"
 #include "data/uCdsUtil.h"
 #include "env/uFromSystem.h"
-#include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
-#include "platform/profile/uProfile.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
 #include "registry/uInitAll.h"
@@ -40,20 +38,7 @@ const QString cWerbeBildName = "BildAufEs.bmp";
 // empty where the step's message needs none.
 using TFehlschlag = std::optional<QString>;
 
-struct TFeld {
-  const char* fName;
-  int fSize;
-};
-
-// The bill record: sixteen texts; a longer value is cut to the size when stored.
-const TFeld cFelder[] = {
-    {"EmpfaengerIBAN", 45},   {"EmpfaengerName", 45}, {"EmpfaengerZeile2", 45},
-    {"EmpfaengerZeile3", 45}, {"KundenNummer", 20},   {"KundenName", 45},
-    {"KundenZusatz", 45},     {"KundenStrasse", 45},  {"KundenPlzOrtschaft", 45},
-    {"AbsenderName", 45},     {"AbsenderZeile2", 45}, {"AbsenderZeile3", 45},
-    {"RechnungsDatum", 15},   {"DruckNr", 20},        {"TotalBetrag", 45},
-    {"ReferenzNr", 45},
-};
+using W = TZahlscheinWert;
 
 TCdsUtil* CdsUtil() { return gInitAll ? gInitAll->CdsUtil : nullptr; }
 TCheckString* CheckString() { return gInitAll ? gInitAll->CheckString : nullptr; }
@@ -82,7 +67,6 @@ TDMReportZahlschein::~TDMReportZahlschein() {
 void TDMReportZahlschein::DataModuleCreate() {
   if (!gLumo) return;
   try {
-    fSectionTitelZahlschein = "ZAHLSCHEIN";
     fZahlscheinConfigName = "Zahlschein.ini";
     fPathFileNameZahlschein = gLumo->DirTemporaer() + gLumo->X() + fZahlscheinConfigName;
     // A developer machine gets the provisional test file; a real one is never replaced.
@@ -106,12 +90,15 @@ bool TDMReportZahlschein::DataModuleDestroy() {
   }
 }
 
-QString TDMReportZahlschein::DruckNr() const {
-  QString Standard = "123456789";
+TZahlscheinDatei TDMReportZahlschein::LeseZahlschein() const {
+  return LeseZahlscheinDatei(fPathFileNameZahlschein);
+}
+
+QString TDMReportZahlschein::DruckNr(const TZahlscheinDatei& aZahlschein) const {
+  QString Standard = ZahlscheinZeile(W::DruckNr).fVorgabeFenster;
   try {
-    if (!gInitAll || !gInitAll->IniFileUtils || !CheckString()) return Standard;
-    return Filter(gInitAll->IniFileUtils->LoadFromIni(
-        fPathFileNameZahlschein, fSectionTitelZahlschein, "DruckNr", Standard));
+    if (!CheckString()) return Standard;
+    return Filter(aZahlschein.TextFenster(W::DruckNr));
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return Standard;
@@ -124,7 +111,13 @@ bool TDMReportZahlschein::CreateOutputZahlschein() {
   try {
     fOutputZahlschein.Close();
     fOutputZahlschein.FieldDefs().clear();
-    for (const TFeld& f : cFelder) fOutputZahlschein.AddFieldDef(f.fName, table::ftString, f.fSize);
+    QStringList Felder;
+    for (const TZahlscheinZeile& Zeile : ZahlscheinZeilen()) {
+      // IBAN and QR-IBAN fill the same field.
+      if (!Zeile.fFeld || Felder.contains(Zeile.fFeld)) continue;
+      Felder << Zeile.fFeld;
+      fOutputZahlschein.AddFieldDef(Zeile.fFeld, table::ftString, Zeile.fGroesse);
+    }
     fOutputZahlschein.CreateDataSet();
     return true;
   } catch (const std::exception& e) {
@@ -142,19 +135,21 @@ void TDMReportZahlschein::CloseOutputZahlschein() {
 }
 
 bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
-  if (!fs::FileExists(fPathFileNameZahlschein)) {
+  return ReadZahlschein(LeseZahlschein(), aMitBetrag);
+}
+
+bool TDMReportZahlschein::ReadZahlschein(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag) {
+  if (!aZahlschein.fVorhanden || !fs::FileExists(fPathFileNameZahlschein)) {
     LumoShowMiliSec(cMeldungMS, "Sorry, Zahlschein-Datei: #\"" + fPathFileNameZahlschein +
                                     "\" #nicht gefunden.");
     return false;
   }
   TFehlschlag Fehler = QString();
   try {
-    fIniZahlschein = std::make_unique<profile::TReadOnce>(fPathFileNameZahlschein);
-    Fehler = ReadZahlscheinSteps(aMitBetrag);
+    Fehler = ReadZahlscheinSteps(aZahlschein, aMitBetrag);
   } catch (const std::exception& e) {
     Fehler = QString::fromLocal8Bit(e.what());
   }
-  fIniZahlschein.reset();
   const bool StepsOK = !Fehler;
   if (Fehler) rtl::LogFailure(__func__, *Fehler);
   if (!StepsOK && gLumo) {
@@ -176,71 +171,54 @@ bool TDMReportZahlschein::ReadZahlschein(bool& aMitBetrag) {
   return StepsOK && EinRecord;
 }
 
-std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(bool& aMitBetrag) {
+std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(const TZahlscheinDatei& aZahlschein,
+                                                                bool& aMitBetrag) {
   if (!CdsUtil() || !CheckString()) return QString("no data-set or text utilities");
   fOutputZahlschein.EmptyDataSet();
   if (!CdsUtil()->RecordNeu(&fOutputZahlschein)) return QString("no new record");
 
-  fBankSwitch = ReadFlag("BankSwitch", true);
-  fMitReferenz = ReadFlag("MitReferenz", false);
-  fBildAufEsSwitch = ReadFlag("BildAufEsSwitch", false);
+  fBankSwitch = aZahlschein.Schalter(W::BankSwitch);
+  fMitReferenz = aZahlschein.Schalter(W::MitReferenz);
+  fBildAufEsSwitch = aZahlschein.Schalter(W::BildAufEsSwitch);
 
-  for (const char* Key : {"AbsenderName", "AbsenderZeile2", "AbsenderZeile3"})
-    Store(Key, Filter(ReadText(Key, "")));
+  for (const TZahlscheinZeile& Zeile : ZahlscheinZeilen())
+    if (Zeile.fRegel == TZahlscheinRegel::Gefiltert)
+      Store(Zeile.fWert, Filter(aZahlschein.Text(Zeile.fWert)));
 
   // The IBAN is often written in groups; the QR code wants it without blanks. A
   // bill with a reference goes to the QR-IBAN; a creditor without one gets a
   // creditor reference on the ordinary IBAN.
-  QString Konto = fMitReferenz ? ReadText("QRIBAN", "") : QString();
-  if (rtl::Trim(Konto).isEmpty()) Konto = ReadText("IBAN", "");
-  Store("EmpfaengerIBAN", Filter(Konto.remove(QChar(' '))));
+  QString Konto = fMitReferenz ? aZahlschein.Text(W::QRIBAN) : QString();
+  if (rtl::Trim(Konto).isEmpty()) Konto = aZahlschein.Text(W::IBAN);
+  Store(W::IBAN, Filter(Konto.remove(QChar(' '))));
 
-  Store("KundenNummer", Filter(ReadText("KundenNummer", "0")));
-  Store("KundenName", Filter(ReadText("KundenName", "MusterKundenName")));
-  Store("KundenZusatz", Filter(ReadText("KundenZusatz", "")));
-  Store("KundenStrasse", Filter(ReadText("KundenStrasse", "MusterKundenStrasse")));
-  Store("KundenPlzOrtschaft", Filter(ReadText("KundenPlzOrtschaft", "8888 Musterhausen")));
-
-  fDruckNr = Filter(ReadText("DruckNr", "MusterDruckNr"));
+  fDruckNr = Filter(aZahlschein.Text(W::DruckNr));
   if (fMitReferenz) {
-    const QString KundenNummer = Filter(ReadText("KundenNummer", "0"));
-    const QString IBAN = fOutputZahlschein.FieldByName("EmpfaengerIBAN")->AsString();
-    Store("ReferenzNr", TSwissQRPayload::Referenz(IBAN, fDruckNr, KundenNummer));
+    const QString KundenNummer = Filter(aZahlschein.Text(W::KundenNummer));
+    const QString IBAN = fOutputZahlschein.FieldByName(ZahlscheinZeile(W::IBAN).fFeld)->AsString();
+    Store(W::ReferenzNr, TSwissQRPayload::Referenz(IBAN, fDruckNr, KundenNummer));
   }
-  Store("DruckNr", fDruckNr);
 
   if (!gInitAll || !gInitAll->Datum) return QString("no date utilities");
   fRechnungsDatumLumoOriginal =
-      Filter(ReadText("RechnungsDatum", gInitAll->Datum->DateInLumoDatum(rtl::Date())));
-  Store("RechnungsDatum", fRechnungsDatumLumoOriginal);
+      Filter(aZahlschein.Gelesen(W::RechnungsDatum)
+                 .value_or(gInitAll->Datum->DateInLumoDatum(rtl::Date())));
+  Store(W::RechnungsDatum, fRechnungsDatumLumoOriginal);
 
   // "0.00" or nothing means the payer fills the amount in; any other text stays
   // as the calling program wrote it.
   if (aMitBetrag) {
-    Store("TotalBetrag", Filter(ReadText("TotalBetrag", "")));
-    const QString Betrag = fOutputZahlschein.FieldByName("TotalBetrag")->AsString();
+    Store(W::TotalBetrag, Filter(aZahlschein.Text(W::TotalBetrag)));
+    const QString Betrag =
+        fOutputZahlschein.FieldByName(ZahlscheinZeile(W::TotalBetrag).fFeld)->AsString();
     if (Betrag == "0.00" || Betrag.isEmpty()) {
-      Store("TotalBetrag", "");
+      Store(W::TotalBetrag, "");
       aMitBetrag = false;
     }
   } else {
-    Store("TotalBetrag", "");
+    Store(W::TotalBetrag, "");
   }
   return std::nullopt;
-}
-
-// A key present with an empty value gives the empty text, not the default.
-QString TDMReportZahlschein::ReadText(const QString& aKey, const QString& aDefault) const {
-  if (fIniZahlschein) return fIniZahlschein->ReadString(fSectionTitelZahlschein, aKey, aDefault);
-  return profile::ReadString(fPathFileNameZahlschein, fSectionTitelZahlschein, aKey, aDefault);
-}
-
-// Any integer other than 0 is on; a value that is no integer gives the default.
-bool TDMReportZahlschein::ReadFlag(const QString& aKey, bool aDefault) const {
-  const QString Value = ReadText(aKey, QString());
-  int Zahl = 0;
-  if (!rtl::TryStrToInt(Value, Zahl)) return aDefault;
-  return Zahl != 0;
 }
 
 // Callers make sure the text utilities exist; without them nothing passes.
@@ -248,8 +226,8 @@ QString TDMReportZahlschein::Filter(const QString& aValue) const {
   return CheckString() ? CheckString()->FilterToUFT8(aValue) : QString();
 }
 
-void TDMReportZahlschein::Store(const QString& aFieldName, const QString& aValue) {
-  fOutputZahlschein.FieldByName(aFieldName)->SetAsString(aValue);
+void TDMReportZahlschein::Store(TZahlscheinWert aWert, const QString& aValue) {
+  fOutputZahlschein.FieldByName(ZahlscheinZeile(aWert).fFeld)->SetAsString(aValue);
 }
 
 // --- the QR code -------------------------------------------------------------------------
@@ -318,6 +296,11 @@ bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) cons
 // --- the report ------------------------------------------------------------------------
 
 bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
+  return PrepareAusgabeDirekt(LeseZahlschein(), aMitBetrag);
+}
+
+bool TDMReportZahlschein::PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein,
+                                               bool aMitBetrag) {
   if (!gLumo) return false;
   bool Result = false;
   try {
@@ -329,7 +312,7 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
     // catalogue's; an earlier bill's printer must not linger.
     if (Geladen) fReport.SetPrinterName(QString());
     AdjustBarcodeZoom();
-    if (Geladen && ReadZahlschein(aMitBetrag) && SetQRCode(aMitBetrag)) {
+    if (Geladen && ReadZahlschein(aZahlschein, aMitBetrag) && SetQRCode(aMitBetrag)) {
       DoPaperBin();
       Result = fReport.PrepareReport();
     }

@@ -11,10 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
 
-#include "platform/profile/uProfile.h"
+#include "app/uZahlscheinDatei.h"
 #include "platform/report/uReport.h"
 #include "platform/table/uTable.h"
 #include "platform/widgets/uVclBase.h"
@@ -36,23 +35,28 @@ class TDMReportZahlschein : public vcl::TComponent {
   QString ZahlscheinConfigName() const { return fZahlscheinConfigName; }
   // The full suite path of the hand-over file, fixed at creation.
   QString PathFileNameZahlschein() const { return fPathFileNameZahlschein; }
-  // The invoice number for the PDF file name: read anew from the hand-over file
-  // (trimmed, "123456789" when missing or empty), filtered, never cut.
-  QString DruckNr() const;
+  // The hand-over file, read once.
+  TZahlscheinDatei LeseZahlschein() const;
+  // The invoice number for the PDF file name: trimmed, "123456789" when missing
+  // or empty, filtered, never cut.
+  QString DruckNr(const TZahlscheinDatei& aZahlschein) const;
 
   // --- the bill record ---------------------------------------------------------
   // The bill record's table; closed until CreateOutputZahlschein.
   table::TClientDataSet* cdsOutputZahlschein() { return &fOutputZahlschein; }
-  // Creates the table empty with its sixteen text fields (closing it first).
-  // False when that fails.
+  // Creates the table empty with the text fields of the hand-over file's table
+  // (closing it first). False when that fails.
   bool CreateOutputZahlschein();
   void CloseOutputZahlschein();
 
-  // Reads the hand-over file into the bill record. aMitBetrag comes in as the
-  // with-amount wish and is cleared when the file has no amount ("0.00" or
-  // empty). True only when every step went through and the table holds exactly
-  // one record. A missing file is said for 10 000 ms; a failure while reading or
-  // storing goes to the error log and sets the status to -150.
+  // Fills the bill record from the hand-over file as read. aMitBetrag comes in
+  // as the with-amount wish and is cleared when the file has no amount ("0.00"
+  // or empty). True only when every step went through and the table holds
+  // exactly one record. A file that is gone, or was not there when it was read,
+  // is said for 10 000 ms; a failure while storing goes to the error log and
+  // sets the status to -150.
+  bool ReadZahlschein(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag);
+  // The same with the file read now.
   bool ReadZahlschein(bool& aMitBetrag);
 
   // The flags of the last ReadZahlschein, for the later steps of the preparation.
@@ -77,10 +81,13 @@ class TDMReportZahlschein : public vcl::TComponent {
   static QString QRCodeValidierenFilename(bool aBankSwitch, bool aMitReferenz);
 
   // --- the report -------------------------------------------------------------------
-  // Loads the template, reads the hand-over file, builds the QR code, sets the
-  // visibilities and the trays and prepares the page. True when the page can be
-  // output; a failed preparation leaves no page behind. The bill record is
-  // closed afterwards; the prepared page keeps its content.
+  // Loads the template, fills the bill record from the hand-over file as read,
+  // builds the QR code, sets the visibilities and the trays and prepares the
+  // page. True when the page can be output; a failed preparation leaves no page
+  // behind. The bill record is closed afterwards; the prepared page keeps its
+  // content.
+  bool PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein, bool aMitBetrag);
+  // The same with the file read now.
   bool PrepareAusgabeDirekt(bool aMitBetrag);
   // Reads and parses the bill template ahead, while the program only waits;
   // the preparation still reads the file and parses it again only when its
@@ -113,12 +120,10 @@ class TDMReportZahlschein : public vcl::TComponent {
  private:
   void DataModuleCreate();
   // The steps report why they stopped; no value when they went through.
-  std::optional<QString> ReadZahlscheinSteps(bool& aMitBetrag);
+  std::optional<QString> ReadZahlscheinSteps(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag);
   std::optional<QString> QRCodeSteps(bool aMitBetrag);
-  QString ReadText(const QString& aKey, const QString& aDefault) const;
-  bool ReadFlag(const QString& aKey, bool aDefault) const;
   QString Filter(const QString& aValue) const;
-  void Store(const QString& aFieldName, const QString& aValue);
+  void Store(TZahlscheinWert aWert, const QString& aValue);
   bool WriteQRCodeValidieren(const QStringList& aZeilen) const;
   bool SetQRObjektText(const QString& aText);
   bool LoadTemplate();
@@ -130,13 +135,10 @@ class TDMReportZahlschein : public vcl::TComponent {
   int TrayNumberOrFirst(const QString& aTrayName) const;
 
   QString fPathFileNameZahlschein;
-  QString fSectionTitelZahlschein;
   QString fZahlscheinConfigName;
   QString fDruckNr;
   QString fRechnungsDatumLumoOriginal;
   QString fQRCodeText;
-  // The hand-over file, read once while ReadZahlschein runs.
-  std::unique_ptr<profile::TReadOnce> fIniZahlschein;
   bool fMitReferenz = false;
   bool fBankSwitch = true;
   bool fBildAufEsSwitch = false;

@@ -87,6 +87,20 @@ void BM_PrepareAndDoReportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareAndDoReportPdf)->Unit(benchmark::kMillisecond);
 
+// The one reading of a hand-over file a broken calling program wrote: the bill
+// with ten megabytes of bare carriage returns in the middle.
+void BM_LeseZahlscheinCarriageReturns(benchmark::State& state) {
+  TBillRun run;
+  const QString pfad = run.DM->PathFileNameZahlschein();
+  const QByteArray inhalt =
+      cHandover + QByteArray(qsizetype{10} * 1024 * 1024, '\r') + "EsSeitenStopp=0\r\n";
+  if (!run.Ok || !WriteNative(fs::ToNativePath(pfad), inhalt)) state.SkipWithError("set-up failed");
+  for (auto _ : state)
+    if (run.DM->LeseZahlschein().Schalter(TZahlscheinWert::EsSeitenStopp))
+      state.SkipWithError("the last key was not found");
+}
+BENCHMARK(BM_LeseZahlscheinCarriageReturns)->Unit(benchmark::kMillisecond);
+
 const char* const cChildFlag = "--first-bill-child";
 
 // The child's side: set up as the program does before its start timer fires,

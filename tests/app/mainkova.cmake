@@ -13,8 +13,9 @@ lumo_test(zahlscheinlauf_test
   LIBS lumo_app)
 target_compile_definitions(zahlscheinlauf_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
-  ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>")
-add_dependencies(zahlscheinlauf_test zahlschein)
+  ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"
+  OPEN_COUNT_SHIM="$<TARGET_FILE:lumo_open_count_shim>")
+add_dependencies(zahlscheinlauf_test zahlschein lumo_open_count_shim)
 
 # The main window on a real X server with a window manager and a 1920 x 1080 screen.
 add_executable(mainkova_x11_test

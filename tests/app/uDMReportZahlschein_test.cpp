@@ -320,19 +320,19 @@ TEST_F(DMReportZahlscheinTest, LongValuesAreCutToTheFieldSizeButThePropertyDruck
   EXPECT_EQ(Feld("DruckNr"), "12345678901234567890");
   EXPECT_EQ(Feld("RechnungsDatum"), "31.05.2024 und ");
   EXPECT_EQ(fDM->DruckNrGelesen(), druckNr25);
-  EXPECT_EQ(fDM->DruckNr(), druckNr25);
+  EXPECT_EQ(fDM->DruckNr(fDM->LeseZahlschein()), druckNr25);
 }
 
-TEST_F(DMReportZahlscheinTest, PropertyDruckNrReadsTheFileAnewTrimmedAndFiltered) {
+TEST_F(DMReportZahlscheinTest, DruckNrForTheFileNameIsTrimmedAndFiltered) {
   Start();
   NewModule();
-  EXPECT_EQ(fDM->DruckNr(), "123456789");  // no file
+  EXPECT_EQ(fDM->DruckNr(fDM->LeseZahlschein()), "123456789");  // no file
   WriteHandover("DruckNr=\r\n");
-  EXPECT_EQ(fDM->DruckNr(), "123456789");  // empty value
+  EXPECT_EQ(fDM->DruckNr(fDM->LeseZahlschein()), "123456789");  // empty value
   WriteHandover(
       "DruckNr=  R\xC3\xBC"
       "ck 7  \r\n");
-  EXPECT_EQ(fDM->DruckNr(), "Rueck 7");
+  EXPECT_EQ(fDM->DruckNr(fDM->LeseZahlschein()), "Rueck 7");
 }
 
 TEST_F(DMReportZahlscheinTest, Windows1252AndUtf8FilesGiveTheSameFilteredRecord) {

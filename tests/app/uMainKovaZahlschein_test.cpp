@@ -443,7 +443,7 @@ TEST_F(MainKovaZahlscheinTest, PdfFileNameKeepsTheInvoiceNumberInsideTheDirector
     SCOPED_TRACE(c.fDruckNr.toStdString());
     TTempDrives::WriteNative(fDrives.Native("C", cHandover),
                              "[ZAHLSCHEIN]\r\nDruckNr=" + c.fDruckNr + "\r\n");
-    const QString name = fm->PdfFileName(".pdf");
+    const QString name = fm->PdfFileName(DMReportZahlschein->LeseZahlschein(), ".pdf");
     EXPECT_TRUE(name.startsWith("Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") +
                                 "_Zur_DruckNr_"));
     EXPECT_TRUE(name.endsWith("_Zur_DruckNr_" + c.fTeil + "_DATA1001.pdf")) << name.toStdString();
@@ -452,7 +452,7 @@ TEST_F(MainKovaZahlscheinTest, PdfFileNameKeepsTheInvoiceNumberInsideTheDirector
   // An invoice number of 300 characters: only its end is cut.
   TTempDrives::WriteNative(fDrives.Native("C", cHandover),
                            "[ZAHLSCHEIN]\r\nDruckNr=" + QByteArray(300, '7') + "\r\n");
-  const QString name = fm->PdfFileName(".pdf");
+  const QString name = fm->PdfFileName(DMReportZahlschein->LeseZahlschein(), ".pdf");
   EXPECT_EQ(name.toUtf8().size(), fs::MaxFileNameBytes());
   EXPECT_TRUE(name.startsWith("Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") +
                               "_Zur_DruckNr_7777"));

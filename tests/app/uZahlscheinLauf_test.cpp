@@ -88,9 +88,11 @@ class ZahlscheinLaufTest : public ::testing::Test {
   // Runs the program; every message is noted and answered with OK, and
   // aOnMeldung may look at the disk at that moment.
   TProgramResult Run(const QStringList& aArguments = {},
-                     const std::function<void(const QString&)>& aOnMeldung = {}) {
+                     const std::function<void(const QString&)>& aOnMeldung = {},
+                     const QList<QPair<QString, QString>>& aEnvironment = {}) {
     TProgramOptions options;
     options.Arguments = aArguments;
+    options.Environment = aEnvironment;
     options.OnStderrLine = [this, aOnMeldung](const QString& aLine) -> QByteArray {
       if (!aLine.startsWith(cMeldung)) return QByteArray();
       const QString text = aLine.mid(int(strlen(cMeldung)));
@@ -161,6 +163,31 @@ TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingPro
   EXPECT_EQ(
       profile::ReadString("C:\\Roriduz\\Lumo.ini", "Application", "LastDestroyedFormName", ""),
       "fmMainKovaZahlschein");
+}
+
+// Window and bill module share one reading of the hand-over file; the other
+// looks at it only ask whether it is still there, or delete it.
+TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileOnce) {
+  const QString log = fDrives.Scratch() + "/opens.log";
+  const QList<QPair<QString, QString>> zaehlen = {
+      {"LD_PRELOAD", OPEN_COUNT_SHIM},
+      {"LUMO_OPEN_COUNT_NAME", "Zahlschein.ini"},
+      {"LUMO_OPEN_COUNT_LOG", log},
+      // A sanitizer's runtime would insist on coming first.
+      {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}};
+  for (const QByteArray& schalter : {cAutoPdf, cAutoPapier}) {
+    SCOPED_TRACE(schalter.toStdString());
+    QFile::remove(log);
+    WriteHandover(schalter + cBill + "DruckNr=4711\r\n");
+    const TProgramResult r = Run({}, {}, zaehlen);
+    ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Pdf("4711"))) << r.Stderr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+    const QStringList opens =
+        QString::fromUtf8(TTempDrives::ReadNative(log)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(opens.size(), 1) << opens.join("\n").toStdString();
+    sys::ReleaseInstanceLock();
+  }
 }
 
 TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnce) {

@@ -14,6 +14,7 @@ TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives
   env.insert("QT_QPA_PLATFORM", "offscreen");
   // Its own lock directory, so runs of parallel tests never meet.
   env.insert("XDG_RUNTIME_DIR", aDrives.Scratch());
+  for (const auto& [name, value] : aOptions.Environment) env.insert(name, value);
   p.setProcessEnvironment(env);
   p.setReadChannel(QProcess::StandardError);
   p.start(aExecutable, aOptions.Arguments);

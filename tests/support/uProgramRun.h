@@ -3,6 +3,8 @@
 // own drives and without a person at the screen, and collects what it left.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +25,8 @@ struct TProgramOptions {
   // messages arrive as "zahlschein: Meldung: ..." and wait for such an answer;
   // without a handler each one is answered with OK.
   std::function<QByteArray(const QString& aLine)> OnStderrLine;
+  // Further variables of the program's environment (name, value), set last.
+  QList<QPair<QString, QString>> Environment;
 };
 
 TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives,
