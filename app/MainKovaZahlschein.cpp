@@ -40,6 +40,8 @@ const int cTimerMS = 200;
 const int cDruckerFehlerMS = 20000;
 // The window's design is scaled from this width to the screen's work area.
 const int cBasisWidth = 1200;
+// Pixels per module of the sample QR code in the design.
+const int cQrModulePx = 5;
 
 QFont Px(const QString& aFamily, int aPixels, bool aBold = false) {
   QFont f(aFamily);
@@ -131,6 +133,16 @@ void DockInDesignOrder(QWidget* aParent, const std::vector<TControl*>& aNearestF
 // The focus goes only where it can go (shown, enabled, of a kind that takes it).
 void Focus(TControl* aControl) {
   if (gInitAll && gInitAll->FeldFocus) gInitAll->FeldFocus->CheckSetFocus(aControl);
+}
+
+// The sample QR code drawn anew for the scaled window: its modules grow and
+// shrink with the zoom, in whole pixels so that it stays sharp, and the whole
+// code with its quiet zone fits the image.
+void ScaleQrPicture(TImage* aImage, double aZoom) {
+  const report::TQrMatrix m = report::EncodeQr(cWebAdresse.toUtf8());
+  const int modules = m.Size + 8;
+  const int fit = std::min(aImage->Width(), aImage->Height()) / modules;
+  aImage->SetPicture(QrPicture(cWebAdresse, std::max(1, std::min(int(cQrModulePx * aZoom), fit))));
 }
 
 }  // namespace
@@ -460,6 +472,7 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
         if (ok) {
           DockInDesignOrder(pnlHint, {bbDrucken, bbPDF, bbAbbruch});
           DockInDesignOrder(pnlBasisAlclient, {pnlHint, pnlAnzeige});
+          ScaleQrPicture(Image1, look->ZoomFaktorHeight());
         }
       }
     } catch (const std::exception& e) {
@@ -756,6 +769,8 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
   try {
     Screen()->SetCursor(crHourGlass);
     fModalResult = mrAbort;
+    // Disabled, a focused button would hand the focus on to the printer list.
+    if (bbDrucken->Focused() || bbPDF->Focused()) Focus(bbAbbruch);
     bbDrucken->SetEnabled(false);
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();

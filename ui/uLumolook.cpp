@@ -141,6 +141,10 @@ void ApplyClassRule(TControl* aControl, const TClassRule& aRule, const TZoomFakt
         e && SameColor(aControl->Color(), WindowColor()))
       e->setFrame(true);
   }
+  // A control that takes its parent's font has it scaled with the parent
+  // already; naming its font below gives it a font of its own, which must not
+  // be scaled a second time.
+  const bool ownFont = !aControl->ParentFont();
   if (aRule.Name == fnArial) aControl->SetFontName("Arial");
   if (aRule.Name == fnSmall && gLumo) aControl->SetFontName(gLumo->SchriftnameSmall());
 
@@ -156,8 +160,7 @@ void ApplyClassRule(TControl* aControl, const TClassRule& aRule, const TZoomFakt
     }
   }
 
-  const bool scaleFont =
-      aRule.Font == frAlways || (aRule.Font == frScale && !aControl->ParentFont());
+  const bool scaleFont = aRule.Font == frAlways || (aRule.Font == frScale && ownFont);
   if (scaleFont) ScaleFontSize(aControl, aZoom.Height);
 
   if (aRule.Extra == exDBEdit && scaleFont && IsDarkFace(aControl->Color()))

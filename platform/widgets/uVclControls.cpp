@@ -129,6 +129,24 @@ void TLabel::Fit() {
 void TLabel::changeEvent(QEvent* aEvent) {
   QLabel::changeEvent(aEvent);
   if (aEvent->type() == QEvent::FontChange) Fit();
+  if (aEvent->type() == QEvent::EnabledChange || aEvent->type() == QEvent::PaletteChange)
+    KeepTextColour();
+}
+
+// Qt greys a label on a disabled panel; the suite's labels are greyed only by
+// their own flag, so the text of a disabled panel keeps its colour.
+void TLabel::KeepTextColour() {
+  if (fKeepingColour) return;
+  fKeepingColour = true;
+  QPalette p = palette();
+  const QColor wanted =
+      Enabled() ? p.color(QPalette::Active, QPalette::WindowText)
+                : QApplication::palette(this).color(QPalette::Disabled, QPalette::WindowText);
+  if (p.color(QPalette::Disabled, QPalette::WindowText) != wanted) {
+    p.setColor(QPalette::Disabled, QPalette::WindowText, wanted);
+    setPalette(p);
+  }
+  fKeepingColour = false;
 }
 
 void TLabel::SetTransparent(bool aValue) {
@@ -408,6 +426,11 @@ void TComboBox::paintEvent(QPaintEvent* aEvent) {
   const QRect field =
       style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   painter.fillRect(field, palette().color(QPalette::Base));
+  // With nothing chosen the prompt stands in the field, as Qt's own painting does.
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = placeholderText();
+  }
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

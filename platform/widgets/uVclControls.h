@@ -84,7 +84,9 @@ class TLabel : public QLabel, public TControl {
  private:
   void Fit();
   void ApplyAlignment();
+  void KeepTextColour();
   QString fCaption;
+  bool fKeepingColour = false;
   bool fAutoSize = true;
   bool fTransparent = false;
   TTextLayout fLayout = tlTop;

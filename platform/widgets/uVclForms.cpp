@@ -15,6 +15,7 @@
 
 #include "platform/sys/uSys.h"
 #include "platform/widgets/uVclControls.h"
+#include "platform/widgets/uWindowHints.h"
 
 namespace vcl {
 
@@ -99,6 +100,7 @@ void TForm::SetWindowState(TWindowState aState) {
 
 void TForm::SetBorderStyle(TBorderStyle aStyle, bool aBorderIcons) {
   fBorderStyle = aStyle;
+  fBorderIcons = aBorderIcons;
   Qt::WindowFlags f = aStyle == bsDialog ? Qt::Dialog : Qt::Window;
   if (aStyle == bsNone) f |= Qt::FramelessWindowHint;
   if (!aBorderIcons) f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -232,6 +234,11 @@ bool TForm::event(QEvent* aEvent) {
     PlaceOnScreen();
     fPlaceWhenFramed = false;
   }
+  // Created, not yet mapped: the window manager reads the frame hints at the mapping.
+  if (aEvent->type() == QEvent::Show && !fBorderIcons) SetDialogFrameHints(this);
+  // The focus mark shows from the start, not only once the keyboard was used
+  // (Qt forgets the keyboard's use whenever a window is shown).
+  if (aEvent->type() == QEvent::Show) setAttribute(Qt::WA_KeyboardFocusChange);
   if (aEvent->type() == QEvent::WindowActivate) {
     if (!fActive) DoActivate();
   } else if (aEvent->type() == QEvent::WindowDeactivate) {
@@ -245,6 +252,9 @@ bool TForm::event(QEvent* aEvent) {
 
 void TForm::closeEvent(QCloseEvent* aEvent) {
   aEvent->ignore();
+  // Without border icons there is no close box: a window manager that still
+  // offers one (or Alt+F4 there) closes nothing.
+  if (aEvent->spontaneous() && !fBorderIcons) return;
   Close();
 }
 

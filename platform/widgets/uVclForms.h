@@ -125,6 +125,7 @@ class TForm : public QWidget, public TControl, public TWindowLink {
   bool fPlaceWhenFramed = false;
   TPosition fPosition = poDesigned;
   TBorderStyle fBorderStyle = bsSizeable;
+  bool fBorderIcons = true;
   QObject* fKeyFilter = nullptr;
 };
 

@@ -17,15 +17,22 @@ target_compile_definitions(zahlscheinlauf_test PRIVATE
   OPEN_COUNT_SHIM="$<TARGET_FILE:lumo_open_count_shim>")
 add_dependencies(zahlscheinlauf_test zahlschein lumo_open_count_shim)
 
-# The main window on a real X server with a window manager and a 1920 x 1080 screen.
+# The main window on a real X server with a window manager, on a 1920 x 1080
+# and on a 1024 x 768 screen.
 add_executable(mainkova_x11_test
   ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlscheinX11_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp)
 target_link_libraries(mainkova_x11_test PRIVATE lumo_test_main lumo_app)
 target_compile_definitions(mainkova_x11_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
-add_test(NAME mainkova_x11_test
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/widgets/run_x11.sh $<TARGET_FILE:mainkova_x11_test>)
-set_tests_properties(mainkova_x11_test PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
-  RESOURCE_LOCK x_server
-  ENVIRONMENT "LUMO_X11_SCREEN=1920x1080x24")
+foreach(screen 1920x1080 1024x768)
+  set(name mainkova_x11_test)
+  if(NOT screen STREQUAL "1920x1080")
+    set(name mainkova_x11_test_${screen})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/widgets/run_x11.sh $<TARGET_FILE:mainkova_x11_test>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK x_server
+    ENVIRONMENT "LUMO_X11_SCREEN=${screen}x24")
+endforeach()
