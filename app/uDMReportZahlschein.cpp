@@ -180,6 +180,9 @@ std::optional<QString> TDMReportZahlschein::ReadZahlscheinSteps(const TZahlschei
   fBankSwitch = aZahlschein.Schalter(W::BankSwitch);
   fMitReferenz = aZahlschein.Schalter(W::MitReferenz);
   fBildAufEsSwitch = aZahlschein.Schalter(W::BildAufEsSwitch);
+  fSprache = TZahlscheinTexte::Sprache(aZahlschein.Text(W::Sprache),
+                                       gLumo ? gLumo->LanguageFDIE() : QString());
+  fWaehrung = TSwissQRPayload::WaehrungAus(aZahlschein.Text(W::Waehrung));
 
   for (const TZahlscheinZeile& Zeile : ZahlscheinZeilen())
     if (Zeile.fRegel == TZahlscheinRegel::Gefiltert)
@@ -267,6 +270,7 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   Daten.fReferenzNr = Feld("ReferenzNr");
   Daten.fDruckNr = Feld("DruckNr");
   Daten.fRechnungsDatum = Feld("RechnungsDatum");
+  Daten.fWaehrung = fWaehrung;
   Daten.fMitReferenz = fMitReferenz;
   Daten.fMitBetrag = aMitBetrag;
 
@@ -283,6 +287,7 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
                           Daten.fKundenPlzOrtschaft.isEmpty());
   SetVisibilities(aMitBetrag, MitKunde);
+  SetTexte();
   fQRCodeText = Text;
   return std::nullopt;
 }
@@ -384,6 +389,13 @@ void TDMReportZahlschein::SetVisibilities(bool aMitBetrag, bool aMitKunde) {
                            "ZahlbarDurchLeerTitel2", "ZahlbarDurchLeerRahmen2"})
     SetVisible(Name, !aMitKunde);
   SetWerbeBild();
+}
+
+// The template's "CHF" of the invoice block and both amount sections is the
+// bill's currency.
+void TDMReportZahlschein::SetTexte() {
+  for (const char* Name : {"Memo7", "Waehrung1", "Waehrung2"})
+    if (report::TReportObject* Objekt = fReport.FindObject(Name)) Objekt->Text = fWaehrung;
 }
 
 // A missing advertising picture is said but does not stop the bill: the

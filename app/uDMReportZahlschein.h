@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/uZahlscheinDatei.h"
+#include "app/uZahlscheinTexte.h"
 #include "platform/report/uReport.h"
 #include "platform/table/uTable.h"
 #include "platform/widgets/uVclBase.h"
@@ -63,6 +64,9 @@ class TDMReportZahlschein : public vcl::TComponent {
   bool MitReferenz() const { return fMitReferenz; }
   bool BankSwitch() const { return fBankSwitch; }
   bool BildAufEsSwitch() const { return fBildAufEsSwitch; }
+  // The bill's language ("Sprache", else the suite's) and currency ("Waehrung").
+  TSprache Sprache() const { return fSprache; }
+  QString Waehrung() const { return fWaehrung; }
   // The filtered invoice number and date of the last read, uncut.
   QString DruckNrGelesen() const { return fDruckNr; }
   QString RechnungsDatumLumoOriginal() const { return fRechnungsDatumLumoOriginal; }
@@ -129,6 +133,7 @@ class TDMReportZahlschein : public vcl::TComponent {
   bool LoadTemplate();
   void AdjustBarcodeZoom();
   void SetVisibilities(bool aMitBetrag, bool aMitKunde);
+  void SetTexte();
   bool SchriftenOK(const QString& aSchritt) const;
   void SetVisible(const char* aName, bool aVisible);
   void SetWerbeBild();
@@ -142,6 +147,8 @@ class TDMReportZahlschein : public vcl::TComponent {
   bool fMitReferenz = false;
   bool fBankSwitch = true;
   bool fBildAufEsSwitch = false;
+  TSprache fSprache = TSprache::Deutsch;
+  QString fWaehrung = "CHF";
   table::TClientDataSet fOutputZahlschein;
   report::TReport fReport;
   report::TPdfOptions fPdfExport;

@@ -157,6 +157,11 @@ QString TSwissQRPayload::BetragImQRCode(const QString& aBetrag) {
   return Treffer.hasMatch() ? Treffer.captured(1) : aBetrag;
 }
 
+QString TSwissQRPayload::WaehrungAus(const QString& aText) {
+  const QString Waehrung = rtl::UpperCase(rtl::Trim(aText));
+  return Waehrung.isEmpty() ? QStringLiteral("CHF") : Waehrung;
+}
+
 QString TSwissQRPayload::Referenz(const QString& aIBAN, const QString& aDruckNr,
                                   const QString& aKundenNummer) {
   if (IstQRIBAN(OhneBlanks(aIBAN)))

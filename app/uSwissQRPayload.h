@@ -70,6 +70,10 @@ class TSwissQRPayload {
   // passed on unchanged, for the rules to refuse.
   static QString BetragImQRCode(const QString& aBetrag);
 
+  // The currency a bill names: "CHF" when it names none, else the text trimmed
+  // and in capitals; the rules refuse any but "CHF" and "EUR".
+  static QString WaehrungAus(const QString& aText);
+
   // The reference a bill to aIBAN carries: the QR reference for a QR-IBAN, the
   // creditor reference (ISO 11649) for any other account. The printed form, or
   // the failure value of the reference builder.

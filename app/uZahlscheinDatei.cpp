@@ -51,6 +51,8 @@ constexpr TZahlscheinZeile cZeilen[] = {
   {W::EsAusgabeStopp,       "EsAusgabeStopp",     nullptr,              0,   "1",                  nullptr,     A::Schalter, R::Keine,            Fenster},
   {W::EsPdfAusgabe,         "EsPdfAusgabe",       nullptr,              0,   "1",                  nullptr,     A::Schalter, R::Keine,            Fenster},
   {W::EsPdfAusgabeSilent,   "EsPdfAusgabeSilent", nullptr,              0,   "0",                  nullptr,     A::Schalter, R::Keine,            Fenster},
+  {W::Sprache,              "Sprache",            nullptr,              0,   "",                   nullptr,     A::Text,     R::Keine,            Modul},
+  {W::Waehrung,             "Waehrung",           nullptr,              0,   "CHF",                nullptr,     A::Text,     R::Keine,            Modul},
 };
 // clang-format on
 

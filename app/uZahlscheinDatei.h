@@ -39,6 +39,8 @@ enum class TZahlscheinWert {
   EsAusgabeStopp,
   EsPdfAusgabe,
   EsPdfAusgabeSilent,
+  Sprache,
+  Waehrung,
   Anzahl
 };
 

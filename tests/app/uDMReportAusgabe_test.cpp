@@ -113,6 +113,23 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
   }
 }
 
+TEST_F(DMReportAusgabeTest, TheCurrencyShowsInTheInvoiceBlockOnBothPartsAndInTheQrCode) {
+  for (const char* waehrung : {"EUR", "CHF"}) {
+    SCOPED_TRACE(waehrung);
+    Start();
+    WriteHandover(QByteArray("Waehrung=") + waehrung + "\r\nTotalBetrag=1949.75\r\n" + cBill);
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
+    const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
+    EXPECT_EQ(page.count(waehrung), 3) << page.toStdString();
+    EXPECT_EQ(page.count("EUR") + page.count("CHF"), 3);
+    EXPECT_EQ(fDM->QRCodeText().split("\r\n").value(19), waehrung);
+    EXPECT_EQ(DecodedQr(pdf), fDM->QRCodeText().toUtf8());
+    TearDown();
+  }
+}
+
 TEST_F(DMReportAusgabeTest, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBottom) {
   Start();
   WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);

@@ -287,6 +287,36 @@ TEST_F(DMReportZahlscheinTest, AccountAndReference) {
   }
 }
 
+TEST_F(DMReportZahlscheinTest, LanguageAndCurrency) {
+  struct TCase {
+    QByteArray fBody;
+    const char* fSuite;  // the suite's language letter
+    TSprache fSprache;
+    const char* fWaehrung;
+  };
+  const std::vector<TCase> cases = {
+      {"", "D", TSprache::Deutsch, "CHF"},
+      {"", "F", TSprache::Franzoesisch, "CHF"},
+      {"Sprache=I\r\nWaehrung=EUR\r\n", "F", TSprache::Italienisch, "EUR"},
+      {"sprache=en\r\nwaehrung=eur\r\n", "D", TSprache::Englisch, "EUR"},
+      {"Sprache=\r\nWaehrung=\r\n", "E", TSprache::Englisch, "CHF"},
+      {"Sprache=Deutsch\r\nWaehrung=USD\r\n", "I", TSprache::Italienisch, "USD"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fBody.toStdString() + " / " + c.fSuite);
+    Start();
+    gLumo->SetLanguageFDIE(c.fSuite);
+    WriteHandover(c.fBody);
+    NewModule();
+    ASSERT_TRUE(fDM->CreateOutputZahlschein());
+    bool mitBetrag = true;
+    ASSERT_TRUE(fDM->ReadZahlschein(mitBetrag));
+    EXPECT_EQ(fDM->Sprache(), c.fSprache);
+    EXPECT_EQ(fDM->Waehrung(), c.fWaehrung);
+    TearDown();
+  }
+}
+
 TEST_F(DMReportZahlscheinTest, FlagForms) {
   struct TCase {
     QByteArray fBody;
@@ -427,6 +457,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
     QByteArray fExtra;
     bool fMitBetrag;
     QString fIBAN, fBetrag, fRefTp, fRef;
+    QString fWaehrung = "CHF";
   };
   const std::vector<TCase> cases = {
       {"amount, no reference", "TotalBetrag=150.00\r\n", true, cIBAN, "150.00", "NON", ""},
@@ -437,6 +468,11 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
       {"with creditor reference",
        "MitReferenz=1\r\nQRIBAN=" + cIBAN.toLatin1() + "\r\nTotalBetrag=000000012.50\r\n", true,
        cIBAN, "12.50", "SCOR", "RF111230000004711"},
+      {"in euros", "Waehrung= eur \r\nTotalBetrag=150.00\r\n", true, cIBAN, "150.00", "NON", "",
+       "EUR"},
+      {"francs named", "Waehrung=CHF\r\nTotalBetrag=150.00\r\n", true, cIBAN, "150.00", "NON", ""},
+      {"no currency named", "Waehrung=\r\nTotalBetrag=150.00\r\n", true, cIBAN, "150.00", "NON",
+       ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
@@ -463,7 +499,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
                                   "",
                                   "",
                                   c.fBetrag,
-                                  "CHF",
+                                  c.fWaehrung,
                                   "S",
                                   "Hans Beispiel",
                                   "Dorfweg",
@@ -507,6 +543,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeRefusesABillABankWouldRejectAndSaysWhy) 
       {"IBAN=CH12 3456 7890 1234 5678 9\r\n", "IBAN ungültig: Prüfziffern falsch"},
       {"IBAN=" + cQRIBAN.toLatin1() + "\r\n", "QR-IBAN nur mit QR-Referenz erlaubt"},
       {"AbsenderZeile3=Zuerich\r\n", "PLZ des Zahlungsempfängers fehlt"},
+      {"Waehrung=USD\r\n", "Währung ungültig: nur CHF oder EUR"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fExtra.toStdString());
