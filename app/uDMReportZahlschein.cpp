@@ -391,9 +391,11 @@ void TDMReportZahlschein::SetVisibilities(bool aMitBetrag, bool aMitKunde) {
   SetWerbeBild();
 }
 
-// The template's "CHF" of the invoice block and both amount sections is the
-// bill's currency.
+// The template's fixed texts are German; the bill's language replaces them, and
+// its currency the "CHF" of the invoice block and both amount sections.
 void TDMReportZahlschein::SetTexte() {
+  for (const TObjektText& t : TZahlscheinTexte::ObjektTexte(fSprache))
+    if (report::TReportObject* Objekt = fReport.FindObject(t.fObjekt)) Objekt->Text = t.fText;
   for (const char* Name : {"Memo7", "Waehrung1", "Waehrung2"})
     if (report::TReportObject* Objekt = fReport.FindObject(Name)) Objekt->Text = fWaehrung;
 }

@@ -134,6 +134,9 @@ def field(name):
 
 
 def text(name, left, top, width, height, size, shows, bold=False, wrap=True, align="Left", visible=True):
+    """A text object; wrap=False: one line that runs on past the object's edge
+    (to the left when right-aligned), for fixed texts whose translations are
+    longer than the German."""
     return {"Name": name, "Kind": "Text", "Left": left, "Top": top, "Width": width, "Height": height,
             "Visible": visible, "Text": shows, "Font": {"Name": "Arial", "Size": size, "Bold": bold},
             "HAlign": align, "WordWrap": wrap, "Clipped": wrap}
@@ -253,12 +256,13 @@ def footer_objects():
                text("SubtitelKontoZahlbarAn1", 0, 45.57, 196.54, 11.34, 6, "Konto / Zahlbar an", bold=True)
                ] + receipt_info + [
         text("SubTitelWaehrung1", 0, 260.79, 49.13, 15.12, 6, "Währung", bold=True),
-        text("SubTitelBetrag1", 48.03, 260.79, 34.02, 15.12, 6, "Betrag", bold=True),
+        text("SubTitelBetrag1", 48.03, 260.79, 34.02, 15.12, 6, "Betrag", bold=True, wrap=False),
         text("Waehrung1", 0, 275.36, 49.13, 15.12, 8, "CHF"),
         formatted(text("TotalBetrag1", 48.03, 275.36, 100.0, 15.12, 8, field("TotalBetrag"), wrap=False), AMOUNT),
         # 30 x 10 mm, ending on the receipt's 5 mm margin to the cut line.
         corner_field("LeerBetragRahmen1", sheet_x(62 - 5 - 30), 264.79, 30, 10),
-        text("SubTitelAnnahmestelle", 132.28, 311.05, 64.25, 60.47, 6, "Annahmestelle", bold=True, align="Right"),
+        text("SubTitelAnnahmestelle", 132.28, 311.05, 64.25, 60.47, 6, "Annahmestelle", bold=True, align="Right",
+             wrap=False),
     ]
     payment_info = grow_column([
         text("QRIban2", 426.09, 35.46, 323.15, 18.90, 10, field("EmpfaengerIBAN")),
@@ -267,10 +271,11 @@ def footer_objects():
         text("EmpfaengerZeileZ3", 426.09, 92.15, 323.15, 18.90, 10, field("AbsenderZeile3")),
         text("SubTitelReferenz2", 426.09, 125.72, 154.96, 15.12, 8, "Referenz", bold=True),
         text("Referenz2", 426.09, 141.62, 323.15, 18.90, 10, field("ReferenzNr")),
-        text("SubTitelZusatzInfo2", 426.09, 175.42, 154.96, 15.12, 8, "Zusätzliche Informationen", bold=True),
+        text("SubTitelZusatzInfo2", 426.09, 175.42, 154.96, 15.12, 8, "Zusätzliche Informationen", bold=True,
+             wrap=False),
         text("MemoRechnungsNummer", 426.09, 192.76, 136.06, 18.90, 10, "Rechnungs-Nummer:"),
         text("ZusatzInfoFirst2", 564.81, 192.76, 183.31, 18.90, 10, field("DruckNr")),
-        text("MemoVom", 426.09, 211.65, 34.02, 18.90, 10, "vom:"),
+        text("MemoVom", 426.09, 211.65, 34.02, 18.90, 10, "vom:", wrap=False),
         text("ZusatzInfoSecond2", 465.41, 211.65, 281.57, 18.90, 10, field("RechnungsDatum")),
         text("ZahlbarDurchLeerTitel2", 426.09, round(payment_field_top - 15.12, 2), 323.15, 15.12, 8,
              "Zahlbar durch (Name/Adresse)", bold=True, visible=False),

@@ -130,6 +130,129 @@ TEST_F(DMReportAusgabeTest, TheCurrencyShowsInTheInvoiceBlockOnBothPartsAndInThe
   }
 }
 
+// --- the bill's language -------------------------------------------------------------------
+
+// Every fixed text of the page in one language, with how often a bill with a
+// reference and a debtor shows it; the heading that asks for the debtor
+// instead shows twice on a bill without one.
+struct TSeitenTexte {
+  std::vector<std::pair<const char*, int>> fTexte;
+  const char* fOhneKunde;
+};
+
+// The headings in the wording of the Swiss QR-bill's style guide for each
+// language; the invoice block's texts in our own translation.
+const TSeitenTexte cDeutsch = {{{"Empfangsschein", 1},
+                                {"Zahlteil", 1},
+                                {"Konto / Zahlbar an", 2},
+                                {"Referenz", 2},
+                                {"Zusätzliche Informationen", 1},
+                                {"Zahlbar durch", 3},
+                                {"Währung", 2},
+                                {"Betrag", 2},
+                                {"Annahmestelle", 1},
+                                {"Rechnungsdaten für QR-Code", 1},
+                                {"Rechnungs-Nummer:", 2},
+                                {"vom:", 2}},
+                               "Zahlbar durch (Name/Adresse)"};
+const TSeitenTexte cFranzoesisch = {{{"Récépissé", 1},
+                                     {"Section paiement", 1},
+                                     {"Compte / Payable à", 2},
+                                     {"Référence", 2},
+                                     {"Informations supplémentaires", 1},
+                                     {"Payable par", 3},
+                                     {"Monnaie", 2},
+                                     {"Montant", 2},
+                                     {"Point de dépôt", 1},
+                                     {"Données de facturation pour le code QR", 1},
+                                     {"Facture n°:", 2},
+                                     {"du:", 2}},
+                                    "Payable par (nom/adresse)"};
+const TSeitenTexte cItalienisch = {{{"Ricevuta", 1},
+                                    {"Sezione pagamento", 1},
+                                    {"Conto / Pagabile a", 2},
+                                    {"Riferimento", 2},
+                                    {"Informazioni supplementari", 1},
+                                    {"Pagabile da", 3},
+                                    {"Valuta", 2},
+                                    {"Importo", 2},
+                                    {"Punto di accettazione", 1},
+                                    {"Dati di fatturazione per il codice QR", 1},
+                                    {"Fattura n.:", 2},
+                                    {"del:", 2}},
+                                   "Pagabile da (nome/indirizzo)"};
+const TSeitenTexte cEnglisch = {{{"Receipt", 1},
+                                 {"Payment part", 1},
+                                 {"Account / Payable to", 2},
+                                 {"Reference", 2},
+                                 {"Additional information", 1},
+                                 {"Payable by", 3},
+                                 {"Currency", 2},
+                                 {"Amount", 2},
+                                 {"Acceptance point", 1},
+                                 {"Billing data for the QR code", 1},
+                                 {"Invoice no.:", 2},
+                                 {"Date:", 2}},
+                                "Payable by (name/address)"};
+
+TEST_F(DMReportAusgabeTest, TheBillsLanguageSetsEveryTextOfThePageAndNotThePayload) {
+  struct TCase {
+    const char* fName;
+    QByteArray fSprache;  // the key's line; empty: none
+    const char* fSuite;   // the suite's language letter
+    const TSeitenTexte* fTexte;
+  };
+  const std::vector<TCase> cases = {
+      {"German by default", "", "D", &cDeutsch},
+      {"French", "Sprache=F\r\n", "D", &cFranzoesisch},
+      {"Italian", "Sprache=I\r\n", "D", &cItalienisch},
+      {"English", "Sprache=E\r\n", "D", &cEnglisch},
+      {"two letters, any case", "sprache= fr \r\n", "D", &cFranzoesisch},
+      {"German asked for in a French suite", "Sprache=de\r\n", "F", &cDeutsch},
+      {"the suite's language", "", "I", &cItalienisch},
+      {"an unknown code: the suite's language", "Sprache=X\r\n", "E", &cEnglisch},
+      {"a suite language not printed: German", "", "R", &cDeutsch},
+  };
+  const std::vector<const TSeitenTexte*> alle = {&cDeutsch, &cFranzoesisch, &cItalienisch,
+                                                 &cEnglisch};
+  QByteArray deutscherCode;
+  for (const TCase& c : cases) {
+    for (const bool mitKunde : {true, false}) {
+      SCOPED_TRACE(std::string(c.fName) + (mitKunde ? "" : ", no debtor"));
+      Start();
+      gLumo->SetLanguageFDIE(c.fSuite);
+      QByteArray body = c.fSprache + "MitReferenz=1\r\nTotalBetrag=1949.75\r\n";
+      if (!mitKunde) body += "KundenName=\r\nKundenStrasse=\r\nKundenPlzOrtschaft=\r\n";
+      WriteHandover(body + cBill);
+      ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+      const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
+      const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
+      for (const auto& [text, count] : c.fTexte->fTexte) {
+        if (!mitKunde && QByteArrayView(text) == c.fTexte->fTexte[5].first) continue;
+        EXPECT_EQ(page.count(QString::fromUtf8(text)), count) << text << "\n" << page.toStdString();
+      }
+      EXPECT_EQ(page.count(QString::fromUtf8(c.fTexte->fOhneKunde)), mitKunde ? 0 : 2);
+      // No heading of another language is left.
+      for (const TSeitenTexte* andere : alle)
+        if (andere != c.fTexte)
+          for (int i : {0, 1, 2, 9}) {
+            const char* fremd = andere->fTexte[size_t(i)].first;
+            EXPECT_EQ(page.count(QString::fromUtf8(fremd)), 0) << fremd;
+          }
+      // The language is the page's only: the QR code carries the same bill.
+      if (mitKunde) {
+        const QByteArray code = DecodedQr(pdf);
+        EXPECT_EQ(code, fDM->QRCodeText().toUtf8());
+        if (deutscherCode.isEmpty()) deutscherCode = code;
+        EXPECT_EQ(code, deutscherCode);
+      }
+      EXPECT_TRUE(fMiliSec.empty());
+      TearDown();
+    }
+  }
+}
+
 TEST_F(DMReportAusgabeTest, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBottom) {
   Start();
   WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);
