@@ -209,90 +209,62 @@ TEST(TSwissQRPayload, ReferenzNachKonto) {
 // creditor, amount, debtor, reference, message and trailer.
 
 TEST(TSwissQRPayload, ZeilenTabelle) {
+  using Z = TSwissQRPayload::TZeile;
+  const QString Leer;
+  // The worked example, line by line.
+  // clang-format off
+  const QStringList Beispielzeilen = {
+      "SPC", "0200", "1", "CH1234567890123456789",
+      "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
+      Leer, Leer, Leer, Leer, Leer, Leer, Leer,
+      "150.00", "CHF",
+      "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
+      "NON", Leer,
+      ": 4711 / 31.05.2024", "EPD"};
+  // clang-format on
   struct TFall {
     const char* Name;
     std::function<void(TSwissQRBillDaten&)> Aendern;
-    QStringList Erwartet;
+    std::vector<std::pair<Z, const char*>> Anders;  // the lines that differ from the example
   };
-  const QString Leer;
-  // clang-format off
   const TFall Faelle[] = {
-      {"Beispiel ohne Referenz, mit Betrag", [](TSwissQRBillDaten&) {},
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+      {"Beispiel ohne Referenz, mit Betrag", [](TSwissQRBillDaten&) {}, {}},
       {"mit QR-Referenz auf eine QR-IBAN",
        [](TSwissQRBillDaten& d) {
          d.fEmpfaengerIBAN = "CH44 3199 9123 0008 8901 2";
          d.fMitReferenz = true;
          d.fReferenzNr = "00 00000 00000 01230 00000 47116";
        },
-       {"SPC", "0200", "1", "CH4431999123000889012",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "QRR", "000000000000012300000047116",
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zIBAN, "CH4431999123000889012"},
+        {Z::zRefTp, "QRR"},
+        {Z::zRef, "000000000000012300000047116"}}},
       {"ohne Betrag: der Betrag bleibt aus, auch wenn er vorliegt",
        [](TSwissQRBillDaten& d) { d.fMitBetrag = false; },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        Leer, "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zAmt, ""}}},
       {"Referenz nicht angefordert: eine vorhandene Referenz bleibt aus",
        [](TSwissQRBillDaten& d) { d.fReferenzNr = "00 00000 00000 01230 00000 47116"; },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {}},
       {"misslungene QR-Referenz: 27 Fragezeichen",
        [](TSwissQRBillDaten& d) {
          d.fEmpfaengerIBAN = "CH44 3199 9123 0008 8901 2";
          d.fMitReferenz = true;
          d.fReferenzNr = "???????????????????????????";
        },
-       {"SPC", "0200", "1", "CH4431999123000889012",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "QRR", "???????????????????????????",
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zIBAN, "CH4431999123000889012"},
+        {Z::zRefTp, "QRR"},
+        {Z::zRef, "???????????????????????????"}}},
       {"mit Creditor-Referenz auf eine gewoehnliche IBAN",
        [](TSwissQRBillDaten& d) {
          d.fMitReferenz = true;
          d.fReferenzNr = "RF11 1230 0000 0471 1";
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "SCOR", "RF111230000004711",
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zRefTp, "SCOR"}, {Z::zRef, "RF111230000004711"}}},
       {"Euro, Betrag mit fuehrenden Nullen",
        [](TSwissQRBillDaten& d) {
          d.fWaehrung = "EUR";
          d.fTotalBetrag = "000000012.50";
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "12.50", "EUR",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zAmt, "12.50"}, {Z::zCcy, "EUR"}}},
       {"Aufteilungen: Postfach, CH-8000, Nummer vorn, Plz ohne Blank",
        [](TSwissQRBillDaten& d) {
          d.fAbsenderZeile2 = "Postfach";
@@ -300,13 +272,12 @@ TEST(TSwissQRPayload, ZeilenTabelle) {
          d.fKundenStrasse = "12 Rue du Lac";
          d.fKundenPlzOrtschaft = "1200Geneve";
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Postfach", Leer, "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Rue du Lac", "12", "1200", "Geneve", "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zCdtrStrtNm, "Postfach"},
+        {Z::zCdtrBldgNb, ""},
+        {Z::zDbtrStrtNm, "Rue du Lac"},
+        {Z::zDbtrBldgNb, "12"},
+        {Z::zDbtrPstCd, "1200"},
+        {Z::zDbtrTwnNm, "Geneve"}}},
       {"Laender: Zahlungsempfaenger in Vaduz, Zahlungspflichtiger in Konstanz",
        [](TSwissQRBillDaten& d) {
          d.fAbsenderZeile2 = "Aeulestrasse 5";
@@ -314,61 +285,52 @@ TEST(TSwissQRPayload, ZeilenTabelle) {
          d.fKundenStrasse = "Marktstaette 1";
          d.fKundenPlzOrtschaft = "D-78462 Konstanz";
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Aeulestrasse", "5", "9490", "Vaduz", "LI",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Marktstaette", "1", "78462", "Konstanz", "DE",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zCdtrStrtNm, "Aeulestrasse"},
+        {Z::zCdtrBldgNb, "5"},
+        {Z::zCdtrPstCd, "9490"},
+        {Z::zCdtrTwnNm, "Vaduz"},
+        {Z::zCdtrCtry, "LI"},
+        {Z::zDbtrStrtNm, "Marktstaette"},
+        {Z::zDbtrBldgNb, "1"},
+        {Z::zDbtrPstCd, "78462"},
+        {Z::zDbtrTwnNm, "Konstanz"},
+        {Z::zDbtrCtry, "DE"}}},
       {"ohne Zahlungspflichtigen: sieben leere Zeilen",
        [](TSwissQRBillDaten& d) {
          d.fKundenName.clear();
          d.fKundenStrasse = "  ";
          d.fKundenPlzOrtschaft.clear();
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zDbtrAdrTp, ""},
+        {Z::zDbtrName, ""},
+        {Z::zDbtrStrtNm, ""},
+        {Z::zDbtrBldgNb, ""},
+        {Z::zDbtrPstCd, ""},
+        {Z::zDbtrTwnNm, ""},
+        {Z::zDbtrCtry, ""}}},
       {"nur die Strasse des Zahlungspflichtigen: der Block bleibt",
        [](TSwissQRBillDaten& d) {
          d.fKundenName.clear();
          d.fKundenPlzOrtschaft.clear();
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", Leer, "Dorfweg", "3", Leer, Leer, "CH",
-        "NON", Leer,
-        ": 4711 / 31.05.2024", "EPD"}},
+       {{Z::zDbtrName, ""}, {Z::zDbtrPstCd, ""}, {Z::zDbtrTwnNm, ""}}},
       {"leere Rechnungsnummer und leeres Datum",
        [](TSwissQRBillDaten& d) {
          d.fDruckNr.clear();
          d.fRechnungsDatum.clear();
        },
-       {"SPC", "0200", "1", "CH1234567890123456789",
-        "S", "Muster AG", "Bahnhofstrasse", "12a", "8000", "Zuerich", "CH",
-        Leer, Leer, Leer, Leer, Leer, Leer, Leer,
-        "150.00", "CHF",
-        "S", "Hans Beispiel", "Dorfweg", "3", "3000", "Bern", "CH",
-        "NON", Leer,
-        ":  / ", "EPD"}},
+       {{Z::zUstrd, ":  / "}}},
   };
-  // clang-format on
+  ASSERT_EQ(Beispielzeilen.size(), int(TSwissQRPayload::zAnzahl));
   for (const TFall& f : Faelle) {
     SCOPED_TRACE(f.Name);
     TSwissQRBillDaten d = Beispiel();
     f.Aendern(d);
+    QStringList Erwartet = Beispielzeilen;
+    for (const auto& [Zeile, Text] : f.Anders) Erwartet[Zeile] = Text;
     const QStringList Zeilen = TSwissQRPayload::Zeilen(d);
     ASSERT_EQ(Zeilen.size(), 31) << Zeigen(Zeilen);
-    EXPECT_EQ(Zeilen.size(), int(TSwissQRPayload::zAnzahl));
-    for (int i = 0; i < 31; ++i)
-      EXPECT_EQ(S(Zeilen.at(i)), S(f.Erwartet.at(i))) << "line " << i + 1;
+    for (int i = 0; i < 31; ++i) EXPECT_EQ(S(Zeilen.at(i)), S(Erwartet.at(i))) << "line " << i + 1;
   }
 }
 
