@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/uDMReportZahlschein.h"
@@ -145,6 +147,188 @@ void ScaleQrPicture(TImage* aImage, double aZoom) {
   aImage->SetPicture(QrPicture(cWebAdresse, std::max(1, std::min(int(cQrModulePx * aZoom), fit))));
 }
 
+// --- the window's design -------------------------------------------------------------
+
+using F = TfmMainKovaZahlschein;
+// The field a component goes to; its type is the component's kind.
+using TFeld = std::variant<TPanel * F::*, TLabel * F::*, TBitBtn * F::*, TImage * F::*,
+                           TCheckBox * F::*, TComboBox * F::*>;
+
+enum class TFarbe { Keine, Schwarz, Gelb, Lime, Fenster };
+
+struct TOrt {
+  int fLinks, fOben, fBreite, fHoehe;
+};
+
+struct TSchrift {
+  const char* fName = nullptr;  // none: the window's font
+  int fPixel = 0;
+  bool fFett = false;
+};
+
+// A button's round picture: its colour and symbol; no symbol, no picture.
+struct TSymbol {
+  QRgb fFarbe = 0;
+  char fZeichen = 0;
+};
+
+// One component of the design; texts are UTF-8. Lists are drop-down lists of
+// twelve lines, pictures are centred.
+struct TKomponente {
+  TFeld fFeld;
+  const char* fName;
+  TPanel* F::*fAuf = nullptr;  // the parent panel; none: the window
+  TOrt fOrt = {};
+  const char* fCaption = "";
+  const char* fHint = "";
+  TAlign fAlign = alNone;
+  TBevelCut fBevel = bvNone;  // panels
+  TSchrift fSchrift = {};
+  TFarbe fSchriftFarbe = TFarbe::Keine;
+  TFarbe fFarbe = TFarbe::Keine;
+  TAlignment fAusrichtung = taLeftJustify;  // labels
+  TTextLayout fTextLayout = tlTop;          // labels
+  bool fAutoSize = false;                   // labels: the width the font needs
+  TSymbol fSymbol = {};                     // buttons
+  bool fSymbolRechts = false;               // buttons
+  const char* fLeerText = "";               // lists: the prompt while nothing is chosen
+  bool fChecked = false;                    // tick boxes
+  bool fTabStop = true;
+  bool fEnabled = true;
+  bool fVisible = true;
+};
+
+const char* const cBetragHint =
+    "Es können auch QR-Rechnungen ohne Betrag gedruckt werden. #z.B. für Raten-, "
+    "Teilzahlungen, bei Gutschriften und Mahnungen.";
+
+// In the order of creation, which is the order of docking.
+// clang-format off
+const TKomponente cKomponenten[] = {
+  {.fFeld = &F::pnlBasisAlclient, .fName = "pnlBasisAlclient", .fOrt = {0, 8, 920, 415}, .fBevel = bvNone},
+  {.fFeld = &F::pnlOben, .fName = "pnlOben", .fAuf = &F::pnlBasisAlclient, .fOrt = {0, 0, 920, 53},
+   .fAlign = alTop, .fBevel = bvLowered},
+  {.fFeld = &F::lbGrosstitel, .fName = "lbGrosstitel", .fAuf = &F::pnlOben, .fOrt = {12, 16, 391, 22},
+   .fCaption = "QR-Rechnung drucken (ex Einzahlungsschein)", .fHint = "Titel, Inhalt von diesem Formular",
+   .fSchrift = {"Arial", 19}, .fSchriftFarbe = TFarbe::Schwarz, .fAutoSize = true},
+  {.fFeld = &F::bbInfo, .fName = "bbInfo", .fAuf = &F::pnlOben, .fOrt = {920 - 79, 2, 79, 49},
+   .fCaption = "Info", .fAlign = alRight, .fSchrift = {"Tahoma", 13, true}, .fSymbol = {qRgb(0, 90, 200), 'i'},
+   .fTabStop = false},
+
+  {.fFeld = &F::pnlHint, .fName = "pnlHint", .fAuf = &F::pnlBasisAlclient, .fOrt = {0, 366, 920, 49},
+   .fHint = "Anzeige Hilfeinformationen", .fAlign = alBottom, .fBevel = bvLowered},
+  {.fFeld = &F::lbHint1, .fName = "lbHint1", .fAuf = &F::pnlHint, .fOrt = {5, 6, 740, 16}, .fCaption = "Hint",
+   .fSchrift = {"Arial", 13, true}, .fSchriftFarbe = TFarbe::Schwarz, .fFarbe = TFarbe::Fenster},
+  {.fFeld = &F::lbHint2, .fName = "lbHint2", .fAuf = &F::pnlHint, .fOrt = {5, 24, 740, 16},
+   .fSchrift = {"Arial", 13, true}, .fSchriftFarbe = TFarbe::Schwarz, .fFarbe = TFarbe::Fenster},
+  {.fFeld = &F::bbDrucken, .fName = "bbDrucken", .fAuf = &F::pnlHint, .fOrt = {920 - 121, 2, 121, 45},
+   .fCaption = "Drucken", .fHint = "Ausgabe auf dem Drucker", .fAlign = alRight,
+   .fSymbol = {qRgb(0, 130, 0), 'D'}, .fSymbolRechts = true, .fEnabled = false},
+  {.fFeld = &F::bbPDF, .fName = "bbPDF", .fAuf = &F::pnlHint, .fOrt = {920 - 242, 2, 121, 45},
+   .fCaption = "PDF", .fHint = "Ausgabe als PDF", .fAlign = alRight,
+   .fSymbol = {qRgb(190, 0, 0), 'P'}, .fSymbolRechts = true, .fEnabled = false},
+  {.fFeld = &F::bbAbbruch, .fName = "bbAbbruch", .fAuf = &F::pnlHint, .fOrt = {920 - 436, 2, 194, 45},
+   .fCaption = "zurück zur Herkunft", .fHint = "Ausgang, zurück zum Herkunftsformular", .fAlign = alRight,
+   .fSymbol = {qRgb(90, 90, 90), '<'}, .fTabStop = false},
+
+  {.fFeld = &F::pnlAnzeige, .fName = "pnlAnzeige", .fAuf = &F::pnlBasisAlclient, .fOrt = {0, 338, 920, 28},
+   .fAlign = alBottom, .fBevel = bvLowered},
+  {.fFeld = &F::lbAnzeige, .fName = "lbAnzeige", .fAuf = &F::pnlAnzeige, .fOrt = {0, 0, 920, 28},
+   .fHint = "Info-Zeile für Verschiedenes.", .fAlign = alClient, .fSchrift = {"Arial", 13, true},
+   .fFarbe = TFarbe::Gelb, .fAusrichtung = taCenter, .fTextLayout = tlCenter},
+
+  {.fFeld = &F::pnlLinks, .fName = "pnlLinks", .fAuf = &F::pnlBasisAlclient, .fOrt = {0, 53, 280, 285},
+   .fAlign = alLeft, .fBevel = bvNone},
+  {.fFeld = &F::pnlRechts, .fName = "pnlRechts", .fAuf = &F::pnlBasisAlclient, .fOrt = {640, 53, 280, 285},
+   .fAlign = alRight, .fBevel = bvNone},
+  {.fFeld = &F::pnlMitteZSInfosAlClient, .fName = "pnlMitteZSInfosAlClient", .fAuf = &F::pnlBasisAlclient,
+   .fOrt = {280, 53, 360, 285}, .fAlign = alClient, .fBevel = bvNone},
+  {.fFeld = &F::Image1, .fName = "Image1", .fAuf = &F::pnlMitteZSInfosAlClient, .fOrt = {0, 10, 360, 220}},
+  {.fFeld = &F::Label3, .fName = "Label3", .fAuf = &F::pnlMitteZSInfosAlClient, .fOrt = {0, 236, 360, 20},
+   .fSchrift = {"Arial", 15}, .fAusrichtung = taCenter},
+
+  {.fFeld = &F::lbTestmodus, .fName = "lbTestmodus", .fAuf = &F::pnlRechts, .fOrt = {210, 1, 40, 40},
+   .fCaption = "Test#Hauptv", .fHint = "Testmodus aktivieren, Multi-Click#für Hauptverantwortliche oder bei Supportfällen",
+   .fSchrift = {"Courier New", 8}, .fAusrichtung = taCenter},
+  {.fFeld = &F::cbMitBetrag, .fName = "cbMitBetrag", .fAuf = &F::pnlRechts, .fOrt = {21, 112, 206, 22},
+   .fCaption = "Ausgabe mit Betrag (Normalfall)", .fHint = cBetragHint, .fChecked = true, .fTabStop = false},
+  {.fFeld = &F::Label4, .fName = "Label4", .fAuf = &F::pnlRechts, .fOrt = {36, 130, 213, 13},
+   .fCaption = "(Ausnahmen z.B. Gutschrift, Mahnung, etc.)", .fHint = cBetragHint},
+  {.fFeld = &F::lbBitteWarten, .fName = "lbBitteWarten", .fAuf = &F::pnlRechts, .fOrt = {1, 158, 278, 22},
+   .fCaption = "Bitte warten  ...", .fHint = "Bitte um einen moment Geduld. ", .fSchrift = {"Arial", 19},
+   .fFarbe = TFarbe::Gelb, .fVisible = false},
+  {.fFeld = &F::lbBittePapierZahlschein, .fName = "lbBittePapierZahlschein", .fAuf = &F::pnlRechts,
+   .fOrt = {1, 180, 278, 18}, .fCaption = "Voreinstellung für Drucken", .fSchrift = {"Arial", 16}, .fVisible = false},
+  {.fFeld = &F::Label5, .fName = "Label5", .fAuf = &F::pnlRechts, .fOrt = {1, 198, 278, 16},
+   .fCaption = "Drucker und Papiereinzugsschacht",
+   .fHint = "Drucker und Papiereinzugsschacht #gemäss Grundeinstellungen/Drucker Einstellungen"},
+  {.fFeld = &F::cbPrinterListe, .fName = "cbPrinterListe", .fAuf = &F::pnlRechts, .fOrt = {1, 214, 278, 26},
+   .fHint = "Ausgabeberäte / siehe auch Grundeinstellungen /#Standard-Drucker einstellen ",
+   .fSchrift = {"Arial", 16}, .fFarbe = TFarbe::Lime},
+  {.fFeld = &F::cbPapierschacht, .fName = "cbPapierschacht", .fAuf = &F::pnlRechts, .fOrt = {1, 240, 278, 26},
+   .fHint = "Papiereinzugsschacht (siehe auch Grundeinstellungen/Standard-Drucker)",
+   .fSchrift = {"Arial", 16}, .fFarbe = TFarbe::Lime, .fLeerText = "Bitte Papierschacht auswählen"},
+  {.fFeld = &F::Label11, .fName = "Label11", .fAuf = &F::pnlRechts, .fOrt = {1, 266, 278, 18},
+   .fCaption = "Bitte Papier für Zahlschein einlegen",
+   .fHint = "Falls gedruckt wird, dann bitte Zahlschein (mit Perforation) einlegen.",
+   .fFarbe = TFarbe::Gelb, .fVisible = false},
+};
+// clang-format on
+
+QColor Farbe(TFarbe aFarbe, const QPalette& aPalette) {
+  switch (aFarbe) {
+    case TFarbe::Schwarz:
+      return Qt::black;
+    case TFarbe::Gelb:
+      return cGelb;
+    case TFarbe::Lime:
+      return cLime;
+    case TFarbe::Fenster:
+      return aPalette.color(QPalette::Window);
+    case TFarbe::Keine:
+      break;
+  }
+  return QColor();
+}
+
+// Sets a new component as its row says; what a kind lacks, it skips.
+template <typename T>
+void Einstellen(T& aKomponente, const TKomponente& aZeile, const QPalette& aPalette) {
+  T& c = aKomponente;
+  const TKomponente& z = aZeile;
+  c.SetName(z.fName);
+  if constexpr (std::is_same_v<T, TLabel>) c.SetAutoSize(false);
+  if constexpr (std::is_same_v<T, TComboBox>) {
+    c.SetStyle(csDropDownList);
+    c.SetDropDownCount(12);
+  }
+  c.SetBounds(z.fOrt.fLinks, z.fOrt.fOben, z.fOrt.fBreite, z.fOrt.fHoehe);
+  if constexpr (!std::is_same_v<T, TImage> && !std::is_same_v<T, TComboBox>)
+    c.SetCaption(QString::fromUtf8(z.fCaption));
+  if (z.fAlign != alNone) c.SetAlign(z.fAlign);
+  if constexpr (std::is_same_v<T, TPanel>) c.SetBevelOuter(z.fBevel);
+  if constexpr (std::is_same_v<T, TLabel>) {
+    if (z.fAutoSize) c.SetAutoSize(true);
+    if (z.fAusrichtung != taLeftJustify) c.SetAlignment(z.fAusrichtung);
+    if (z.fTextLayout != tlTop) c.SetLayout(z.fTextLayout);
+  }
+  if constexpr (std::is_same_v<T, TImage>) c.SetCenter(true);
+  if (z.fSchrift.fName) c.SetFont(Px(z.fSchrift.fName, z.fSchrift.fPixel, z.fSchrift.fFett));
+  if (z.fSchriftFarbe != TFarbe::Keine) c.SetFontColor(Farbe(z.fSchriftFarbe, aPalette));
+  if (z.fFarbe != TFarbe::Keine) c.SetColor(Farbe(z.fFarbe, aPalette));
+  if (*z.fHint) c.SetHint(QString::fromUtf8(z.fHint));
+  if constexpr (std::is_same_v<T, TBitBtn>) {
+    if (z.fSymbol.fZeichen) c.SetGlyph(Glyph(QColor(z.fSymbol.fFarbe), QChar(z.fSymbol.fZeichen)));
+    if (z.fSymbolRechts) c.SetLayout(blGlyphRight);
+  }
+  if constexpr (std::is_same_v<T, TComboBox>)
+    if (*z.fLeerText) c.SetTextHint(QString::fromUtf8(z.fLeerText));
+  if constexpr (std::is_same_v<T, TCheckBox>) c.SetChecked(z.fChecked);
+  if (!z.fTabStop) c.SetTabStop(false);
+  if (!z.fEnabled) c.SetEnabled(false);
+  if (!z.fVisible) c.Hide();
+}
+
 }  // namespace
 
 // --- creation -----------------------------------------------------------------------------
@@ -169,172 +353,20 @@ TfmMainKovaZahlschein::TfmMainKovaZahlschein(TComponent* aOwner) : TFormLumoGUI(
 TfmMainKovaZahlschein::~TfmMainKovaZahlschein() { DoDestroy(); }
 
 void TfmMainKovaZahlschein::CreateComponents() {
-  auto label = [this](const QString& aName, QWidget* aParent, int aLeft, int aTop, int aWidth,
-                      int aHeight, const QString& aCaption) {
-    auto* l = new TLabel(this, aParent);
-    l->SetName(aName);
-    l->SetAutoSize(false);
-    l->SetBounds(aLeft, aTop, aWidth, aHeight);
-    l->SetCaption(aCaption);
-    return l;
-  };
-  auto panel = [this](const QString& aName, QWidget* aParent) {
-    auto* p = new TPanel(this, aParent);
-    p->SetName(aName);
-    p->SetCaption(QString());
-    return p;
-  };
-
-  pnlBasisAlclient = panel("pnlBasisAlclient", this);
-  pnlBasisAlclient->SetBounds(0, 8, 920, 415);
-  pnlBasisAlclient->SetBevelOuter(bvNone);
-
-  pnlOben = panel("pnlOben", pnlBasisAlclient);
-  pnlOben->SetBounds(0, 0, 920, 53);
-  pnlOben->SetBevelOuter(bvLowered);
-  pnlOben->SetAlign(alTop);
-  lbGrosstitel =
-      label("lbGrosstitel", pnlOben, 12, 16, 391, 22, "QR-Rechnung drucken (ex Einzahlungsschein)");
-  // The title takes the width its font needs, as the design's label did.
-  lbGrosstitel->SetAutoSize(true);
-  lbGrosstitel->SetFont(Px("Arial", 19));
-  lbGrosstitel->SetFontColor(Qt::black);
-  lbGrosstitel->SetHint("Titel, Inhalt von diesem Formular");
-  bbInfo = new TBitBtn(this, pnlOben);
-  bbInfo->SetName("bbInfo");
-  bbInfo->SetCaption("Info");
-  bbInfo->SetBounds(920 - 79, 2, 79, 49);
-  bbInfo->SetAlign(alRight);
-  bbInfo->SetFont(Px("Tahoma", 13, true));
-  bbInfo->SetGlyph(Glyph(QColor(0, 90, 200), 'i'));
-  bbInfo->SetTabStop(false);
-
-  pnlHint = panel("pnlHint", pnlBasisAlclient);
-  pnlHint->SetBounds(0, 366, 920, 49);
-  pnlHint->SetBevelOuter(bvLowered);
-  pnlHint->SetAlign(alBottom);
-  pnlHint->SetHint("Anzeige Hilfeinformationen");
-  lbHint1 = label("lbHint1", pnlHint, 5, 6, 740, 16, "Hint");
-  lbHint2 = label("lbHint2", pnlHint, 5, 24, 740, 16, QString());
-  for (TLabel* l : {lbHint1, lbHint2}) {
-    l->SetFont(Px("Arial", 13, true));
-    l->SetFontColor(Qt::black);
-    l->SetColor(palette().color(QPalette::Window));
+  for (const TKomponente& zeile : cKomponenten) {
+    QWidget* auf = zeile.fAuf ? static_cast<QWidget*>(this->*zeile.fAuf) : this;
+    std::visit(
+        [&](auto aFeld) {
+          using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*aFeld)>>;
+          auto* komponente = new T(this, auf);
+          this->*aFeld = komponente;
+          Einstellen(*komponente, zeile, palette());
+        },
+        zeile.fFeld);
   }
-  auto button = [this](const QString& aName, const QString& aCaption, int aLeft, int aWidth,
-                       const QString& aHint, const QPixmap& aGlyph) {
-    auto* b = new TBitBtn(this, pnlHint);
-    b->SetName(aName);
-    b->SetCaption(aCaption);
-    b->SetBounds(aLeft, 2, aWidth, 45);
-    b->SetAlign(alRight);
-    b->SetHint(aHint);
-    b->SetGlyph(aGlyph);
-    return b;
-  };
-  bbDrucken = button("bbDrucken", "Drucken", 920 - 121, 121, "Ausgabe auf dem Drucker",
-                     Glyph(QColor(0, 130, 0), 'D'));
-  bbDrucken->SetLayout(blGlyphRight);
-  bbDrucken->SetEnabled(false);
-  bbPDF = button("bbPDF", "PDF", 920 - 242, 121, "Ausgabe als PDF", Glyph(QColor(190, 0, 0), 'P'));
-  bbPDF->SetLayout(blGlyphRight);
-  bbPDF->SetEnabled(false);
-  bbAbbruch = button("bbAbbruch", QString::fromUtf8("zurück zur Herkunft"), 920 - 436, 194,
-                     "Ausgang, zurück zum Herkunftsformular", Glyph(QColor(90, 90, 90), '<'));
-  bbAbbruch->SetTabStop(false);
-
-  pnlAnzeige = panel("pnlAnzeige", pnlBasisAlclient);
-  pnlAnzeige->SetBounds(0, 338, 920, 28);
-  pnlAnzeige->SetBevelOuter(bvLowered);
-  pnlAnzeige->SetAlign(alBottom);
-  lbAnzeige = label("lbAnzeige", pnlAnzeige, 0, 0, 920, 28, QString());
-  lbAnzeige->SetAlign(alClient);
-  lbAnzeige->SetColor(cGelb);
-  lbAnzeige->SetFont(Px("Arial", 13, true));
-  lbAnzeige->SetAlignment(taCenter);
-  lbAnzeige->SetLayout(tlCenter);
-  lbAnzeige->SetHint(QString::fromUtf8("Info-Zeile für Verschiedenes."));
-
-  pnlLinks = panel("pnlLinks", pnlBasisAlclient);
-  pnlLinks->SetBounds(0, 53, 280, 285);
-  pnlLinks->SetBevelOuter(bvNone);
-  pnlLinks->SetAlign(alLeft);
-
-  pnlRechts = panel("pnlRechts", pnlBasisAlclient);
-  pnlRechts->SetBounds(640, 53, 280, 285);
-  pnlRechts->SetBevelOuter(bvNone);
-  pnlRechts->SetAlign(alRight);
-
-  pnlMitteZSInfosAlClient = panel("pnlMitteZSInfosAlClient", pnlBasisAlclient);
-  pnlMitteZSInfosAlClient->SetBounds(280, 53, 360, 285);
-  pnlMitteZSInfosAlClient->SetBevelOuter(bvNone);
-  pnlMitteZSInfosAlClient->SetAlign(alClient);
-  Image1 = new TImage(this, pnlMitteZSInfosAlClient);
-  Image1->SetName("Image1");
-  Image1->SetPicture(QrPicture(cWebAdresse, 5));
-  Image1->SetCenter(true);
-  Image1->SetBounds(0, 10, 360, 220);
-  Label3 = label("Label3", pnlMitteZSInfosAlClient, 0, 236, 360, 20, cWebAdresse);
-  Label3->SetFont(Px("Arial", 15));
-  Label3->SetAlignment(taCenter);
-
-  lbTestmodus = label("lbTestmodus", pnlRechts, 210, 1, 40, 40, "Test#Hauptv");
-  lbTestmodus->SetFont(Px("Courier New", 8));
-  lbTestmodus->SetAlignment(taCenter);
-  lbTestmodus->SetHint(
-      QString::fromUtf8("Testmodus aktivieren, Multi-Click#für "
-                        "Hauptverantwortliche oder bei Supportfällen"));
-
-  const QString betragHint = QString::fromUtf8(
-      "Es können auch QR-Rechnungen ohne Betrag gedruckt werden. #z.B. für Raten-, "
-      "Teilzahlungen, bei Gutschriften und Mahnungen.");
-  cbMitBetrag = new TCheckBox(this, pnlRechts);
-  cbMitBetrag->SetName("cbMitBetrag");
-  cbMitBetrag->SetBounds(21, 112, 206, 22);
-  cbMitBetrag->SetCaption("Ausgabe mit Betrag (Normalfall)");
-  cbMitBetrag->SetChecked(true);
-  cbMitBetrag->SetTabStop(false);
-  cbMitBetrag->SetHint(betragHint);
-  Label4 =
-      label("Label4", pnlRechts, 36, 130, 213, 13, "(Ausnahmen z.B. Gutschrift, Mahnung, etc.)");
-  Label4->SetHint(betragHint);
-
-  lbBitteWarten = label("lbBitteWarten", pnlRechts, 1, 158, 278, 22, "Bitte warten  ...");
-  lbBitteWarten->SetColor(cGelb);
-  lbBitteWarten->SetFont(Px("Arial", 19));
-  lbBitteWarten->SetHint("Bitte um einen moment Geduld. ");
-  lbBitteWarten->Hide();
-  lbBittePapierZahlschein = label("lbBittePapierZahlschein", pnlRechts, 1, 180, 278, 18,
-                                  QString::fromUtf8("Voreinstellung für Drucken"));
-  lbBittePapierZahlschein->SetFont(Px("Arial", 16));
-  lbBittePapierZahlschein->Hide();
-  Label5 = label("Label5", pnlRechts, 1, 198, 278, 16, "Drucker und Papiereinzugsschacht");
-  Label5->SetHint(QString::fromUtf8(
-      "Drucker und Papiereinzugsschacht #gemäss Grundeinstellungen/Drucker Einstellungen"));
-
-  auto combo = [this](const QString& aName, int aTop, const QString& aHint) {
-    auto* c = new TComboBox(this, pnlRechts);
-    c->SetName(aName);
-    c->SetStyle(csDropDownList);
-    c->SetBounds(1, aTop, 278, 26);
-    c->SetColor(cLime);
-    c->SetDropDownCount(12);
-    c->SetFont(Px("Arial", 16));
-    c->SetHint(aHint);
-    return c;
-  };
-  cbPrinterListe = combo("cbPrinterListe", 214,
-                         QString::fromUtf8("Ausgabeberäte / siehe auch Grundeinstellungen /#"
-                                           "Standard-Drucker einstellen "));
-  cbPapierschacht = combo("cbPapierschacht", 240,
-                          "Papiereinzugsschacht (siehe auch Grundeinstellungen/Standard-Drucker)");
-  cbPapierschacht->SetTextHint(QString::fromUtf8("Bitte Papierschacht auswählen"));
-  Label11 = label("Label11", pnlRechts, 1, 266, 278, 18,
-                  QString::fromUtf8("Bitte Papier für Zahlschein einlegen"));
-  Label11->SetColor(cGelb);
-  Label11->SetHint(
-      QString::fromUtf8("Falls gedruckt wird, dann bitte Zahlschein (mit Perforation) einlegen."));
-  Label11->Hide();
+  // The middle shows the maker's address as a QR code and as text.
+  Image1->SetPicture(QrPicture(cWebAdresse, cQrModulePx));
+  Label3->SetCaption(cWebAdresse);
 
   CreateInfoPanel();
 
@@ -763,9 +795,21 @@ void TfmMainKovaZahlschein::OutputPaper() {
   OutputAll(false);
 }
 
+// The output sequence: each step runs only after the steps before it went
+// through; the finish runs always.
 bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
-  bool ok = false;
-  // 1. Begin: the calling program must never find the name of an earlier PDF.
+  bool ok = BeginOutput();
+  ok = ok && PrinterChosen();
+  ok = ok && InitReportAll(aPdf);
+  TellOutput(ok);
+  ok = ok && PrepareOutput();
+  ok = ok && ExecuteOutput(aPdf);
+  FinishOutput(aPdf, ok);
+  return ok;
+}
+
+// The calling program must never find the name of an earlier PDF.
+bool TfmMainKovaZahlschein::BeginOutput() {
   try {
     Screen()->SetCursor(crHourGlass);
     fModalResult = mrAbort;
@@ -775,77 +819,90 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();
     // Both keys in one write, not synced: the finish writes them again, synced.
-    ok = Ini().SaveToDataWerte(
+    return Ini().SaveToDataWerte(
         cSectionAusgabe,
         {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
         fs::TSync::Plain);
   } catch (const std::exception& e) {
     LogCause("OutputAll Begin", e);
-    ok = false;
+    return false;
   }
-  // 2. A printer is chosen.
-  if (ok && cbPrinterListe->Text().isEmpty()) {
-    LumoShowMiliSec(cDruckerFehlerMS, QString::fromUtf8("Fehler bei Gerätewahl oder Drucker fehlt "
-                                                        "in Windows!#Bitte Drucker nochmals wählen "
-                                                        "und neu drucken!"));
-    Focus(cbPrinterListe);
-    ok = false;
+}
+
+bool TfmMainKovaZahlschein::PrinterChosen() {
+  if (!cbPrinterListe->Text().isEmpty()) return true;
+  LumoShowMiliSec(cDruckerFehlerMS, QString::fromUtf8("Fehler bei Gerätewahl oder Drucker fehlt "
+                                                      "in Windows!#Bitte Drucker nochmals wählen "
+                                                      "und neu drucken!"));
+  Focus(cbPrinterListe);
+  return false;
+}
+
+// The catalogue learns printer, tray and PDF target.
+bool TfmMainKovaZahlschein::InitReportAll(bool aPdf) {
+  try {
+    ZahlscheinNachfuehren();
+    ReportAll->InitNewReport();
+    ReportAll->SetPrintername(cbPrinterListe->Text());
+    ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
+    ReportAll->SetDirReportOutput(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine));
+    ReportAll->SetFilenameOutput(PdfFileName(fZahlschein, ".pdf"));
+    pnlAnzeige->SetCaption(ReportAll->DirReportOutput() + LumoOr(&TLumo::X, QStringLiteral("\\")) +
+                           ReportAll->FilenameOutput());
+    pnlAnzeige->Show();
+    ReportAll->Setispdf(aPdf);
+    if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));
+    return true;
+  } catch (const std::exception& e) {
+    LogCause("InitReportAll", e);
+    return false;
   }
-  // 3. The catalogue learns printer, tray and PDF target.
-  if (ok) {
-    try {
-      ZahlscheinNachfuehren();
-      ReportAll->InitNewReport();
-      ReportAll->SetPrintername(cbPrinterListe->Text());
-      ReportAll->SetPaperBinFirstPage(cbPapierschacht->Text());
-      ReportAll->SetDirReportOutput(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine));
-      ReportAll->SetFilenameOutput(PdfFileName(fZahlschein, ".pdf"));
-      pnlAnzeige->SetCaption(ReportAll->DirReportOutput() +
-                             LumoOr(&TLumo::X, QStringLiteral("\\")) + ReportAll->FilenameOutput());
-      pnlAnzeige->Show();
-      ReportAll->Setispdf(aPdf);
-      if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));
-    } catch (const std::exception& e) {
-      LogCause("InitReportAll", e);
-      ok = false;
-    }
-  }
-  // 4.
+}
+
+void TfmMainKovaZahlschein::TellOutput(bool aOk) const {
   Entwickler("Entwickler, \"OutputAll\":#Info, ein PDF: " + B(ReportAll->ispdf()) +
              "#EsSeitenStopp (Formular): " + B(fEsSeitenStopp) + "#EsAusgabeStopp (Papier): " +
              B(fEsAusgabeStopp) + "#PdfOpenAutomatic: " + B(ReportAll->PdfOpenAutomatic()) +
              "#EsPdfAusgabeSilent: " + B(fEsPdfAusgabeSilent));
-  if (!ok) Entwickler("Entwickler, \"OutputAll:#Ausgabe OK: " + B(ok));
-  // 5. The page.
-  if (ok) {
-    ok = DMReportZahlschein &&
-         DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked());
-    if (!ok) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(ok));
+  if (!aOk) Entwickler("Entwickler, \"OutputAll:#Ausgabe OK: " + B(aOk));
+}
+
+bool TfmMainKovaZahlschein::PrepareOutput() {
+  const bool ok = DMReportZahlschein &&
+                  DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked());
+  if (!ok) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(ok));
+  return ok;
+}
+
+bool TfmMainKovaZahlschein::ExecuteOutput(bool aPdf) {
+  const bool ok = aPdf ? DMReportZahlschein->DoReportPdf(ReportAll->DirReportOutput(),
+                                                         ReportAll->FilenameOutput(),
+                                                         ReportAll->PdfOpenAutomatic())
+                       : PrintOnPaper();
+  Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(ok));
+  return ok;
+}
+
+bool TfmMainKovaZahlschein::PrintOnPaper() {
+  if (fEsAusgabeStopp)
+    LumoShowOK(
+        QString::fromUtf8("STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
+  if (!DMReportZahlschein->DoReportPrint()) return false;
+  // The calling program takes the deleted hand-over file as the printed bill.
+  const QString pfad = HandoverPath();
+  if (!pfad.isEmpty() && fs::FileExists(pfad)) {
+    // A write-protected hand-over file must go as well.
+    if (!gInitAll || !gInitAll->Util || !gInitAll->Util->ForceDeleteFile(pfad))
+      LogText("ForceDeleteFile", "hand-over file not deleted: " + pfad);
+    cbMitBetrag->SetChecked(true);
   }
-  // 6. The output itself.
-  if (ok) {
-    if (aPdf) {
-      ok = DMReportZahlschein->DoReportPdf(
-          ReportAll->DirReportOutput(), ReportAll->FilenameOutput(), ReportAll->PdfOpenAutomatic());
-    } else {
-      if (fEsAusgabeStopp)
-        LumoShowOK(QString::fromUtf8(
-            "STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
-      ok = DMReportZahlschein->DoReportPrint();
-      // The calling program takes the deleted hand-over file as the printed bill.
-      const QString pfad = HandoverPath();
-      if (ok && !pfad.isEmpty() && fs::FileExists(pfad)) {
-        // A write-protected hand-over file must go as well.
-        if (!gInitAll || !gInitAll->Util || !gInitAll->Util->ForceDeleteFile(pfad))
-          LogText("ForceDeleteFile", "hand-over file not deleted: " + pfad);
-        cbMitBetrag->SetChecked(true);
-      }
-    }
-    Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(ok));
-  }
-  // 7. Finish, always.
+  return true;
+}
+
+// Runs always, also after a failed step.
+void TfmMainKovaZahlschein::FinishOutput(bool aPdf, bool aOk) {
   try {
-    if (ok) {
+    if (aOk) {
       fModalResult = mrOk;
       if (aPdf) {
         fModalResult = mrYes;
@@ -867,5 +924,4 @@ bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
   lbBitteWarten->Hide();
   bbDrucken->SetEnabled(fDruckerOK);
   bbPDF->SetEnabled(fDruckerOK);
-  return ok;
 }

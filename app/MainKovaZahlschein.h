@@ -99,6 +99,15 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   void OutputPdf(bool aOpenIt);
   void OutputPaper();
   bool OutputAll(bool aPdf);
+  // The seven steps of OutputAll.
+  bool BeginOutput();
+  bool PrinterChosen();
+  bool InitReportAll(bool aPdf);
+  void TellOutput(bool aOk) const;
+  bool PrepareOutput();
+  bool ExecuteOutput(bool aPdf);
+  bool PrintOnPaper();
+  void FinishOutput(bool aPdf, bool aOk);
   void PrinterChanged();
   void FillPrinterLists();
   void ShowInfo();
