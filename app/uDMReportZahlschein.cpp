@@ -295,7 +295,8 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
 bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
   // The directory is not made: a machine without it is no developer machine for this.
   const QString Datei = QRCodeValidierenFilename(fBankSwitch, fMitReferenz);
-  return fs::WriteFileAtomic(Datei, rtl::ToWindows1252(TSwissQRPayload::Text(aZeilen)));
+  return fs::WriteFileAtomic(Datei, rtl::ToWindows1252(TSwissQRPayload::Text(aZeilen)),
+                             fs::TSync::Durable, fs::TLink::Ersetzen);
 }
 
 // --- the report ------------------------------------------------------------------------

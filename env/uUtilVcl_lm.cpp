@@ -75,12 +75,16 @@ bool TUtilVcl::ListFiles(const QString& DirSource, const QString& FileFilter, QS
 
 bool TUtilVcl::ListFilesAll(const QString& StartDir, const QString& FileFilter,
                             QStringList& aList) {
-  // The only error here is a start directory that cannot be listed.
-  if (StartDir.isEmpty() || !fs::DirectoryExists(StartDir)) return false;
+  // The only error here is a start directory that cannot be listed; a linked
+  // one would list another place.
+  if (StartDir.isEmpty() || !fs::DirectoryExists(StartDir) ||
+      fs::IsLink(fs::ExcludeTrailingPathDelimiter(StartDir)))
+    return false;
   ListFiles(StartDir, FileFilter, aList);
   QStringList dirs;
   ListPathsAll(StartDir, dirs);
-  for (const QString& dir : dirs) ListFiles(dir, FileFilter, aList);
+  for (const QString& dir : dirs)
+    if (!fs::IsLink(dir)) ListFiles(dir, FileFilter, aList);
   return true;
 }
 

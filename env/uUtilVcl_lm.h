@@ -37,8 +37,8 @@ class TUtilVcl {
   // Full paths of the matching files (filter "*.*" when empty). False for an
   // empty or missing directory; true when the search found any entry.
   bool ListFiles(const QString& DirSource, const QString& FileFilter, QStringList& aList);
-  // The same in the start directory and every directory of ListPathsAll;
-  // false when the start directory is empty or missing.
+  // The same in the start directory and every directory of ListPathsAll that
+  // is not a link; false when the start directory is empty, missing or a link.
   bool ListFilesAll(const QString& StartDir, const QString& FileFilter, QStringList& aList);
   // Plain settings-file access; Default when the value is empty. Writes only a changed value.
   QString LoadFromIni(const QString& aFileName, const QString& SectionTitel, const QString& IdZeile,

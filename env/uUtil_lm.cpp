@@ -56,6 +56,19 @@ void CollectDirs(const QString& aDir, QStringList& aList) {
   }
 }
 
+// The start folder or a folder between it and aPath is a link, which would lead
+// the operation out of the folder it was given. aPath begins with aStart.
+bool LinkOnTheWay(const QString& aStart, const QString& aPath) {
+  QString level = aStart;
+  if (fs::IsLink(level)) return true;
+  const QStringList names = aPath.mid(aStart.size()).split(u'\\', Qt::SkipEmptyParts);
+  for (const QString& name : names) {
+    level += kX + name;
+    if (fs::IsLink(level)) return true;
+  }
+  return false;
+}
+
 // Both name the same existing file or directory.
 bool SameEntry(const QString& a, const QString& b) {
   return fs::IsInside(a, b) && fs::IsInside(b, a);
@@ -178,7 +191,7 @@ bool TUtil::ForceCopyDir(const QString& DirFrom, const QString& DirTo, const QSt
   const QString to = DirectoryNameChecked(DirTo);
   if (from.isEmpty() || to.isEmpty() || !fs::DirectoryExists(from)) return false;
   // Copying a folder onto itself would delete each file before copying it.
-  if (SameEntry(from, to)) return false;
+  if (SameEntry(from, to) || fs::IsLink(to)) return false;
   const QString filter = NormalFilter(Filter);
   QStringList files;
   if (!ListFilesFiltered(from, filter, inverseFilter, withSubDir, files)) return false;
@@ -187,12 +200,20 @@ bool TUtil::ForceCopyDir(const QString& DirFrom, const QString& DirTo, const QSt
     // The whole tree, empty folders included.
     QStringList dirs;
     CollectDirs(from, dirs);
-    for (const QString& d : dirs) ok = fs::ForceDirectories(to + d.mid(from.size())) && ok;
+    for (const QString& d : dirs) {
+      const QString target = to + d.mid(from.size());
+      ok = !LinkOnTheWay(to, target) && fs::ForceDirectories(target) && ok;
+    }
   }
   for (const QString& file : files) {
     // Every listed path begins with the source folder; only that part changes.
     const QString target = to + file.mid(from.size());
     const QString targetDir = fs::ExtractFileDir(target);
+    // A linked folder in the target tree is not written through.
+    if (LinkOnTheWay(to, targetDir)) {
+      ok = false;
+      continue;
+    }
     if (!fs::DirectoryExists(targetDir)) fs::ForceDirectories(targetDir);
     ok = ForceCopyFile(file, target) && ok;
   }
@@ -221,7 +242,7 @@ void TUtil::CreateDirectory(const QString& DirectoryName) {
 
 bool TUtil::ListFilesFiltered(const QString& aDir, const QString& aFilter,
                               const QString& aInverseFilter, bool aWithSubDir, QStringList& aList) {
-  if (aDir.isEmpty() || !fs::DirectoryExists(aDir)) return false;
+  if (aDir.isEmpty() || !fs::DirectoryExists(aDir) || fs::IsLink(aDir)) return false;
   CollectFiles(aDir, aDir, NormalFilter(aFilter), InverseRest(aInverseFilter), aWithSubDir, aList);
   return true;
 }
@@ -239,7 +260,7 @@ bool TUtil::ListFilesIncludingSubDirs(const QString& StartDirectoryName, const Q
 
 bool TUtil::ListDirectoryNames(const QString& StartDirectoryName, QStringList& aList) {
   const QString dir = DirectoryNameChecked(StartDirectoryName);
-  if (dir.isEmpty() || !fs::DirectoryExists(dir)) return false;
+  if (dir.isEmpty() || !fs::DirectoryExists(dir) || fs::IsLink(dir)) return false;
   CollectDirs(dir, aList);
   return true;
 }

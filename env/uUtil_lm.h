@@ -4,9 +4,10 @@
 // settings-file reader and writer of its own. Paths are the suite's paths.
 //
 // Tree operations (ForceCopyDir, EmptyDir, ForceDeleteDirectory and the
-// listings) stay inside the folders they were given: linked directories are
-// not entered, and an entry whose real place lies outside the folder (a link
-// pointing elsewhere, a name that reads as ".." in a suite path) is left out.
+// listings) stay inside the folders they were given: a start folder that is a
+// link is refused, linked directories are not entered or written through, and
+// an entry whose real place lies outside the folder (a link pointing elsewhere,
+// a name that reads as ".." in a suite path) is left out.
 
 #include <QString>
 #include <QStringList>

@@ -67,6 +67,11 @@ bool IsDir(const QString& aNative) {
   return StatOf(aNative, st) && S_ISDIR(st.st_mode);
 }
 
+// Milliseconds since the epoch of a modification time.
+qint64 MSecsOf(const struct timespec& aTime) {
+  return static_cast<qint64>(aTime.tv_sec) * 1000 + aTime.tv_nsec / 1000000;
+}
+
 // The read-only attribute of the suite's platform is the missing owner write bit.
 bool IsReadOnlyMode(mode_t aMode) { return (aMode & S_IWUSR) == 0; }
 
@@ -205,13 +210,15 @@ bool WriteAll(int aFd, const char* aData, qsizetype aSize) {
   return true;
 }
 
+// The characters of a temporary file's random part.
+constexpr char kTempChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 // A new, uniquely named file beside aTarget; the process umask applies to it.
 int CreateTemp(const QString& aTarget, QString& aTempPath) {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     QString suffix;
     for (int i = 0; i < cTempRandomChars; ++i)
-      suffix += QChar(kChars[QRandomGenerator::global()->bounded(36)]);
+      suffix += QChar(kTempChars[QRandomGenerator::global()->bounded(int(sizeof kTempChars) - 1)]);
     aTempPath = aTarget + cTempInfix + suffix;
     const int fd =
         ::open(Enc(aTempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -259,6 +266,48 @@ bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<b
   }
   if (durable) SyncDir(QFileInfo(aTarget).path());
   return true;
+}
+
+bool IsTempName(const std::string& aName) {
+  constexpr std::size_t kMarkLength = sizeof cTempInfix - 1;
+  if (aName.size() <= kMarkLength + cTempRandomChars) return false;
+  const std::size_t mark = aName.size() - cTempRandomChars - kMarkLength;
+  return aName.compare(mark, kMarkLength, cTempInfix) == 0 &&
+         aName.find_first_not_of(kTempChars, mark + kMarkLength) == std::string::npos;
+}
+
+// A killed run leaves its temporary file behind: this user's ones older than a
+// day go at the next output into the folder. Younger ones may belong to a write
+// that is still running.
+void RemoveStaleTemps(const QString& aDir) {
+  constexpr qint64 kDayMs = qint64{24} * 60 * 60 * 1000;
+  const qint64 now = rtl::ToQDateTime(rtl::Now()).toMSecsSinceEpoch();
+  DIR* d = ::opendir(Enc(aDir).constData());
+  if (d == nullptr) return;
+  const int dirFd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st;
+    if (!IsTempName(e->d_name) || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - MSecsOf(st.st_mtim) > kDayMs)
+      ::unlinkat(dirFd, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+// The kernel's protected_symlinks rule: in a folder that everyone may write and
+// that is sticky, a link is followed only when it belongs to the follower or to
+// the folder's owner. Anyone else could have planted it there.
+bool MayFollow(const QString& aFolder, const struct stat& aLink) {
+  struct stat dir;
+  if (!StatOf(aFolder, dir)) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || aLink.st_uid == ::geteuid() || aLink.st_uid == dir.st_uid;
+}
+
+bool Refuse(const QString& aPath, const QString& aGrund) {
+  rtl::LogFailure("WriteFileAtomic", aPath + ": " + aGrund + ", nicht geschrieben");
+  return false;
 }
 
 // Opens a regular file for reading; never blocks on a pipe or a device.
@@ -409,11 +458,6 @@ qsizetype LastOf(const QString& aPath, bool (*aPred)(QChar)) {
 qsizetype ExtDot(const QString& aPath) {
   const qsizetype i = LastOf(aPath, [](QChar c) { return c == u'.' || IsPathDelim(c); });
   return (i >= 0 && aPath[i] == u'.') ? i : -1;
-}
-
-// Milliseconds since the epoch of a modification time.
-qint64 MSecsOf(const struct timespec& aTime) {
-  return static_cast<qint64>(aTime.tv_sec) * 1000 + aTime.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -734,17 +778,26 @@ bool ReadFile(const QString& aPath, QByteArray& aData) {
   return ok;
 }
 
-bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync) {
+bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync, TLink aLink) {
   TResolved r;
   if (!Resolve(aPath, r) || r.IsRoot() || !IsDir(r.Parent())) return false;
   QString target = r.Native();
   struct stat st;
-  const bool exists = LStatOf(target, st);
+  bool exists = LStatOf(target, st);
   if (exists && S_ISLNK(st.st_mode)) {
-    // Write through a link to the file it names, leaving the link in place.
-    target = QFileInfo(target).canonicalFilePath();
-    if (!StatOf(target, st)) return false;
+    if (aLink == TLink::Ersetzen) {
+      // The new file takes the link's place; what it pointed to stays untouched.
+      rtl::LogFailure(__func__, aPath + ": eine Verknüpfung am Namen wird ersetzt, nicht gefolgt");
+      exists = false;
+    } else if (!MayFollow(r.Parent(), st)) {
+      return Refuse(aPath, "eine Verknüpfung eines anderen Benutzers im geteilten Ordner");
+    } else {
+      // Write through a link to the file it names, leaving the link in place.
+      target = QFileInfo(target).canonicalFilePath();
+      if (!StatOf(target, st)) return Refuse(aPath, "die Verknüpfung führt ins Leere");
+    }
   }
+  if (aLink == TLink::Ersetzen) RemoveStaleTemps(r.Parent());
   if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyMode(st.st_mode))) return false;
   return WriteReplacing(
       target, true,

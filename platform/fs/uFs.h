@@ -121,18 +121,30 @@ bool CopyFile(const QString& aFrom, const QString& aTo, bool aFailIfExists);
 // done. Across file systems a file is copied, then the source deleted.
 bool RenameFile(const QString& aFrom, const QString& aTo);
 
-// Whole-file reading and writing. WriteFileAtomic writes a temporary file in the
-// same directory and renames it over the target, so a crash leaves the old or the
-// new content, never a torn file. The directory must exist. An existing
-// target keeps its permission bits; a link target is written through.
+// Whole-file reading and writing. WriteFileAtomic writes a temporary file
+// ("<name>.tmp-xxxxxx") in the same directory and renames it over the target, so
+// a crash leaves the old or the new content, never a torn file. The directory
+// must exist. An existing target keeps its permission bits.
 // ReadFile reads regular files only and empties aData on failure.
 // Durable writes reach the disk before they return (file and folder synced), so
 // a power cut after them keeps the new content. Plain writes skip the syncs: for
 // content nobody misses when the machine dies (a probe, a state that is about to
 // be written again), where the syncs would cost more than the write.
 enum class TSync { Durable, Plain };
+// How a write meets a symbolic link at the target's name. A refusal leaves its
+// cause in the log.
+// Folgen: a file that already exists (a settings file) may be a link its owner
+// set up; it is written through only where the kernel's protected_symlinks rule
+// would follow it: the link belongs to this process's user or to the folder's
+// owner, or the folder is not both world-writable and sticky.
+// Ersetzen: a file the program makes under a new name (an output such as a PDF);
+// a link at that name is replaced by the file, never followed. Such a write also
+// removes this user's temporary files of the folder that are older than a day
+// (left behind by a killed run).
+enum class TLink { Folgen, Ersetzen };
 bool ReadFile(const QString& aPath, QByteArray& aData);
-bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync = TSync::Durable);
+bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync = TSync::Durable,
+                     TLink aLink = TLink::Folgen);
 
 // --- suite path texts (pure, no file access) ---------------------------------------
 // "\", "/" and the drive's ":" all end a directory part.

@@ -326,7 +326,7 @@ bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdf
                QString* aError) {
   QByteArray data;
   if (!ExportPdfToBytes(aPage, aOptions, data, aError)) return false;
-  if (!fs::WriteFileAtomic(aSuitePath, data)) {
+  if (!fs::WriteFileAtomic(aSuitePath, data, fs::TSync::Durable, fs::TLink::Ersetzen)) {
     if (aError) *aError = "cannot write " + aSuitePath;
     return false;
   }
@@ -356,7 +356,8 @@ bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData
 
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi) {
   QByteArray data;
-  return ExportPngToBytes(aPage, aDpi, data) && fs::WriteFileAtomic(aSuitePath, data);
+  return ExportPngToBytes(aPage, aDpi, data) &&
+         fs::WriteFileAtomic(aSuitePath, data, fs::TSync::Durable, fs::TLink::Ersetzen);
 }
 
 bool OpenWithViewer(const QString& aSuitePath) {

@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -47,21 +48,55 @@ void StartFontSetup() {
   }
 }
 
+namespace {
+
+// A folder that only this user can write: nobody else can plant a link or hold
+// a lock under the names in it.
+bool IsPrivateDir(const QString& aDir) {
+  struct stat st;
+  return aDir.startsWith(u'/') && ::lstat(QFile::encodeName(aDir).constData(), &st) == 0 &&
+         S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// $XDG_RUNTIME_DIR, else the folder "lumo-locks" in the user's cache folder,
+// made for this user alone when missing. Empty when neither is private.
+QString LockDir() {
+  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (IsPrivateDir(runtime)) return runtime;
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!cache.startsWith(u'/')) cache = QDir::homePath() + "/.cache";
+  QDir().mkpath(cache);
+  const QString dir = cache + "/lumo-locks";
+  ::mkdir(QFile::encodeName(dir).constData(), 0700);
+  return IsPrivateDir(dir) ? dir : QString();
+}
+
+}  // namespace
+
 QString InstanceLockPath(const QString& aTitle) {
   // Only the title's file-name-safe characters, so a title cannot point elsewhere.
   QString safe;
   for (QChar c : aTitle) safe += (c.isLetterOrNumber() || c == '_' || c == '-') ? c : QChar('_');
-  const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtimeDir.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtimeDir)).isDir())
-    return QString::fromLocal8Bit(runtimeDir) + "/" + safe + ".lock";
-  return QString("/tmp/%1-%2.lock").arg(safe).arg(getuid());
+  const QString dir = LockDir();
+  return dir.isEmpty() ? QString() : dir + "/" + safe + ".lock";
 }
 
 bool AcquireInstanceLock(const QString& aTitle) {
   ReleaseInstanceLock();
-  const QByteArray path = QFile::encodeName(InstanceLockPath(aTitle));
-  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;
+  const QString path = InstanceLockPath(aTitle);
+  if (path.isEmpty()) {
+    rtl::LogFailure(__func__, "no private folder for the lock; the program runs without it");
+    return true;
+  }
+  // Never through a link, and only a plain file counts as the lock.
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    rtl::LogFailure(__func__, path + ": not a plain file; the program runs without the lock");
+    return true;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;

@@ -7,13 +7,16 @@
 
 namespace sys {
 
-// The single-instance lock: an exclusive flock on a file named after aTitle in
-// $XDG_RUNTIME_DIR (or /tmp with the user id in the name). The file is never
-// deleted; the kernel frees the lock when the process ends, also after a crash.
+// The single-instance lock: an exclusive flock on a file named after aTitle in a
+// folder only this user can write: $XDG_RUNTIME_DIR, else "lumo-locks" in the
+// user's cache folder ($XDG_CACHE_HOME or ~/.cache), made with mode 0700. The
+// file is opened without following a link and never deleted; the kernel frees
+// the lock when the process ends, also after a crash. The path is empty when no
+// private folder can be had.
 QString InstanceLockPath(const QString& aTitle);
 // True when this process now holds the lock; false when another process has it.
-// A lock file that cannot be opened at all counts as held (the guard must not
-// stop the program because of a broken runtime directory).
+// A lock file that cannot be opened at all counts as held, with the cause in the
+// log (the guard must not stop the program because of a broken folder).
 bool AcquireInstanceLock(const QString& aTitle);
 void ReleaseInstanceLock();
 

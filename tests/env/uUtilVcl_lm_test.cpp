@@ -99,6 +99,19 @@ TEST_F(UtilVclFiles, ListFiles) {
   EXPECT_FALSE(fUtil.ListFilesAll("C:\\Fehlt", "*.pdf", list));
 }
 
+TEST_F(UtilVclFiles, ListFilesAllListsNoLinkedFolder) {
+  Write("L/a.pdf");
+  Write("Anderswo/geheim.pdf");
+  ASSERT_TRUE(QFile::link(N("Anderswo"), N("L/verweis")));
+  ASSERT_TRUE(QFile::link(N("Anderswo"), N("Verweis")));
+  QStringList list;
+  EXPECT_TRUE(fUtil.ListFilesAll("C:\\L", "*.pdf", list));
+  EXPECT_EQ(list, QStringList({"C:\\L\\a.pdf"}));
+  list.clear();
+  EXPECT_FALSE(fUtil.ListFilesAll("C:\\Verweis\\", "*.pdf", list));
+  EXPECT_TRUE(list.isEmpty());
+}
+
 TEST_F(UtilVclFiles, LadeSubDirListeFillsUpToItsSize) {
   for (const char* d : {"D/2023", "D/2024", "D/2025", "D/Archiv", "D/.hidden"}) QDir().mkpath(N(d));
   Write("D/2026");  // a file, not a directory

@@ -289,6 +289,36 @@ TEST_F(UtilFiles, TreeOperationsStayInsideTheirFolder) {
   EXPECT_EQ(TTempDrives::ReadNative(outsideDir + "/innen.txt"), "outside");
 }
 
+// A link in the target tree or in place of a start folder would lead a copy or
+// a deletion elsewhere: nothing outside changes.
+TEST_F(UtilFiles, TreeOperationsCheckEveryLevelForLinks) {
+  const QString outsideDir = QFileInfo(Outside("OUT/c.txt")).path();
+  TTempDrives::WriteNative(outsideDir + "/c.txt", "PRECIOUS");
+  Write("T1/sub/c.txt", "neu");
+  Write("T1/sub/tief/d.txt", "neu");
+  Write("T1/a.txt", "neu");
+  QDir().mkpath(N("T2"));
+  Link(outsideDir, "T2/sub");
+  Link(outsideDir, "Verweis");
+
+  EXPECT_FALSE(fUtil.ForceCopyDir("C:\\T1", "C:\\T2", "*", "", true));
+  EXPECT_EQ(Read("T2/a.txt"), "neu");  // the plain part is copied
+  EXPECT_FALSE(fUtil.ForceCopyDir("C:\\T1", "C:\\Verweis", "*.txt", "", true));
+  EXPECT_FALSE(fUtil.ForceCopyDir("C:\\Verweis", "C:\\T3", "*", "", true));
+  EXPECT_FALSE(Exists("T3/c.txt"));
+
+  QStringList list;
+  EXPECT_FALSE(fUtil.EmptyDir("C:\\Verweis", "*", "", true));
+  EXPECT_FALSE(fUtil.EmptyDir("C:\\Verweis\\", "*", "", false));
+  EXPECT_FALSE(fUtil.ListFilesIncludingSubDirs("C:\\Verweis", "*", list));
+  EXPECT_FALSE(fUtil.ListDirectoryNames("C:\\Verweis", list));
+  EXPECT_TRUE(list.isEmpty());
+
+  EXPECT_EQ(TTempDrives::ReadNative(outsideDir + "/c.txt"), "PRECIOUS");
+  EXPECT_EQ(QDir(outsideDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"c.txt"}));
+}
+
 TEST_F(UtilFiles, CreateDirectoryAndDrives) {
   fUtil.CreateDirectory("C:\\\\Neu\\\\Tief\\");
   EXPECT_TRUE(QFileInfo(N("Neu/Tief")).isDir());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <ctime>
 
@@ -86,6 +89,37 @@ TEST(MonoUseTest, LockFileNameIsSafeAndTheLockCanBeTaken) {
   EXPECT_EQ(sys::InstanceLockPath("Zahl/../schein"), drives.Scratch() + "/Zahl____schein.lock");
   EXPECT_TRUE(sys::AcquireInstanceLock("Zahlschein"));
   sys::ReleaseInstanceLock();
+}
+
+// Without a private runtime folder the lock lives in the user's cache folder,
+// where nobody else can plant a link or hold the name.
+TEST(MonoUseTest, TheLockLivesInAPrivateFolderAndNeverFollowsALink) {
+  TTempDrives drives;
+  const QString shared = drives.Scratch() + "/shared";
+  QDir().mkpath(shared);
+  ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));  // for everyone
+  TEnvVar cache("XDG_CACHE_HOME", drives.Scratch() + "/cache");
+  TEnvVar runtime("XDG_RUNTIME_DIR");
+  const QString lock = drives.Scratch() + "/cache/lumo-locks/Zahlschein.lock";
+  for (const QString& value : {QString(), shared}) {
+    SCOPED_TRACE(value.toStdString());
+    if (value.isEmpty())
+      runtime.Unset();
+    else
+      runtime.Set(value);
+    EXPECT_EQ(sys::InstanceLockPath("Zahlschein"), lock);
+  }
+  // Nobody but the user may write into the lock's folder.
+  EXPECT_FALSE(QFileInfo(QFileInfo(lock).path()).permissions() &
+               (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+  const QString target = shared + "/planted";
+  ASSERT_TRUE(QFile::link(target, lock));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(sys::AcquireInstanceLock("Zahlschein"));  // runs, without a lock
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a plain file"), std::string::npos);
+  sys::ReleaseInstanceLock();
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 
@@ -472,13 +473,118 @@ TEST_F(FsFiles, WriteFileAtomicLeavesTheOldContentWhenItCannotWrite) {
   EXPECT_EQ(Entries("RORIDUZ"), (QStringList{"Dir.ini", "locked.ini", "lumo.ini"}));
 }
 
-TEST_F(FsFiles, WriteFileAtomicWritesThroughALink) {
+// --- links at the name of a write ------------------------------------------------------
+
+// A folder shared as /tmp is: everyone may write, only owners may remove.
+constexpr mode_t kShared = 01777;
+constexpr uid_t kOther = 65534;  // "nobody"
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+void GiveAway(const QString& aNative, uid_t aUid) {
+  ASSERT_EQ(::lchown(QFile::encodeName(aNative).constData(), aUid, aUid), 0);
+}
+
+TEST_F(FsFiles, WriteFileAtomicWritesThroughTheUsersOwnLink) {
   Write("real/data.ini", "old");
   MakeDir("RORIDUZ");
+  SetMode("RORIDUZ", kShared);
   ASSERT_TRUE(QFile::link(N("real/data.ini"), N("RORIDUZ/data.ini")));
   EXPECT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\data.ini", "new"));
   EXPECT_TRUE(QFileInfo(N("RORIDUZ/data.ini")).isSymLink());
   EXPECT_EQ(Read("real/data.ini"), "new");
+}
+
+TEST_F(FsFiles, WriteFileAtomicFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  struct TCase {
+    const char* Folder;
+    mode_t Mode;
+    bool FolderOfOther;  // the link's owner also owns the folder
+    bool Followed;
+  };
+  const TCase cases[] = {
+      {"shared", kShared, false, false},  // planted by anyone: refused
+      {"plain", 0755, false, true},       // only its owner could have put it there
+      {"theirs", kShared, true, true},    // the folder's owner set it up
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    const QString folder = QString(c.Folder);
+    Write("real/" + folder + ".ini", "old");
+    MakeDir(folder);
+    SetMode(folder, c.Mode);
+    if (c.FolderOfOther) GiveAway(N(folder), kOther);
+    ASSERT_TRUE(QFile::link(N("real/" + folder + ".ini"), N(folder + "/Data.ini")));
+    GiveAway(N(folder + "/Data.ini"), kOther);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(fs::WriteFileAtomic("C:\\" + folder + "\\Data.ini", "new"), c.Followed);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Read("real/" + folder + ".ini"), c.Followed ? "new" : "old");
+    EXPECT_TRUE(QFileInfo(N(folder + "/Data.ini")).isSymLink());
+    if (!c.Followed) EXPECT_NE(log.find("Verknüpfung eines anderen Benutzers"), std::string::npos);
+  }
+}
+
+TEST_F(FsFiles, AnOutputReplacesALinkAtItsNameAndLeavesTheLinksTargetAlone) {
+  QTemporaryDir outside;
+  const QString precious = outside.path() + "/precious";
+  TTempDrives::WriteNative(precious, "PRECIOUS");
+  MakeDir("OUT");
+  SetMode("OUT", kShared);
+  ASSERT_TRUE(QFile::link(precious, N("OUT/bill.pdf")));
+  if (IsRoot()) GiveAway(N("OUT/bill.pdf"), kOther);
+  ASSERT_TRUE(QFile::link(N("OUT/nowhere"), N("OUT/dangling.pdf")));
+  for (const char* name : {"bill.pdf", "dangling.pdf"}) {
+    SCOPED_TRACE(name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(fs::WriteFileAtomic(QString("C:\\OUT\\") + name, "%PDF-1.7", fs::TSync::Durable,
+                                    fs::TLink::Ersetzen));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Verknüpfung"), std::string::npos) << log;
+    EXPECT_FALSE(QFileInfo(N(QString("OUT/") + name)).isSymLink());
+    EXPECT_EQ(Read(QString("OUT/") + name), "%PDF-1.7");
+  }
+  EXPECT_EQ(TTempDrives::ReadNative(precious), "PRECIOUS");
+  EXPECT_FALSE(Exists("OUT/nowhere"));
+}
+
+TEST_F(FsFiles, AnOutputRemovesTheFoldersTemporaryFilesOlderThanADay) {
+  const rtl::TDateTime now = rtl::EncodeDate(2026, 12, 17) + rtl::EncodeTime(12, 0, 0, 0);
+  rtl::SetClock([now] { return now; });
+  struct TCase {
+    const char* Name;
+    double AgeDays;
+    bool Gone;
+  };
+  const TCase cases[] = {
+      {"bill.pdf.tmp-a1b2c3", 2, true},     // left by a killed run
+      {"data.ini.tmp-zzzzzz", 1.5, true},   // any name of ours
+      {"bill.pdf.tmp-q9q9q9", 0.5, false},  // a write may still be running
+      {"bill.pdf.tmp-ABCDEF", 2, false},    // not a name we make
+      {"bill.pdf.tmp-abc", 2, false},      {"notes.txt", 2, false},
+  };
+  MakeDir("OUT");
+  for (const TCase& c : cases) {
+    Write(QString("OUT/") + c.Name, "x");
+    ASSERT_TRUE(fs::SetFileAge(QString("C:\\OUT\\") + c.Name, now - c.AgeDays));
+  }
+  // A link with our pattern is not a file of ours, nor is another user's file.
+  ASSERT_TRUE(QFile::link(N("OUT/notes.txt"), N("OUT/link.pdf.tmp-llllll")));
+  if (IsRoot()) {
+    Write("OUT/theirs.pdf.tmp-tttttt", "x");
+    ASSERT_TRUE(fs::SetFileAge("C:\\OUT\\theirs.pdf.tmp-tttttt", now - 2));
+    GiveAway(N("OUT/theirs.pdf.tmp-tttttt"), kOther);
+  }
+  // A settings file written there leaves them; the next output clears the old ones.
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\data.ini", "[A]"));
+  EXPECT_TRUE(Exists("OUT/bill.pdf.tmp-a1b2c3"));
+  ASSERT_TRUE(
+      fs::WriteFileAtomic("C:\\OUT\\new.pdf", "%PDF", fs::TSync::Durable, fs::TLink::Ersetzen));
+  rtl::SetClock({});
+  for (const TCase& c : cases) EXPECT_EQ(Exists(QString("OUT/") + c.Name), !c.Gone) << c.Name;
+  EXPECT_TRUE(QFileInfo(N("OUT/link.pdf.tmp-llllll")).isSymLink());
+  if (IsRoot()) EXPECT_TRUE(Exists("OUT/theirs.pdf.tmp-tttttt"));
 }
 
 TEST_F(FsFiles, ReadFileTakesRegularFilesOnlyAndNeverWaits) {
