@@ -53,6 +53,10 @@ bool TBilder::BmpLesen(const QByteArray& aBytes, QImage& aBild) {
   // Only the BMP reader, whatever the bytes look like.
   QImageReader reader(&buffer, "bmp");
   reader.setDecideFormatFromContent(false);
+  // The size from the header alone: a few bytes of run-length data can announce
+  // a picture whose decoding and grey turn would take seconds.
+  const QSize size = reader.size();
+  if (!size.isValid() || qint64(size.width()) * size.height() > cMaxBildPixel) return false;
   QImage image;
   if (!reader.read(&image) || image.isNull()) return false;
   aBild = image;

@@ -22,7 +22,12 @@ class TBilder {
   // the control's size. True when the copy holds a picture afterwards.
   bool BildZoomenAlsKopie(vcl::TImage* ImageOriginal, vcl::TImage* ImageKopie, double Zoomfaktor);
 
-  // The picture of a BMP file's bytes; false for anything that is not a sound BMP.
+  // Pictures of more pixels than this are refused before they are decoded: 16
+  // million (4000 x 4000), far above the suite's pictures (the advertising
+  // picture has 1200 x 400).
+  static constexpr qint64 cMaxBildPixel = qint64{16} * 1000 * 1000;
+  // The picture of a BMP file's bytes; false for anything that is not a sound BMP
+  // or holds more than cMaxBildPixel pixels.
   static bool BmpLesen(const QByteArray& aBytes, QImage& aBild);
   // Every pixel replaced by its grey value.
   static QImage Grau(const QImage& aBild);

@@ -109,7 +109,11 @@ bool TZipEtUnzip2019::ExecuteUnzip(const QString& SourceFileUnzip, const QString
     return false;
   }
   QString why;
+  const bool made = !fs::DirectoryExists(target);
   if (!fs::ForceDirectories(target) || !archive::ExtractAll(SourceFileUnzip, target, why)) {
+    rtl::LogFailure(__func__, SourceFileUnzip + ": " + why);
+    // A refused archive leaves no folder behind either.
+    if (made) fs::RemoveDir(target);
     fLastErrorStatusZip = -9;
     return false;
   }

@@ -3,8 +3,10 @@
 // archive (Deflate) and unpacks an archive into a folder. One instance lives in
 // gInitAll as ZipEtUnzip2019. No message is shown; failures are results and
 // LastErrorStatusZip: -8 archive missing or target folder name too short, -9
-// unpacking failed (also an archive whose entries would land outside the target:
-// then nothing is written), a negative count of files that could not be added.
+// unpacking failed (also an archive whose entries would land outside the target,
+// or that would unpack to more than 8 GiB or, above 64 MiB, to more than 200 times
+// its size: then nothing is written), a negative count of files that could not
+// be added.
 
 #include <QString>
 #include <functional>

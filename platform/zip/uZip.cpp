@@ -7,9 +7,12 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/uFs.h"
@@ -173,20 +176,45 @@ struct TPlanned {
   QStringList Parts;
   TKind Kind;
   time_t MTime;
+  zip_uint64_t Size;  // as the archive declares it; more is never written
 };
 
+// The unpacked size an archive declares must stay within what the suite's
+// biggest archives reach (a mandant's data folder: some hundred MB of tables,
+// packed about 10:1) with ample room, so that an archive built to fill the disk
+// is refused before anything is written.
+constexpr zip_uint64_t kMaxUnpackedBytes = zip_uint64_t{8} << 30;  // 8 GiB in all
+constexpr zip_uint64_t kMaxRatio = 200;  // unpacked to packed, over the whole archive
+// Small archives of repetitive text may pass the ratio; they cannot fill a disk.
+constexpr zip_uint64_t kRatioFrom = zip_uint64_t{64} << 20;  // 64 MiB unpacked
+
+QString TooBig(zip_uint64_t aUnpacked, zip_uint64_t aPacked) {
+  if (aUnpacked > kMaxUnpackedBytes)
+    return "the archive would unpack to more than " + QString::number(kMaxUnpackedBytes >> 30) +
+           " GiB";
+  if (aUnpacked > kRatioFrom && aUnpacked / kMaxRatio > aPacked)
+    return "the archive would unpack to more than " + QString::number(kMaxRatio) +
+           " times its size";
+  return QString();
+}
+
 // Every entry checked before anything is written.
-bool Plan(struct zip* aZip, std::vector<TPlanned>& aPlan, QString& aError) {
+bool Plan(struct zip* aZip, zip_uint64_t aPacked, std::vector<TPlanned>& aPlan, QString& aError) {
   const zip_int64_t count = zip_get_num_entries(aZip, 0);
+  zip_uint64_t unpacked = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const zip_uint64_t index = zip_uint64_t(i);
     zip_stat_t st;
-    if (zip_stat_index(aZip, index, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+    if (zip_stat_index(aZip, index, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE)) {
       aError = "entry " + QString::number(i) + ": " + ZipErrorText(aZip);
       return false;
     }
+    unpacked += std::min(st.size, kMaxUnpackedBytes + 1);
+    aError = TooBig(unpacked, aPacked);
+    if (!aError.isEmpty()) return false;
     const QString name = QString::fromUtf8(st.name);
-    TPlanned p{index, {}, TKind::File, (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0};
+    TPlanned p{index, {}, TKind::File, (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0, st.size};
     if (!EntryParts(name, p.Parts)) {
       aError = "entry \"" + name + "\" would land outside the target";
       return false;
@@ -209,41 +237,70 @@ bool Plan(struct zip* aZip, std::vector<TPlanned>& aPlan, QString& aError) {
   return true;
 }
 
-// The name as it exists in the folder under another letter case, as the file
-// layer resolves names; the name itself when it exists or nothing matches.
-QByteArray ExistingName(int aDirFd, const QString& aName) {
-  QByteArray exact = Enc(aName);
-  struct stat st;
-  if (::fstatat(aDirFd, exact.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
-  const int listFd = ::dup(aDirFd);
-  DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-  if (d == nullptr) {
-    if (listFd >= 0) ::close(listFd);
-    return exact;
+// The names of the folders met while unpacking, by their case-folded form, each
+// folder read once: reading it anew for every entry would make unpacking grow
+// with the square of the entries.
+class TFolderNames {
+ public:
+  // The name as it exists in the folder under another letter case, as the file
+  // layer resolves names; the name itself when it exists or nothing matches.
+  QByteArray Existing(int aDirFd, const QString& aName) {
+    QByteArray exact = Enc(aName);
+    struct stat st;
+    if (::fstatat(aDirFd, exact.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
+    const QHash<QString, QByteArray>* names = Names(aDirFd);
+    return names ? names->value(aName.toCaseFolded(), exact) : exact;
   }
-  // The copy shares its reading position with aDirFd: start from the top.
-  ::rewinddir(d);
-  QByteArray found = exact;
-  while (const dirent* e = ::readdir(d)) {
-    if (QFile::decodeName(e->d_name).compare(aName, Qt::CaseInsensitive) == 0) {
-      found = e->d_name;
-      break;
+  // A name made in the folder, for the entries after it.
+  void Added(int aDirFd, const QByteArray& aName) {
+    struct stat st;
+    if (::fstat(aDirFd, &st) != 0) return;
+    const auto folder = fFolders.find({st.st_dev, st.st_ino});
+    if (folder != fFolders.end())
+      folder->second.insert(QFile::decodeName(aName).toCaseFolded(), aName);
+  }
+
+ private:
+  const QHash<QString, QByteArray>* Names(int aDirFd) {
+    struct stat st;
+    if (::fstat(aDirFd, &st) != 0) return nullptr;
+    const auto [folder, isNew] = fFolders.try_emplace({st.st_dev, st.st_ino});
+    if (isNew) Read(aDirFd, folder->second);
+    return &folder->second;
+  }
+  // The first of several names that differ only in case wins, as it always did.
+  static void Read(int aDirFd, QHash<QString, QByteArray>& aNames) {
+    const int listFd = ::dup(aDirFd);
+    DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (d == nullptr) {
+      if (listFd >= 0) ::close(listFd);
+      return;
     }
+    // The copy shares its reading position with aDirFd: start from the top.
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+      const QString folded = QFile::decodeName(e->d_name).toCaseFolded();
+      if (!aNames.contains(folded)) aNames.insert(folded, e->d_name);
+    }
+    ::closedir(d);
   }
-  ::closedir(d);
-  return found;
-}
+
+  std::map<std::pair<dev_t, ino_t>, QHash<QString, QByteArray>> fFolders;
+};
 
 // Opens the folders below aRoot one by one, creating missing ones; a link or a
 // file in the way fails instead of being followed.
-int OpenDirChain(int aRoot, const QStringList& aParts, qsizetype aCount) {
+int OpenDirChain(int aRoot, const QStringList& aParts, qsizetype aCount, TFolderNames& aNames) {
   int fd = ::dup(aRoot);
   for (qsizetype i = 0; fd >= 0 && i < aCount; ++i) {
-    const QByteArray name = ExistingName(fd, aParts[i]);
+    const QByteArray name = aNames.Existing(fd, aParts[i]);
     int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0 && errno == ENOENT &&
-        (::mkdirat(fd, name.constData(), 0777) == 0 || errno == EEXIST))
-      next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT) {
+      const bool made = ::mkdirat(fd, name.constData(), 0777) == 0;
+      if (made) aNames.Added(fd, name);
+      if (made || errno == EEXIST)
+        next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     ::close(fd);
     fd = next;
   }
@@ -263,8 +320,9 @@ bool WriteAll(int aFd, const char* aData, zip_int64_t aLength) {
 
 // The entry's data into a fresh hidden file beside the target name, renamed over
 // it when complete.
-bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, QString& aError) {
-  const QByteArray name = ExistingName(aDirFd, aEntry.Parts.last());
+bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, TFolderNames& aNames,
+                 QString& aError) {
+  const QByteArray name = aNames.Existing(aDirFd, aEntry.Parts.last());
   QByteArray temp;
   int fd = -1;
   for (int n = 0; fd < 0 && n < 1000; ++n) {
@@ -281,10 +339,16 @@ bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, QString& 
   if (zip_file_t* f = zip_fopen_index(aZip, aEntry.Index, 0)) {
     std::vector<char> buffer(size_t{64} * 1024);
     zip_int64_t n = 0;
+    zip_uint64_t written = 0;
     ok = true;
-    while (ok && (n = zip_fread(f, buffer.data(), buffer.size())) > 0)
-      ok = WriteAll(fd, buffer.data(), n);
-    if (!ok || n != 0) {
+    while (ok && (n = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+      // An entry never brings more than the size the limits were checked on.
+      written += zip_uint64_t(n);
+      ok = written <= aEntry.Size && WriteAll(fd, buffer.data(), n);
+    }
+    if (written > aEntry.Size) {
+      aError = "entry \"" + aEntry.Parts.join(u'/') + "\" holds more than it declares";
+    } else if (!ok || n != 0) {
       ok = false;
       aError =
           "entry \"" + aEntry.Parts.join(u'/') + "\": " + QString::fromUtf8(zip_file_strerror(f));
@@ -302,22 +366,24 @@ bool ExtractFile(struct zip* aZip, const TPlanned& aEntry, int aDirFd, QString& 
     aError = "cannot write \"" + aEntry.Parts.join(u'/') + "\"";
     ok = false;
   }
+  if (ok) aNames.Added(aDirFd, name);
   if (!ok) ::unlinkat(aDirFd, temp.constData(), 0);
   return ok;
 }
 
-bool Extract(struct zip* aZip, int aRoot, QString& aError) {
+bool Extract(struct zip* aZip, zip_uint64_t aPacked, int aRoot, QString& aError) {
   std::vector<TPlanned> plan;
-  if (!Plan(aZip, plan, aError)) return false;
+  if (!Plan(aZip, aPacked, plan, aError)) return false;
+  TFolderNames names;
   for (const TPlanned& entry : plan) {
     const qsizetype folders =
         entry.Kind == TKind::Dir ? entry.Parts.size() : entry.Parts.size() - 1;
-    const int dirFd = OpenDirChain(aRoot, entry.Parts, folders);
+    const int dirFd = OpenDirChain(aRoot, entry.Parts, folders, names);
     if (dirFd < 0) {
       aError = "cannot create the folder of \"" + entry.Parts.join(u'/') + "\"";
       return false;
     }
-    const bool ok = entry.Kind == TKind::Dir || ExtractFile(aZip, entry, dirFd, aError);
+    const bool ok = entry.Kind == TKind::Dir || ExtractFile(aZip, entry, dirFd, names, aError);
     ::close(dirFd);
     if (!ok) return false;
   }
@@ -472,11 +538,12 @@ bool ExtractAll(const QString& aArchive, const QString& aTargetDir, QString& aEr
     return false;
   }
   const int root = ::open(Enc(nativeTarget).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool ok = root >= 0;
+  struct stat archiveSt;
+  bool ok = root >= 0 && ::stat(Enc(nativeArchive).constData(), &archiveSt) == 0;
   if (!ok)
     aError = "cannot open " + aTargetDir;
   else
-    ok = Extract(z, root, aError);
+    ok = Extract(z, zip_uint64_t(archiveSt.st_size), root, aError);
   if (root >= 0) ::close(root);
   zip_discard(z);
   return ok;

@@ -61,7 +61,9 @@ bool LinkStaysInside(const QStringList& aLinkParts, const QString& aTarget);
 
 // Unpacks every entry of aArchive into the existing folder aTargetDir. On failure
 // aError tells why; entries written before a failure during unpacking stay, but no
-// file is ever left half-written.
+// file is ever left half-written. An archive that declares more than 8 GiB
+// unpacked, or more than 64 MiB at over 200 times its own size, is refused before
+// anything is written; no entry writes more than it declares.
 bool ExtractAll(const QString& aArchive, const QString& aTargetDir, QString& aError);
 
 }  // namespace archive

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <cmath>
+#include <utility>
 
 #include "platform/widgets/uVclControls.h"
 #include "platform/widgets/uVclForms.h"
@@ -27,6 +28,34 @@ QImage Filled(int aWidth, int aHeight, QColor aColour) {
   QImage image(aWidth, aHeight, QImage::Format_RGB32);
   image.fill(aColour);
   return image;
+}
+
+// A run-length BMP (8 bits, one colour) of the given size whose data ends at once:
+// a few bytes for any number of pixels.
+QByteArray RleBmp(qint32 aWidth, qint32 aHeight) {
+  QByteArray b;
+  const auto put = [&b](qint64 aValue, int aSize) {
+    for (int i = 0; i < aSize; ++i) b += char((aValue >> (8 * i)) & 0xff);
+  };
+  const QByteArray data("\0\1", 2);  // end of the picture
+  b += "BM";
+  put(14 + 40 + 4 + data.size(), 4);
+  put(0, 4);
+  put(14 + 40 + 4, 4);  // where the data begins
+  for (const auto& [value, size] : {std::pair<qint64, int>{40, 4},
+                                    {aWidth, 4},
+                                    {aHeight, 4},
+                                    {1, 2},
+                                    {8, 2},
+                                    {1, 4} /* RLE8 */,
+                                    {data.size(), 4},
+                                    {0, 4},
+                                    {0, 4},
+                                    {1, 4},
+                                    {0, 4},
+                                    {0, 4} /* the colour */})
+    put(value, size);
+  return b + data;
 }
 
 class BilderTest : public ::testing::Test {
@@ -83,6 +112,7 @@ TEST_F(BilderTest, ADamagedOrForeignFileGivesFalseAndKeepsThePicture) {
       {"cut short", bmp.left(60)},
       {"garbage", QByteArray(500, '\xa5')},
       {"png under a bmp name", Encoded(Filled(4, 4, Qt::green), "PNG")},
+      {"16,646,153 x 2 pixels in 60 bytes", RleBmp(16646153, 2)},
   };
   fBild->SetPicture(QPixmap::fromImage(Filled(7, 5, Qt::red)));
   for (const auto& c : cases) {
@@ -90,6 +120,16 @@ TEST_F(BilderTest, ADamagedOrForeignFileGivesFalseAndKeepsThePicture) {
     EXPECT_FALSE(fBilder.BildHolen("C:\\bild.bmp", fBild, true)) << c.first;
     EXPECT_EQ(Held(fBild).size(), QSize(7, 5)) << c.first;
     EXPECT_EQ(Held(fBild).pixel(0, 0), qRgb(255, 0, 0)) << c.first;
+  }
+}
+
+TEST(BmpLesenTest, PicturesUpToTheirPixelLimitAreRead) {
+  QImage image;
+  EXPECT_TRUE(TBilder::BmpLesen(RleBmp(4000, 4000), image));
+  EXPECT_EQ(image.size(), QSize(4000, 4000));
+  for (const QSize& size : {QSize(4001, 4000), QSize(2, 16646153)}) {
+    SCOPED_TRACE(size.width());
+    EXPECT_FALSE(TBilder::BmpLesen(RleBmp(size.width(), size.height()), image));
   }
 }
 

@@ -294,11 +294,31 @@ TEST_F(ZipTest, ADamagedArchiveLeavesNoHalfWrittenFile) {
   EXPECT_EQ(fZip.LastErrorStatusZip(), -9);
 }
 
+TEST_F(ZipTest, AnArchiveBuiltToFillTheDiskIsRefusedBeforeAnythingIsWritten) {
+  MakeArchive("bombe.zip", {{"gut.txt", "gut"}, {"null.bin", QByteArray(80 << 20, '\0')}});
+  ASSERT_LT(QFileInfo(Native("bombe.zip")).size(), 1 << 20);
+  EXPECT_FALSE(fZip.ExecuteUnzip("C:\\bombe.zip", "C:\\ZIEL"));
+  EXPECT_EQ(fZip.LastErrorStatusZip(), -9);
+  EXPECT_EQ(Tree(fDrives.Root("C")), QStringList{"bombe.zip"});
+  EXPECT_FALSE(QFileInfo::exists(Native("ZIEL")));
+  // Text that packs as well but stays small unpacks as always.
+  MakeArchive("text.zip", {{"viel.txt", QByteArray(4 << 20, 'a')}});
+  EXPECT_TRUE(fZip.ExecuteUnzip("C:\\text.zip", "C:\\ZIEL"));
+  EXPECT_EQ(QFileInfo(Native("ZIEL/viel.txt")).size(), 4 << 20);
+}
+
 TEST_F(ZipTest, UnpackingMeetsExistingNamesWithoutRegardToCase) {
   Write("ZIEL/DATA1001/KUNDEN.CDS", "alt");
-  MakeArchive("t.zip", {{"data1001/kunden.cds", "neu"}, {"data1001/neu.cds", "n"}});
+  // Names made by the archive itself are met the same way by later entries.
+  MakeArchive("t.zip", {{"data1001/kunden.cds", "neu"},
+                        {"data1001/neu.cds", "n"},
+                        {"Data1001/NEU.CDS", "n2"},
+                        {"neu/a.txt", "a"},
+                        {"NEU/b.txt", "b"}});
   ASSERT_TRUE(fZip.ExecuteUnzip("C:\\t.zip", "C:\\ziel"));
-  EXPECT_EQ(Tree(Native("ZIEL")), (QStringList{"DATA1001/KUNDEN.CDS", "DATA1001/neu.cds"}));
+  EXPECT_EQ(Tree(Native("ZIEL")),
+            (QStringList{"DATA1001/KUNDEN.CDS", "DATA1001/neu.cds", "neu/a.txt", "neu/b.txt"}));
+  EXPECT_EQ(TTempDrives::ReadNative(Native("ZIEL/DATA1001/neu.cds")), "n2");
   EXPECT_EQ(TTempDrives::ReadNative(Native("ZIEL/DATA1001/KUNDEN.CDS")), "neu");
 }
 
