@@ -204,28 +204,9 @@ QString DateCondition(const QString& aName, const QString& aWord) {
   return "(" + aName + " = '" + DateText(d) + "')";
 }
 
-// Only a word that reads as a Boolean searches Boolean fields: any other word
-// would select every record whose flag is off (or on), whatever else it holds.
-bool TryBoolWord(const QString& aWord, bool& aValue) {
-  const QString w = rtl::UpperCase(aWord);
-  for (const char* t : {"1", "T", "TRUE", "W", "WAHR"}) {
-    if (w == QLatin1String(t)) {
-      aValue = true;
-      return true;
-    }
-  }
-  for (const char* f : {"0", "F", "FALSE", "N"}) {
-    if (w == QLatin1String(f)) {
-      aValue = false;
-      return true;
-    }
-  }
-  return false;
-}
-
 QString BoolCondition(const QString& aName, const QString& aWord) {
   bool v = false;
-  if (!TryBoolWord(aWord, v)) return QString();
+  if (!table::ParseSuchwortBoolean(aWord, v)) return QString();
   return "(" + aName + " = '" + BoolText(v) + "')";
 }
 

@@ -41,13 +41,11 @@ class TKeepCurrentDir {
   QString fSaved;
 };
 
-// Names compared the way IsProgrammAktiv does: plain upper case, a final
-// ".EXE" dropped, since the suite names Windows programs and Linux programs
-// have no extension.
-QString ComparableName(const QString& aFileName) {
-  QString name = rtl::UpperCase(aFileName);
-  if (name.endsWith(QStringLiteral(".EXE"))) name.chop(4);
-  return name;
+// A process's name as the suite's platform shows it: in plain upper case, and
+// with the ".EXE" its programs carry when the Linux name has no extension.
+QString SuiteProcessName(const QString& aExeName) {
+  const QString name = rtl::UpperCase(aExeName);
+  return fs::ExtractFileExt(name).isEmpty() ? name + QStringLiteral(".EXE") : name;
 }
 
 QString TablePath(const QString& aDir, const QString& aName, const QString& aExt) {
@@ -81,8 +79,7 @@ bool TAufruf::ProgrammCallShell(const QString& sStartDataPath, const QString& sP
   if (!fs::FileExists(program)) return false;
   const QString native = fs::ToNativePath(program);
   if (!proc::IsExecutable(native)) return false;
-  const QStringList arguments = parameter.isEmpty() ? QStringList() : QStringList{parameter};
-  return proc::StartDetached(native, arguments);
+  return proc::StartDetached(native, proc::SplitCommandLine(parameter));
 }
 
 void TAufruf::SeitenAnsicht(const QString& aPathFilename) {
@@ -96,11 +93,11 @@ void TAufruf::SeitenAnsicht(const QString& aPathFilename) {
 }
 
 bool TAufruf::IsProgrammAktiv(const QString& ProgrammExeName) {
-  const QString wanted = ComparableName(fs::ExtractFileName(ProgrammExeName));
+  const QString wanted = rtl::UpperCase(fs::ExtractFileName(ProgrammExeName));
   if (wanted.isEmpty()) return false;
   const QList<proc::TProcessEntry> processes = proc::ProcessList();
   for (const proc::TProcessEntry& p : processes)
-    if (ComparableName(p.ExeName).contains(wanted)) return true;
+    if (SuiteProcessName(p.ExeName).contains(wanted)) return true;
   return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TAufruf (gInitAllVcl->Aufruf): starts other programs and documents, waits for
 // a program or a file, and opens spreadsheet tables with a spreadsheet program.
-// Programs are started directly with their parameter as one argument, never
-// through a shell; documents open with the desktop's associated program.
+// Programs are started directly, their parameter split into arguments by the
+// suite platform's command-line rules (proc::SplitCommandLine), never through a
+// shell; documents open with the desktop's associated program.
 
 #include <QString>
 
@@ -18,17 +19,18 @@ class TAufruf {
   // ProgrammCallShell without start directory, under the hourglass cursor.
   bool Start(const QString& Programmname, const QString& Parameter);
   // Starts the executable program file sProgrammPathName (suite path) with
-  // sParameter as its one argument (none when empty); both are cut to 260
-  // characters. A non-empty sStartDataPath becomes the current directory first;
-  // when it cannot be entered, std::system_error is raised. True when the
-  // program started; false when the file is missing or is no program.
+  // the arguments of sParameter (blanks separate, double quotes group); both
+  // are cut to 260 characters first. A non-empty sStartDataPath becomes the current directory
+  // first; when it cannot be entered, std::system_error is raised. True when the program started;
+  // false when the file is missing or is no program.
   bool ProgrammCallShell(const QString& sStartDataPath, const QString& sProgrammPathName,
                          const QString& sParameter);
   // Opens the file with its associated program, or tells the user it is missing.
   void SeitenAnsicht(const QString& aPathFilename);
   // A running process whose upper-cased file name contains the upper-cased file
-  // name of ProgrammExeName (without a final ".EXE" on either side, as Linux
-  // programs carry no extension).
+  // name of ProgrammExeName. A Linux program's name without an extension counts
+  // with the ".EXE" the suite's platform would show: "WORD.EXE" is found in
+  // "winword", "WIN.EXE" is not.
   bool IsProgrammAktiv(const QString& ProgrammExeName);
   // Waits, keeping the windows alive, until the program no longer runs; false
   // at once when it is not running. No time limit.

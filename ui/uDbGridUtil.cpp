@@ -4,6 +4,7 @@
 
 #include "env/uLumo_Common.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/table/uTableValue.h"
 #include "platform/widgets/uVclDb.h"
 
 using vcl::TColumn;
@@ -32,7 +33,7 @@ void FirstColumnWhite(TDBGrid* aGrid) {
 
 // --- the search filter -----------------------------------------------------------------------
 
-// The words of the search value; after each word at most 255 characters of the rest remain.
+// The words of the search value, each one counted however long the text is.
 QStringList Words(const QString& aSuchwert) {
   QStringList words;
   QString rest = rtl::Trim(aSuchwert);
@@ -43,7 +44,7 @@ QStringList Words(const QString& aSuchwert) {
       break;
     }
     words << rest.left(blank);
-    rest = rtl::TrimLeft(rest.mid(blank + 1, 255));
+    rest = rtl::TrimLeft(rest.mid(blank + 1));
   }
   return words;
 }
@@ -109,8 +110,8 @@ QString Term(const table::TField* aField, const QString& aWord) {
     return QString();
   }
   if (type == table::ftBoolean) {
-    const QString first = rtl::UpperCase(aWord.left(1));
-    const bool yes = first == "1" || first == "T" || first == "W";
+    bool yes = false;
+    if (!table::ParseSuchwortBoolean(aWord, yes)) return QString();
     return "(" + f + " = '" + (yes ? "-1" : "0") + "')";
   }
   return QString();

@@ -197,7 +197,9 @@ TZoomFaktor TLumolook::ZoomFaktor2020(int aWorkAreaWidth, int aBasisWidth, int a
   if (aBasisWidth <= 0) return z;
   const double f = double(aWorkAreaWidth) / aBasisWidth * aZoomProzent / 100.0;
   if (!std::isfinite(f)) return z;
-  const double g = (f <= 1.3 || aMaximiert) ? f : f * (1.3 / f);
+  // The cap itself, not f * (1.3 / f): that rounds to just below 1.3 for some
+  // widths, and a size times it to one pixel less.
+  const double g = (f <= 1.3 || aMaximiert) ? f : 1.3;
   z.Width = g;
   z.Height = g;
   return z;
@@ -212,7 +214,7 @@ TZoomFaktor TLumolook::ZoomFaktorAlt(int aWorkAreaWidth, int aWorkAreaHeight, in
   if ((h + w) / 2 > 1.3 && !aMaximiert) {
     const double c = 1.3 / h;
     if (c < 1) {
-      h *= c;
+      h = 1.3;
       w *= c;
     }
   }

@@ -82,6 +82,48 @@ bool StartDetached(const QString& aProgram, const QStringList& aArguments,
   return started;
 }
 
+QStringList SplitCommandLine(const QString& aText) {
+  QStringList arguments;
+  QString current;
+  bool inArgument = false;
+  bool quoted = false;
+  for (qsizetype i = 0; i < aText.size();) {
+    const QChar c = aText[i];
+    if (!quoted && (c == u' ' || c == u'\t')) {
+      if (inArgument) arguments << current;
+      current.clear();
+      inArgument = false;
+      ++i;
+      continue;
+    }
+    inArgument = true;
+    if (c == u'\\') {
+      qsizetype n = 0;
+      while (i + n < aText.size() && aText[i + n] == u'\\') ++n;
+      i += n;
+      const bool beforeQuote = i < aText.size() && aText[i] == u'"';
+      current += QString(beforeQuote ? n / 2 : n, u'\\');
+      if (beforeQuote && n % 2 == 1) {
+        current += u'"';
+        ++i;
+      }
+    } else if (c == u'"') {
+      if (quoted && i + 1 < aText.size() && aText[i + 1] == u'"') {
+        current += u'"';
+        i += 2;
+      } else {
+        quoted = !quoted;
+        ++i;
+      }
+    } else {
+      current += c;
+      ++i;
+    }
+  }
+  if (inArgument) arguments << current;
+  return arguments;
+}
+
 bool OpenWithDefault(const QString& aNativePath) {
   if (aNativePath.isEmpty()) return false;
   return StartDetached(QStringLiteral("xdg-open"), {aNativePath});

@@ -31,6 +31,13 @@ bool IsExecutable(const QString& aNativePath);
 bool StartDetached(const QString& aProgram, const QStringList& aArguments,
                    const QString& aWorkingDir = QString(), qint64* aPid = nullptr);
 
+// A parameter text split into arguments by the command-line rules of the
+// suite's platform: blanks and tabs separate, double quotes group and are
+// dropped, "" inside quotes is one quote; backslashes count only before a
+// quote (2n of them give n and the quote groups, 2n+1 give n and a plain
+// quote).
+QStringList SplitCommandLine(const QString& aText);
+
 // Opens a file or folder with the desktop's associated program ("xdg-open",
 // found through PATH). True when xdg-open could be started.
 bool OpenWithDefault(const QString& aNativePath);

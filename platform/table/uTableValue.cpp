@@ -177,6 +177,24 @@ bool ParseBooleanText(const QString& aText, bool& aValue) {
   return false;
 }
 
+bool ParseSuchwortBoolean(const QString& aWord, bool& aValue) {
+  struct TWord {
+    const char* Text;
+    bool Value;
+  };
+  static const TWord kWords[] = {{"1", true},  {"T", true},      {"TRUE", true},
+                                 {"W", true},  {"WAHR", true},   {"0", false},
+                                 {"F", false}, {"FALSE", false}, {"N", false}};
+  const QString w = rtl::UpperCase(aWord);
+  for (const TWord& word : kWords) {
+    if (w == QLatin1String(word.Text)) {
+      aValue = word.Value;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ValueFromText(const TFieldDef& aDef, const QString& aText, TValue& aValue, QString& aError) {
   if (aText.isEmpty()) {
     aValue = std::monostate();

@@ -31,6 +31,11 @@ QVariant ValueToVariant(const TValue& aValue);
 
 // "True"/"T"/"Yes"/"Y"/"-1"/"1" and "False"/"F"/"No"/"N"/"0", any case.
 bool ParseBooleanText(const QString& aText, bool& aValue);
+// A word of the free search read as a Boolean: "1", "T", "TRUE", "W", "WAHR"
+// and "0", "F", "FALSE", "N", any case. Only such a word searches Boolean
+// fields: any other would select every record whose flag is off (or on),
+// whatever else it holds.
+bool ParseSuchwortBoolean(const QString& aWord, bool& aValue);
 
 // The plain text of a value (what AsString gives): whole numbers in decimal,
 // reals in the shortest general form, dates, times and date-times in the

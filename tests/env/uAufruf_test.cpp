@@ -66,11 +66,24 @@ TEST_F(Aufruf, IsProgrammAktivByContainmentAgainstARealChild) {
   QProcess child;
   child.start(exe, {"30"});
   ASSERT_TRUE(child.waitForStarted(5000));
-  // Only a part of the running program's name, in another letter case, with the suite's extension.
-  EXPECT_TRUE(fAufruf.IsProgrammAktiv("C:\\Programme\\" + part));
-  EXPECT_TRUE(fAufruf.IsProgrammAktiv(QFileInfo(exe).fileName()));
-  EXPECT_FALSE(fAufruf.IsProgrammAktiv("C:\\Programme\\X" + part));
-  EXPECT_FALSE(fAufruf.IsProgrammAktiv(""));
+  // The running "lumo<pid>winword" counts as "LUMO<PID>WINWORD.EXE", the name the
+  // suite's platform would show; a wanted name is found anywhere in it.
+  const QString pid = QString::number(::getpid());
+  const struct {
+    QString Wanted;
+    bool Running;
+  } cases[] = {
+      {"C:\\Programme\\" + part, true},  // a part, in another case, with the extension
+      {QFileInfo(exe).fileName(), true},
+      {pid + "winword", true},
+      {"WORD.EXE", true},
+      {pid + "WIN.EXE", false},  // "WIN" is in the name, "WIN.EXE" is not
+      {"C:\\Programme\\X" + part, false},
+      {QFileInfo(exe).fileName() + ".com", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fAufruf.IsProgrammAktiv(c.Wanted), c.Running) << c.Wanted.toStdString();
   child.kill();
   child.waitForFinished(5000);
   EXPECT_FALSE(fAufruf.IsProgrammAktiv(part));
@@ -112,23 +125,22 @@ TEST_F(Aufruf, WaitForFileTimeOuts) {
   EXPECT_LT(clock.elapsed(), 3000);
 }
 
-// The parameter reaches the program as one argument; nothing in it runs.
-TEST_F(Aufruf, StartPassesTheParameterAsOneArgumentWithoutAShell) {
+// The parameter reaches the program as the suite's platform splits it; nothing
+// in it runs.
+TEST_F(Aufruf, StartSplitsTheParameterIntoArgumentsWithoutAShell) {
   WriteScript("RORIDUZ/args.sh",
-              "{ echo \"$#\"; echo \"$1\"; pwd; } > \"$(dirname \"$0\")/args.txt\"\n");
+              "{ echo \"$#\"; printf '[%s]\\n' \"$@\"; pwd; } > \"$(dirname \"$0\")/args.txt\"\n");
   QDir().mkpath(N("ARBEIT"));
   QDir::setCurrent(N("ARBEIT"));
-  const QString parameter = "\"; touch x; echo \"$(touch y)`touch z` a b";
+  const QString parameter = "DATA1003 TESTMODUS \"C:\\Eigene Daten\" ;touch x $(touch y)`touch z`";
   EXPECT_TRUE(fAufruf.Start("C:\\RORIDUZ\\ARGS.SH", parameter));
   EXPECT_FALSE(fAufruf.ProgramStarting());
   EXPECT_EQ(vcl::Screen()->Cursor(), vcl::crDefault);
   ASSERT_TRUE(fAufruf.WaitForFile("C:\\RORIDUZ\\args.txt", 10));
-  const QStringList lines =
-      QString::fromUtf8(TTempDrives::ReadNative(N("RORIDUZ/args.txt"))).split('\n');
-  ASSERT_GE(lines.size(), 3);
-  EXPECT_EQ(lines[0], "1");
-  EXPECT_EQ(lines[1], parameter);
-  EXPECT_EQ(lines[2], N("ARBEIT"));
+  EXPECT_EQ(QString::fromUtf8(TTempDrives::ReadNative(N("RORIDUZ/args.txt"))),
+            "8\n[DATA1003]\n[TESTMODUS]\n[C:\\Eigene Daten]\n[;touch]\n[x]\n[$(touch]\n"
+            "[y)`touch]\n[z`]\n" +
+                N("ARBEIT") + "\n");
   for (const char* name : {"x", "y", "z"}) {
     EXPECT_FALSE(QFileInfo::exists(N("ARBEIT/") + name)) << name;
     EXPECT_FALSE(QFileInfo::exists(N("RORIDUZ/") + name)) << name;

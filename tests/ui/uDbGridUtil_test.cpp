@@ -64,7 +64,9 @@ TEST_F(DbGridUtilTest, SearchTermsPerFieldKind) {
       {"Aktiv", "wahr", "((Aktiv = '-1'))"},
       {"Aktiv", "1", "((Aktiv = '-1'))"},
       {"Aktiv", "true", "((Aktiv = '-1'))"},
-      {"Aktiv", "nein", "((Aktiv = '0'))"},
+      {"Aktiv", "n", "((Aktiv = '0'))"},
+      {"Aktiv", "nein", "()"},  // no Boolean word: no term
+      {"Aktiv", "weber", "()"},
   };
   for (const TCase& c : cases) {
     Show({c.Field});
@@ -97,9 +99,28 @@ TEST_F(DbGridUtilTest, SearchFilterOnTheGridsTableSelectsTheRecords) {
         << c.Search.toStdString();
 }
 
-TEST_F(DbGridUtilTest, BooleanColumnsTakeAnyWordAsYesOrNo) {
-  // Every word that does not begin with 1, T or W searches the "no" records too.
-  EXPECT_EQ(Selected(fUtil.FilterVorbereitenProSuchwert(fGrid, "anna")), QList<int>({1, 2, 4, 5}));
+// A word that is no Boolean finds records by their other fields only.
+TEST_F(DbGridUtilTest, OnlyBooleanWordsSearchBooleanColumns) {
+  Add(10, "Meier", 1, 0, true);
+  Add(11, "Huber", 1, 0, false);
+  Add(12, "Keller", 1, 0, false);
+  Add(13, "O'Brien", 1, 0, false);
+  Show({"Nr", "Name", "Aktiv"});
+  struct TCase {
+    QString Search;
+    QList<int> Nrs;
+  };
+  for (const TCase& c : {TCase{"meier", {4, 10}}, TCase{"weber", {}}, TCase{"o'brien", {13}},
+                         TCase{"meier wahr", {4, 10}}, TCase{"f", {2, 11, 12, 13}}})
+    EXPECT_EQ(Selected(fUtil.FilterVorbereitenProSuchwert(fGrid, c.Search)), c.Nrs)
+        << c.Search.toStdString();
+}
+
+TEST_F(DbGridUtilTest, EveryWordOfALongSearchCounts) {
+  Show({"Name"});
+  // Before the last word stand more than 255 characters of other words.
+  const QString filler = QString("anna ").repeated(60);
+  EXPECT_EQ(Selected(fUtil.FilterVorbereitenProSuchwert(fGrid, filler + "meier")), QList<int>({4}));
 }
 
 TEST_F(DbGridUtilTest, LookUpsFindColumnsAndPaintTheFirstWhite) {

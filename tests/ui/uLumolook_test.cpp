@@ -197,12 +197,20 @@ TEST(LookZoomTest, FactorsOfBothVariants) {
     EXPECT_NEAR(z.Width, c.expected, 1e-9);
     EXPECT_NEAR(z.Height, c.expected, 1e-9);
   }
+  // The cap is 1.3 exactly, whatever the work area: a size times it loses no pixel.
+  for (const int workWidth : {1920, 2560, 2973, 3015, 7680}) {
+    SCOPED_TRACE(workWidth);
+    const TZoomFaktor capped = TLumolook::ZoomFaktor2020(workWidth, 1200, 84, false);
+    EXPECT_EQ(capped.Width, 1.3);
+    EXPECT_EQ(capped.Height, 1.3);
+    EXPECT_EQ(int(1000 * capped.Width), 1300);
+  }
   // The older variant: each direction by itself, brought down to 1.3 in height.
   TZoomFaktor z = TLumolook::ZoomFaktorAlt(1366, 728, 1200, 700, 84, false);
   EXPECT_NEAR(z.Width, 1366.0 / 1200 * 0.84, 1e-9);
   EXPECT_NEAR(z.Height, 728.0 / 700 * 0.84, 1e-9);
   z = TLumolook::ZoomFaktorAlt(2560, 1400, 800, 500, 84, false);
-  EXPECT_NEAR(z.Height, 1.3, 1e-9);
+  EXPECT_EQ(z.Height, 1.3);
   EXPECT_NEAR(z.Width, 2560.0 / 800 * 0.84 * (1.3 / (1400.0 / 500 * 0.84)), 1e-9);
   z = TLumolook::ZoomFaktorAlt(2560, 1400, 800, 500, 84, true);
   EXPECT_NEAR(z.Height, 1400.0 / 500 * 0.84, 1e-9);

@@ -91,6 +91,32 @@ TEST(Proc, StartDetachedPassesEachArgumentAsItIs) {
   EXPECT_FALSE(proc::IsExecutable(dir.path() + "/out.txt"));
 }
 
+TEST(Proc, SplitCommandLineFollowsTheSuitePlatformsRules) {
+  struct TCase {
+    const char* Text;
+    QStringList Arguments;
+  };
+  const TCase cases[] = {
+      {"DATA1003 TESTMODUS", {"DATA1003", "TESTMODUS"}},
+      {"  a \t  b  ", {"a", "b"}},
+      {"", {}},
+      {"   ", {}},
+      {R"("C:\Eigene Daten\x.ini" TESTMODUS)", {R"(C:\Eigene Daten\x.ini)", "TESTMODUS"}},
+      {R"(a"b c"d)", {"ab cd"}},
+      {R"("")", {""}},
+      {R"(a "" b)", {"a", "", "b"}},
+      {R"("a""b")", {R"(a"b)"}},
+      {R"(\"a)", {R"("a)"}},
+      {R"(a\\"b c")", {R"(a\b c)"}},
+      {R"(a\\\"b)", {R"(a\"b)"}},
+      {R"(C:\Pfad\ x)", {R"(C:\Pfad\)", "x"}},
+      {R"("offen bis zum Ende)", {"offen bis zum Ende"}},
+      {R"(;touch x $(touch y))", {";touch", "x", "$(touch", "y)"}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(proc::SplitCommandLine(QString::fromUtf8(c.Text)), c.Arguments) << c.Text;
+}
+
 TEST(Proc, CurrentDirectory) {
   const QString before = proc::CurrentDir();
   QTemporaryDir dir;
