@@ -235,7 +235,7 @@ def footer_objects():
     # that ends with the information section.
     receipt_field_top = round(RECEIPT_INFO_END - mm(20), 2)
     payment_field_top = round(PAYMENT_INFO_END - mm(25), 2)
-    receipt_info = grow_column([
+    receipt_info = [
         text("QRIban1", 0, 56.69, 202.20, 15.12, 8, field("EmpfaengerIBAN")),
         text("EmpfaengerNameE1", 0, 72.81, 202.20, 15.12, 8, field("AbsenderName")),
         text("EmpfaengerZeileE2", 0, 88.93, 202.20, 15.12, 8, field("AbsenderZeile2")),
@@ -249,8 +249,7 @@ def footer_objects():
         text("KundenName1", 0, 187.54, 202.20, 15.12, 8, field("KundenName")),
         text("KundenStrasse1", 0, 203.65, 202.20, 15.12, 8, field("KundenStrasse")),
         text("KundenPlzOrt1", 0, 219.77, 202.20, 15.12, 8, field("KundenPlzOrtschaft")),
-    ], {"EmpfaengerNameE1", "EmpfaengerZeileE2", "EmpfaengerZeileE3", "KundenName1", "KundenStrasse1",
-        "KundenPlzOrt1"})
+    ]
     receipt_info[0] = formatted(receipt_info[0], ACCOUNT)
     receipt = [text("TitelEmpfangsschein", 0, 18.78, 196.54, 22.68, 11, "Empfangsschein", bold=True),
                text("SubtitelKontoZahlbarAn1", 0, 45.57, 196.54, 11.34, 6, "Konto / Zahlbar an", bold=True)
@@ -264,7 +263,7 @@ def footer_objects():
         text("SubTitelAnnahmestelle", 132.28, 311.05, 64.25, 60.47, 6, "Annahmestelle", bold=True, align="Right",
              wrap=False),
     ]
-    payment_info = grow_column([
+    payment_info = [
         text("QRIban2", 426.09, 35.46, 323.15, 18.90, 10, field("EmpfaengerIBAN")),
         text("EmpfaengerNameZ1", 426.09, 54.35, 323.15, 18.90, 10, field("AbsenderName")),
         text("EmpfaengerZeileZ2", 426.09, 73.25, 323.15, 18.90, 10, field("AbsenderZeile2")),
@@ -284,8 +283,7 @@ def footer_objects():
         text("KundenName2", 426.09, 259.89, 323.15, 18.90, 10, field("KundenName")),
         text("KundenStrasse2", 426.09, 278.79, 323.15, 18.90, 10, field("KundenStrasse")),
         text("KundenPlzOrt2", 426.09, 297.69, 323.15, 18.90, 10, field("KundenPlzOrtschaft")),
-    ], {"EmpfaengerNameZ1", "EmpfaengerZeileZ2", "EmpfaengerZeileZ3", "KundenName2", "KundenStrasse2",
-        "KundenPlzOrt2"})
+    ]
     payment_info[0] = formatted(payment_info[0], ACCOUNT)
     payment = [
         text("TitelZahlteil", 232.33, 18.78, 173.86, 22.68, 11, "Zahlteil", bold=True),
@@ -305,6 +303,42 @@ def footer_objects():
     return [cut, line1, scissors_cut, scissors_line1] + receipt + payment
 
 
+def column(name, top, bottom, pitch, min_size, blocks):
+    """A column whose blocks flow from its top at the pitch (pt); its values
+    (all but the headings) step down to min_size (pt) when the column would end
+    below its bottom."""
+    return {"Name": name, "Top": top, "Bottom": bottom, "LinePitch": pitch, "MinSize": min_size,
+            "Headings": [h for block in blocks for h in block if h in HEADINGS],
+            "Blocks": blocks}
+
+
+# The headings of the information columns keep their size when values step down.
+HEADINGS = {"SubtitelKontoZahlbarAn1", "SubTitelReferenz1", "ZahlbarDurchLeerTitel1", "Memo1",
+            "SubtitelKontoZahlbarAn2", "SubTitelReferenz2", "SubTitelZusatzInfo2",
+            "ZahlbarDurchLeerTitel2", "SubTitelZahlbarDurch2"}
+
+
+def footer_columns():
+    """The information columns of the receipt and the payment part: headings
+    6 pt and values 8 pt on a 9 pt pitch (values down to 7 pt), and 8 pt and
+    10 pt on an 11 pt pitch (down to 8 pt). The receipt's column ends above its
+    amount section, the payment part's 5 mm above the sheet's bottom edge."""
+    receipt = column("SpalteEmpfangsschein", 45.57, RECEIPT_INFO_END, 9, 7, [
+        ["SubtitelKontoZahlbarAn1", "QRIban1", "EmpfaengerNameE1", "EmpfaengerZeileE2", "EmpfaengerZeileE3"],
+        ["SubTitelReferenz1", "Referenz1"],
+        ["ZahlbarDurchLeerTitel1", "Memo1", "ZahlbarDurchLeerRahmen1", "KundenName1", "KundenStrasse1",
+         "KundenPlzOrt1"],
+    ])
+    payment = column("SpalteZahlteil", 18.78, FOOTER_HEIGHT, 11, 8, [
+        ["SubtitelKontoZahlbarAn2", "QRIban2", "EmpfaengerNameZ1", "EmpfaengerZeileZ2", "EmpfaengerZeileZ3"],
+        ["SubTitelReferenz2", "Referenz2"],
+        ["SubTitelZusatzInfo2", "MemoRechnungsNummer", "ZusatzInfoFirst2", "MemoVom", "ZusatzInfoSecond2"],
+        ["ZahlbarDurchLeerTitel2", "SubTitelZahlbarDurch2", "ZahlbarDurchLeerRahmen2", "KundenName2",
+         "KundenStrasse2", "KundenPlzOrt2"],
+    ])
+    return [receipt, payment]
+
+
 def template():
     bands = [
         {"Name": "PageHeader1", "Kind": "PageHeader", "Top": 18.90, "Height": 200.31, "Frame": "LTRB",
@@ -313,7 +347,7 @@ def template():
          "FrameStyle": "Solid", "FrameWidth": 1,
          "Objects": [picture("WerbeBild", 37.80, 4.00, 680.32, 340.16, center=True, transparent_white=True)]},
         {"Name": "PageFooter1", "Kind": "PageFooter", "Top": 687.87, "Height": FOOTER_HEIGHT, "Frame": "",
-         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects()},
+         "FrameStyle": "Dot", "FrameWidth": 1, "Objects": footer_objects(), "Columns": footer_columns()},
     ]
     page = {"Name": "Page1", "PaperWidth": 210, "PaperHeight": 297, "PaperSize": 9, "LeftMargin": 5.5,
             "RightMargin": 5.5, "TopMargin": 10, "BottomMargin": 5, "Bin": -1, "BinOtherPages": -1,

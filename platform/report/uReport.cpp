@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/fs/uFs.h"
+#include "platform/report/uTextLayout.h"
 #include "platform/table/uClientDataSet.h"
 
 namespace report {
@@ -222,6 +223,28 @@ bool ReadObject(TReader& aR, const QJsonObject& aObj, TReportObject& aO) {
   return ok;
 }
 
+bool ReadColumn(TReader& aR, const QJsonObject& aObj, TReportColumn& aC) {
+  QString where = "column";
+  if (!aR.Name(aObj, where, aC.Name)) return false;
+  where = "column " + aC.Name;
+  if (!aR.Number(aObj, where, "Top", aC.Top) || !aR.Number(aObj, where, "Bottom", aC.Bottom) ||
+      !aR.Number(aObj, where, "LinePitch", aC.LinePitch, 1, 500) ||
+      !aR.Number(aObj, where, "MinSize", aC.MinSize, 1, 500) ||
+      !ReadNames(aR, aObj, where, "Headings", aC.Headings))
+    return false;
+  if (aC.LinePitch <= 0) return aR.Fail(where, "LinePitch");
+  if (aC.Bottom < aC.Top) return aR.Fail(where, "Bottom");
+  const QJsonValue blocks = aObj.value("Blocks");
+  if (!blocks.isArray()) return aR.Fail(where, "Blocks");
+  for (const QJsonValue v : blocks.toArray()) {
+    if (!v.isArray()) return aR.Fail(where, "Blocks");
+    QStringList names;
+    if (!ReadNames(aR, QJsonObject{{"Block", v}}, where, "Block", names)) return false;
+    aC.Blocks.push_back(names);
+  }
+  return true;
+}
+
 bool ReadBand(TReader& aR, const QJsonObject& aObj, TReportBand& aB) {
   QString where = "band";
   if (!aR.Name(aObj, where, aB.Name)) return false;
@@ -255,6 +278,15 @@ bool ReadBand(TReader& aR, const QJsonObject& aObj, TReportBand& aB) {
     TReportObject o;
     if (!ReadObject(aR, v.toObject(), o)) return false;
     aB.Objects.push_back(o);
+  }
+  const QJsonValue columns = aObj.value("Columns");
+  if (columns.isUndefined()) return true;
+  if (!columns.isArray()) return aR.Fail(where, "Columns");
+  for (const QJsonValue v : columns.toArray()) {
+    if (!v.isObject()) return aR.Fail(where, "Columns");
+    TReportColumn c;
+    if (!ReadColumn(aR, v.toObject(), c)) return false;
+    aB.Columns.push_back(c);
   }
   return true;
 }
@@ -350,6 +382,20 @@ QJsonObject WriteBand(const TReportBand& aB) {
   QJsonArray objects;
   for (const TReportObject& o : aB.Objects) objects.append(WriteObject(o));
   b["Objects"] = objects;
+  if (aB.Columns.empty()) return b;
+  QJsonArray columns;
+  for (const TReportColumn& c : aB.Columns) {
+    QJsonArray blocks;
+    for (const QStringList& block : c.Blocks) blocks.append(QJsonArray::fromStringList(block));
+    columns.append(QJsonObject{{"Name", c.Name},
+                               {"Top", c.Top},
+                               {"Bottom", c.Bottom},
+                               {"LinePitch", c.LinePitch},
+                               {"MinSize", c.MinSize},
+                               {"Headings", QJsonArray::fromStringList(c.Headings)},
+                               {"Blocks", blocks}});
+  }
+  b["Columns"] = columns;
   return b;
 }
 
@@ -403,6 +449,127 @@ void AddBandFrame(TPreparedPage& aOut, const TReportBand& aBand, double aLeft, d
   if (aBand.FrameSides & fsBottom) AddFrameLine(aOut, aBand, aLeft, bottom, right, bottom);
   if (aBand.FrameSides & fsLeft) AddFrameLine(aOut, aBand, aLeft, aTop, aLeft, bottom);
   if (aBand.FrameSides & fsRight) AddFrameLine(aOut, aBand, right, aTop, right, bottom);
+}
+
+// --- columns ------------------------------------------------------------------------
+
+// One object of a column as it is placed.
+struct TFlowEntry {
+  const TReportObject* Object = nullptr;
+  TPreparedItem* Item = nullptr;
+  bool Heading = false;
+};
+using TFlowRow = std::vector<TFlowEntry>;
+using TFlowBlock = std::vector<TFlowRow>;
+
+// How tight a try lays the column out: points off the values' sizes and the
+// pitch, and the blank line between blocks as a share of a line.
+struct TFlowStep {
+  double Shrink = 0;
+  double Blank = 1;
+};
+
+// The column's shown objects by block and row; empty texts and empty blocks
+// left out.
+std::vector<TFlowBlock> FlowBlocks(
+    const TReportColumn& aColumn,
+    const std::map<QString, std::pair<const TReportObject*, TPreparedItem*>>& aShown) {
+  std::vector<TFlowBlock> blocks;
+  for (const QStringList& names : aColumn.Blocks) {
+    TFlowBlock block;
+    for (const QString& name : names) {
+      const auto found = aShown.find(name.toUpper());
+      if (found == aShown.end()) continue;
+      const TFlowEntry entry{found->second.first, found->second.second,
+                             aColumn.Headings.contains(name, Qt::CaseInsensitive)};
+      if (entry.Object->Kind == okText && entry.Item->Text.isEmpty()) continue;
+      // Objects that share a template line share a row.
+      auto row = std::find_if(block.begin(), block.end(), [&entry](const TFlowRow& aRow) {
+        return std::fabs(aRow.front().Object->Top - entry.Object->Top) < 0.5;
+      });
+      if (row == block.end())
+        block.push_back({entry});
+      else
+        row->push_back(entry);
+    }
+    if (!block.empty()) blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// Lays the blocks out from aTop with one try's sizes; gives the column's end.
+double LayoutFlow(const TReportColumn& aColumn, std::vector<TFlowBlock>& aBlocks, double aTop,
+                  const TFlowStep& aStep) {
+  const double pitch = (aColumn.LinePitch - aStep.Shrink) * cUnitsPerPt;
+  // Every line's baseline lies where a value's line box centred in the line
+  // has it, so that headings and values share one grid.
+  double slotBaseline = 0;
+  bool haveValue = false;
+  for (TFlowBlock& block : aBlocks)
+    for (TFlowRow& row : block)
+      for (TFlowEntry& e : row) {
+        if (e.Object->Kind != okText) continue;
+        e.Item->Font.Size = e.Heading
+                                ? e.Object->Font.Size
+                                : std::max(aColumn.MinSize, e.Object->Font.Size - aStep.Shrink);
+        e.Item->LinePitch = pitch;
+        if (e.Heading || haveValue) continue;
+        TPreparedItem probe = *e.Item;
+        probe.Text = QStringLiteral("Hg");
+        const TTextExtent line = MeasureText(probe);
+        slotBaseline = (pitch - (line.Height - cTextGapY)) / 2 + line.Baseline - cTextGapY;
+        haveValue = true;
+      }
+  double y = 0;
+  double shift = 0;
+  bool first = true;
+  for (TFlowBlock& block : aBlocks) {
+    if (!first) y += aStep.Blank * pitch;
+    for (TFlowRow& row : block) {
+      double height = 0;
+      for (TFlowEntry& e : row) {
+        if (e.Object->Kind == okText) {
+          const TTextExtent extent = MeasureText(*e.Item);
+          e.Item->Top = y + slotBaseline + cTextGapY - extent.Baseline;
+          e.Item->Height = extent.Height;
+          height = std::max(height, extent.Lines * pitch);
+        } else {
+          e.Item->Top = y;
+          height = std::max(height, e.Item->Height);
+        }
+        // The column's first line begins at its top.
+        if (first) {
+          shift = aTop - e.Item->Top;
+          first = false;
+        }
+      }
+      y += height;
+    }
+  }
+  for (TFlowBlock& block : aBlocks)
+    for (TFlowRow& row : block)
+      for (TFlowEntry& e : row) e.Item->Top += shift;
+  return y + shift;
+}
+
+// Places the column's objects, stepping the values down until they fit.
+void FlowColumn(const TReportColumn& aColumn, double aBandTop,
+                const std::map<QString, std::pair<const TReportObject*, TPreparedItem*>>& aShown) {
+  std::vector<TFlowBlock> blocks = FlowBlocks(aColumn, aShown);
+  if (blocks.empty()) return;
+  double maxShrink = 0;
+  if (aColumn.MinSize > 0)
+    for (const TFlowBlock& block : blocks)
+      for (const TFlowRow& row : block)
+        for (const TFlowEntry& e : row)
+          if (e.Object->Kind == okText && !e.Heading)
+            maxShrink = std::max(maxShrink, e.Object->Font.Size - aColumn.MinSize);
+  std::vector<TFlowStep> steps;
+  for (int k = 0; k * 0.5 < maxShrink + 0.25; ++k) steps.push_back({std::min(k * 0.5, maxShrink)});
+  steps.push_back({maxShrink, 0.5});
+  const double bottom = aBandTop + aColumn.Bottom;
+  for (const TFlowStep& step : steps)
+    if (LayoutFlow(aColumn, blocks, aBandTop + aColumn.Top, step) <= bottom + 0.01) return;
 }
 
 }  // namespace
@@ -770,6 +937,11 @@ std::vector<TPreparedItem> TReport::PrepareBandItems(const TReportBand& aBand, d
       }
     }
     prepared.emplace_back(o, std::move(item));
+  }
+  for (const TReportColumn& column : aBand.Columns) {
+    std::map<QString, std::pair<const TReportObject*, TPreparedItem*>> shown;  // upper-case names
+    for (auto& [object, item] : prepared) shown[upperOf(object)] = {object, &item};
+    FlowColumn(column, aTop, shown);
   }
   // Drawing order stays the template's.
   std::vector<TPreparedItem> items;

@@ -13,7 +13,9 @@
 //           BottomMargin (mm), Bin, BinOtherPages, Bands: [band, ...]
 //   band:   Name, Kind ("PageHeader", "MasterData", "PageFooter"), Top, Height,
 //           Frame (sides "LTRB"), FrameStyle ("Solid", "Dot"), FrameWidth,
-//           Objects: [object, ...]
+//           Objects: [object, ...], Columns: [column, ...]
+//   column: Name, Top, Bottom, LinePitch (pt), MinSize (pt), Headings [names],
+//           Blocks [[names], ...]
 //   object: Name, Kind ("Text", "Picture", "Line", "QRCode", "Path"), Left,
 //           Top, Width, Height, Visible; text: Text, Font {Name, Size (pt),
 //           Bold}, HAlign ("Left", "Center", "Right"), WordWrap, Clipped,
@@ -32,6 +34,18 @@
 // objects that overlapped in the template keep their overlap. A band other
 // than the page footer grows with its lowest object, and the bands below it
 // move down.
+//
+// Columns: the objects of a column's blocks flow from its Top down, line by
+// line at LinePitch from baseline to baseline, whatever their template
+// positions. Objects of one block that share a template Top stand side by
+// side on one row; a text object takes as many lines as its text needs, any
+// other object its own height; a hidden object or an empty text takes no room,
+// and a block with nothing in it takes none either. One blank line stands
+// between blocks. The first line's text box begins at Top. When the column
+// would end below Bottom, its texts other than the Headings step down in size
+// by half a point, the pitch with them, until they fit or reach MinSize; at
+// MinSize the blank lines shrink to half a line. What still does not fit runs
+// on below Bottom rather than being lost.
 //
 // Path data: the commands M x y (move), L x y (line), C x1 y1 x2 y2 x y (curve)
 // and Z (close), absolute, in units from the object's top left, each command
@@ -124,6 +138,17 @@ struct TReportObject {
   uint32_t Color = 0x000000;
 };
 
+// A column of a band: its objects flow (see Columns above). Positions are
+// units relative to the band; sizes are points.
+struct TReportColumn {
+  QString Name;
+  double Top = 0, Bottom = 0;
+  double LinePitch = 0;
+  double MinSize = 0;
+  QStringList Headings;
+  std::vector<QStringList> Blocks;
+};
+
 struct TReportBand {
   QString Name;
   TBandKind Kind = bkMasterData;
@@ -132,6 +157,7 @@ struct TReportBand {
   TLineStyle FrameStyle = lsSolid;
   double FrameWidth = 1;
   std::vector<TReportObject> Objects;
+  std::vector<TReportColumn> Columns;
 };
 
 struct TReportPage {
@@ -154,6 +180,7 @@ struct TPreparedItem {
   THAlign HAlign = haLeft;
   bool WordWrap = true;
   bool Clipped = true;
+  double LinePitch = 0;  // units from baseline to baseline; 0: the font's own
   QByteArray PictureData;
   bool Stretched = false, Center = false, TransparentWhite = false;
   TLineStyle LineStyle = lsSolid;
@@ -234,10 +261,11 @@ class TReport {
 
 // --- fonts --------------------------------------------------------------------------
 // What a text item's text needs in its width: its lines and their height,
-// gaps included.
+// gaps included, and where its first baseline lies below the item's top.
 struct TTextExtent {
   int Lines = 0;
   double Height = 0;
+  double Baseline = 0;
 };
 TTextExtent MeasureText(const TPreparedItem& aItem);
 // The item's picture as straight (not premultiplied) 32-bit ARGB, white made

@@ -233,10 +233,12 @@ TTextExtent MeasureText(const TPreparedItem& aItem) {
   TTextExtent extent;
   if (aItem.Text.isEmpty()) return extent;
   const TLayoutRef layout = ItemLayout(aItem);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout.get(), nullptr, &logical);
-  extent.Lines = pango_layout_get_line_count(layout.get());
-  extent.Height = cTextGapY + double(logical.y + logical.height) / PANGO_SCALE;
+  ForEachLine(aItem, layout.get(), [&extent](const TLineSpan& aSpan) {
+    if (aSpan.Index == 0) extent.Baseline = cTextGapY + aSpan.Baseline;
+    extent.Lines = aSpan.Index + 1;
+    extent.Height = cTextGapY + aSpan.Bottom;
+    return true;
+  });
   return extent;
 }
 

@@ -145,21 +145,37 @@ void ForEachDrawnLine(const TPreparedItem& aItem, PangoLayout* aLayout,
   }
   const double top = aItem.Top + cTextGapY;
   const double bottom = aItem.Top + aItem.Height;
+  ForEachLine(aItem, aLayout, [&](const TLineSpan& aSpan) {
+    if (aItem.Clipped && aSpan.Index > 0 && top + aSpan.Bottom > bottom + 0.01) return false;
+    TPlacedLine placed;
+    placed.Line = aSpan.Line;
+    // Lines of a wrapped layout carry their own offset within the layout width.
+    placed.X = x + aSpan.X;
+    placed.Baseline = top + aSpan.Baseline;
+    aDraw(placed);
+    return true;
+  });
+}
+
+void ForEachLine(const TPreparedItem& aItem, PangoLayout* aLayout,
+                 const std::function<bool(const TLineSpan&)>& aVisit) {
   PangoLayoutIter* iter = pango_layout_get_iter(aLayout);
-  int line = 0;
+  double firstBaseline = 0;
+  int index = 0;
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    const double lineTop = top + double(logical.y) / PANGO_SCALE;
-    const double lineBottom = lineTop + double(logical.height) / PANGO_SCALE;
-    if (aItem.Clipped && line > 0 && lineBottom > bottom + 0.01) break;
-    TPlacedLine placed;
-    placed.Line = pango_layout_iter_get_line_readonly(iter);
-    // Lines of a wrapped layout carry their own offset within the layout width.
-    placed.X = x + double(logical.x) / PANGO_SCALE;
-    placed.Baseline = top + double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
-    aDraw(placed);
-    ++line;
+    const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    if (index == 0) firstBaseline = baseline;
+    TLineSpan span;
+    span.Line = pango_layout_iter_get_line_readonly(iter);
+    span.Index = index;
+    span.X = double(logical.x) / PANGO_SCALE;
+    // A pitch of its own puts every baseline that far below the one before.
+    span.Baseline = aItem.LinePitch > 0 ? firstBaseline + index * aItem.LinePitch : baseline;
+    span.Bottom = span.Baseline + double(logical.y + logical.height) / PANGO_SCALE - baseline;
+    if (!aVisit(span)) break;
+    ++index;
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
 }

@@ -41,6 +41,18 @@ struct TPlacedLine {
   PangoLayoutLine* Line = nullptr;
   double X = 0, Baseline = 0;
 };
+// One line of a laid-out text, in units from the text's top left (inside the
+// item's gaps): its left end, its baseline and the bottom of its line box,
+// the item's own line pitch applied.
+struct TLineSpan {
+  PangoLayoutLine* Line = nullptr;
+  int Index = 0;
+  double X = 0, Baseline = 0, Bottom = 0;
+};
+// Every line of the layout, top to bottom, until the visitor says false.
+void ForEachLine(const TPreparedItem& aItem, PangoLayout* aLayout,
+                 const std::function<bool(const TLineSpan&)>& aVisit);
+
 // The lines of the item that are drawn: the first always, further lines while
 // they fit into a clipped item's height.
 void ForEachDrawnLine(const TPreparedItem& aItem, PangoLayout* aLayout,

@@ -79,6 +79,12 @@ class BillPageTest : public DMReportAusgabeTest {
     TearDown();
     fMiliSec.clear();
   }
+  // Where a prepared item begins, in mm from the sheet's top.
+  double ItemTopMm(const QString& aName) {
+    const report::TPreparedItem* item = PreparedItem(aName);
+    EXPECT_NE(item, nullptr) << aName.toStdString();
+    return item ? item->Top / report::cUnitsPerMm : 0;
+  }
 };
 
 // The words of a region in reading order (lines top to bottom, then left to
@@ -171,6 +177,142 @@ TEST_F(BillPageTest, LongNamesAndStreetsPrintWholeOnBothPartsWithoutOverlapping)
     EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
     EXPECT_TRUE(fDM->QRCodeText().contains(c.Absender.Name));
     EXPECT_TRUE(fDM->QRCodeText().contains(c.Kunde.Name));
+    Finish();
+  }
+}
+
+// --- the information columns flow --------------------------------------------------------
+
+// The lowest edge of the words that make up a text, in mm: the line it ends on.
+double LineBottom(const std::vector<TWord>& aWords, const TRegion& aRegion, const QString& aText) {
+  for (const TWord& w : aWords)
+    if (aRegion.Holds(w) && w.Text == aText) return w.Bottom;
+  ADD_FAILURE() << "no word " << aText.toStdString();
+  return 0;
+}
+
+TEST_F(BillPageTest, BlocksMoveUpWithOneBlankLineBetweenThemAtTheGuidesPitch) {
+  const TAdresse ohneStrasse = {"Pia Rutschmann", "", "9400 Rorschach"};
+  const TBill bill = Render(Handover(cKurzAbsender, ohneStrasse));
+  struct TCase {
+    const char* Name;
+    TRegion Region;
+    double PitchPt;
+  };
+  const TCase cases[] = {{"receipt", cReceipt, 9}, {"payment part", cPaymentInfo, 11}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const double pitch = PtToMm(c.PitchPt);
+    const auto bottom = [&](const char* aText) {
+      return LineBottom(bill.Words, c.Region, QString::fromUtf8(aText));
+    };
+    // Lines of a block one pitch apart; the next block's value three (a blank
+    // line and its heading) below the last line of the block before.
+    EXPECT_NEAR(bottom("Muster") - bottom("CH44"), pitch, 0.05);
+    EXPECT_NEAR(bottom("Zuerich") - bottom("Bahnhofstrasse"), pitch, 0.05);
+    EXPECT_NEAR(bottom("00000") - bottom("Zuerich"), 3 * pitch, 0.05);
+    // An empty street leaves no blank line in the address.
+    EXPECT_NEAR(bottom("Rorschach") - bottom("Rutschmann"), pitch, 0.05);
+  }
+}
+
+// Every text field at its size limit, in wide capitals that break at blanks
+// and hyphens: 45 characters, a town of 35 after a postcode of 9 digits; the
+// invoice number at its limit (10 digits with a reference, 20 characters
+// without), the date text at its 15.
+QString Feld(const char* aWoerter, int aLaenge = 45) {
+  QString text = QString(aWoerter).left(aLaenge);
+  EXPECT_EQ(text.size(), aLaenge);
+  return text;
+}
+
+TEST_F(BillPageTest, EveryFieldAtItsLimitFitsItsColumnWithNothingLost) {
+  const QString felder[] = {
+      Feld("WOHNWERKSTATT MUEHLEMATT WALDMANN AG WOHLWENDER"),
+      Feld("OBERE WALDWEIDSTRASSE-MUEHLEMATTWEG-NORD 1234b"),
+      "123456789 " + Feld("WOHLENSCHWIL-MUEHLAU-MAUENSEE-WAGENHAUSEN", 35),
+      Feld("MAXIMILIAN WOLFGANG WEHRMUELLER-MOOSWALDNER AG"),
+      Feld("CHEMIN DES GRANDS-CHAMPS-DE-MONT-VULLY-DESSUS 12a"),
+      "987654321 " + Feld("MOUDON-WAADT-MONTMAGNY-MUEHLEBERG-WISEN", 35),
+  };
+  const QString datum = Feld("17. Dezember 2026", 15);
+  for (int i = 0; i < 8; ++i) {
+    const bool mitReferenz = i & 1, mitKunde = i & 2, mitBetrag = i & 4;
+    SCOPED_TRACE(QString("reference %1, debtor %2, amount %3")
+                     .arg(mitReferenz)
+                     .arg(mitKunde)
+                     .arg(mitBetrag)
+                     .toStdString());
+    const QString druckNr = mitReferenz ? "1234567890" : Feld("RE-2026-WMW-WWMMWWMMWWMM", 20);
+    const QString kunde[] = {mitKunde ? felder[3] : "", mitKunde ? felder[4] : "",
+                             mitKunde ? felder[5] : ""};
+    const QByteArray handover =
+        QString(
+            "MitReferenz=%1\r\nTotalBetrag=%2\r\nAbsenderName=%3\r\nAbsenderZeile2=%4\r\n"
+            "AbsenderZeile3=%5\r\nKundenName=%6\r\nKundenStrasse=%7\r\n"
+            "KundenPlzOrtschaft=%8\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n"
+            "QRIBAN=CH44 3199 9123 0008 8901 2\r\nKundenNummer=1234567890123456\r\n"
+            "DruckNr=%9\r\nRechnungsDatum=%10\r\n")
+            .arg(int(mitReferenz))
+            .arg(mitBetrag ? "999999999.99" : "0.00")
+            .arg(felder[0], felder[1], felder[2], kunde[0], kunde[1], kunde[2], druckNr, datum)
+            .toUtf8();
+    const TBill bill = Render(handover);
+
+    // Every word on both parts.
+    const QString receipt = RunTogether(bill.Words, cReceipt);
+    const QString payment = RunTogether(bill.Words, cPaymentInfo);
+    QStringList texte = {felder[0], felder[1], felder[2], kunde[0], kunde[1], kunde[2]};
+    if (mitReferenz) texte << "123456789012345612345678903";
+    for (const QString& text : texte) {
+      EXPECT_TRUE(receipt.contains(WithoutBlanks(text))) << text.toStdString();
+      EXPECT_TRUE(payment.contains(WithoutBlanks(text))) << text.toStdString();
+    }
+    EXPECT_TRUE(payment.contains("Rechnungs-Nummer:" + WithoutBlanks(druckNr)))
+        << druckNr.toStdString();
+    EXPECT_TRUE(payment.contains("vom:" + WithoutBlanks(datum)));
+
+    // The receipt's column ends above its amount section (68 mm below the cut
+    // line), the payment part's 5 mm above the sheet's bottom edge; no word
+    // runs into another.
+    const QStringList betragsteil = {"Währung", "Betrag", "CHF", "999", "999.99", "Annahmestelle"};
+    for (size_t a = 0; a < bill.Words.size(); ++a) {
+      const TWord& w = bill.Words[a];
+      if (cReceipt.Holds(w) && !betragsteil.contains(w.Text)) {
+        EXPECT_LE(w.Bottom, 260.05) << w.Text.toStdString();
+      }
+      if (cPaymentInfo.Holds(w)) {
+        EXPECT_LE(w.Bottom, 292.05) << w.Text.toStdString();
+      }
+      for (size_t b = a + 1; b < bill.Words.size(); ++b) {
+        const TWord& v = bill.Words[b];
+        const bool overlap = w.Left < v.Right - 0.1 && v.Left < w.Right - 0.1 &&
+                             w.Top < v.Bottom - 0.1 && v.Top < w.Bottom - 0.1;
+        EXPECT_FALSE(overlap) << w.Text.toStdString() << " / " << v.Text.toStdString();
+      }
+    }
+    if (!mitKunde) {
+      const auto bottomMm = [&](const char* aName) {
+        const report::TPreparedItem* item = PreparedItem(aName);
+        return item ? (item->Top + item->Height) / report::cUnitsPerMm : 1e9;
+      };
+      EXPECT_LE(bottomMm("ZahlbarDurchLeerRahmen1"), 260.05);
+      EXPECT_LE(bottomMm("ZahlbarDurchLeerRahmen2"), 292.05);
+    }
+    // Values step down no further than 7 pt (receipt) and 8 pt (payment
+    // part); headings keep 6 pt and 8 pt.
+    for (const report::TPreparedItem& item : fDM->frxReportZahlschein().Prepared().Items) {
+      if (item.Kind != report::okText || item.Text.isEmpty() ||
+          item.Top < 192 * report::cUnitsPerMm)
+        continue;
+      const bool quittung = item.Left < 62 * report::cUnitsPerMm;
+      if (!item.Font.Bold) {
+        EXPECT_GE(item.Font.Size, quittung ? 7 : 8) << item.Name.toStdString();
+      } else if (item.Font.Size < 11) {  // the titles are 11 pt
+        EXPECT_EQ(item.Font.Size, quittung ? 6 : 8) << item.Name.toStdString();
+      }
+    }
+    EXPECT_EQ(bill.Qr, fDM->QRCodeText().toUtf8());
     Finish();
   }
 }
@@ -298,8 +440,9 @@ void ExpectCornerField(const QImage& aImage, const TField& aField) {
 
 const TField cBetragQuittung = {"receipt amount", 27, 262.06, 30, 10};
 const TField cBetragZahlteil = {"payment-part amount", 77.44, 264.88, 40, 15};
-const TField cKundeQuittung = {"receipt debtor", 5, 240, 52, 20};
-const TField cKundeZahlteil = {"payment-part debtor", 118.24, 257, 65, 25};
+// The debtor fields flow with their column; their tops come from the page.
+const TField cKundeQuittung = {"receipt debtor", 5, 0, 52, 20};
+const TField cKundeZahlteil = {"payment-part debtor", 118.24, 0, 65, 25};
 
 TEST_F(BillPageTest, CornerMarkFieldsHaveTheStandardsSizesAndStroke) {
   const TAdresse ohneKunde = {"", "", ""};
@@ -336,7 +479,11 @@ TEST_F(BillPageTest, CornerMarkFieldsHaveTheStandardsSizesAndStroke) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TBill bill = Render(Handover(cKurzAbsender, c.MitKunde ? cKurzKunde : ohneKunde, c.Mehr));
-    for (const TField& f : c.Felder) ExpectCornerField(bill.Image, f);
+    for (TField f : c.Felder) {
+      if (f.Top == 0)
+        f.Top = ItemTopMm(f.Left < 62 ? "ZahlbarDurchLeerRahmen1" : "ZahlbarDurchLeerRahmen2");
+      ExpectCornerField(bill.Image, f);
+    }
     for (const char* name : c.Fehlen) EXPECT_EQ(PreparedItem(name), nullptr) << name;
     // Drawn as vectors of 0.75 pt, not as pictures.
     for (const char* name : {"LeerBetragRahmen1", "ZahlbarDurchLeerRahmen2"})
@@ -357,11 +504,13 @@ TEST_F(BillPageTest, WithoutADebtorTheHeadingAsksForNameAndAddress) {
   const QString payment = RunTogether(bill.Words, cPaymentInfo);
   EXPECT_TRUE(receipt.contains("Zahlbardurch(Name/Adresse)"));
   EXPECT_TRUE(payment.contains("Zahlbardurch(Name/Adresse)"));
-  // The heading stands right above its field.
+  // The heading stands right above its field (poppler's word box reaches a
+  // little below the glyphs' descent).
   for (const TWord& w : bill.Words) {
     if (w.Text != "(Name/Adresse)") continue;
-    const double fieldTop = w.Left < 62 ? cKundeQuittung.Top : cKundeZahlteil.Top;
-    EXPECT_LT(w.Bottom, fieldTop);
+    const double fieldTop =
+        ItemTopMm(w.Left < 62 ? "ZahlbarDurchLeerRahmen1" : "ZahlbarDurchLeerRahmen2");
+    EXPECT_LT(w.Bottom, fieldTop + 0.2);
     EXPECT_GT(w.Bottom, fieldTop - 3);
   }
   EXPECT_FALSE(fDM->QRCodeText().contains("Rutschmann"));

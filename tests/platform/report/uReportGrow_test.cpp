@@ -274,6 +274,104 @@ TEST(ReportPath, TemplateKeysOfGrowingFormatsAndPaths) {
   EXPECT_EQ(loaded.FindObject("Name")->DisplayFormat.Kind, fmBlocks);
 }
 
+// --- columns ----------------------------------------------------------------------------
+
+// A footer with one column: a heading and three address lines, a block whose
+// text is empty, and a block of one line; each object at a template place of
+// its own, far apart.
+TReport ColumnReport(double aBottom, const QString& aStrasse = "Bahnhofstrasse 7") {
+  TReport r;
+  TReportPage page;
+  page.Name = "Page1";
+  TReportBand footer;
+  footer.Name = "Fuss";
+  footer.Kind = bkPageFooter;
+  footer.Height = 400;
+  TReportObject titel = Text("Titel", 10, 150, "Konto");
+  titel.Font = {"Arial", 6, true};
+  footer.Objects = {titel,
+                    Text("Name", 50, 250, "Muster Treuhand AG"),
+                    Text("Strasse", 90, 250, aStrasse),
+                    Text("Ort", 130, 250, "8001 Zuerich"),
+                    Text("Leer", 170, 250, ""),
+                    Text("Referenz", 210, 250, "00 00000 00000 01230 00000 47116")};
+  TReportColumn column;
+  column.Name = "Spalte";
+  column.Top = 20;
+  column.Bottom = aBottom;
+  column.LinePitch = 9;
+  column.MinSize = 7;
+  column.Headings = {"titel"};
+  column.Blocks = {{"Titel", "Name", "Strasse", "Ort"}, {"Leer"}, {"Referenz"}};
+  footer.Columns = {column};
+  page.Bands = {footer};
+  r.Pages() = {page};
+  return r;
+}
+
+double Baseline(const TPreparedItem& aItem) { return aItem.Top + MeasureText(aItem).Baseline; }
+
+TEST(ReportColumn, BlocksFlowAtThePitchAndStepDownWhenTheColumnIsShort) {
+  const double pitch = 9 * cUnitsPerPt;
+  TReport roomy = ColumnReport(300);
+  ASSERT_TRUE(roomy.PrepareReport());
+  const TPreparedItem& titel = Item(roomy, "Titel");
+  EXPECT_NEAR(titel.Top - roomy.Prepared().Height + 400, 20, 0.01) << "the first line at the top";
+  EXPECT_NEAR(Baseline(Item(roomy, "Name")) - Baseline(titel), pitch, 0.01);
+  EXPECT_NEAR(Baseline(Item(roomy, "Ort")) - Baseline(Item(roomy, "Strasse")), pitch, 0.01);
+  // The empty block takes no room: one blank line before the next block.
+  EXPECT_NEAR(Baseline(Item(roomy, "Referenz")) - Baseline(Item(roomy, "Ort")), 2 * pitch, 0.01);
+  EXPECT_DOUBLE_EQ(Item(roomy, "Name").Font.Size, 8);
+
+  // An empty street takes no line either.
+  TReport ohneStrasse = ColumnReport(300, "");
+  ASSERT_TRUE(ohneStrasse.PrepareReport());
+  EXPECT_NEAR(Baseline(Item(ohneStrasse, "Ort")) - Baseline(Item(ohneStrasse, "Name")), pitch,
+              0.01);
+
+  // Six lines of 9 pt (72 units) end about 69.5 units below the top, as the
+  // heading's text box begins there; at 7.5 pt on 8.5 pt they end by 68. The
+  // heading keeps its size.
+  TReport knapp = ColumnReport(20 + 68);
+  ASSERT_TRUE(knapp.PrepareReport());
+  EXPECT_DOUBLE_EQ(Item(knapp, "Name").Font.Size, 7.5);
+  EXPECT_DOUBLE_EQ(Item(knapp, "Titel").Font.Size, 6);
+  EXPECT_NEAR(Item(knapp, "Ort").LinePitch, 8.5 * cUnitsPerPt, 0.01);
+  // Too short even at the least size: the texts run on, nothing is dropped.
+  TReport zuKurz = ColumnReport(20 + 30);
+  ASSERT_TRUE(zuKurz.PrepareReport());
+  EXPECT_DOUBLE_EQ(Item(zuKurz, "Name").Font.Size, 7);
+  EXPECT_GT(Item(zuKurz, "Referenz").Top, Item(zuKurz, "Ort").Top);
+
+  // Columns load back as saved; a column without blocks or pitch is refused.
+  TReport loaded;
+  ASSERT_TRUE(loaded.LoadFromBytes(roomy.SaveToBytes()));
+  EXPECT_EQ(loaded.SaveToBytes(), roomy.SaveToBytes());
+  ASSERT_EQ(loaded.FindBand("Fuss")->Columns.size(), 1u);
+  EXPECT_EQ(loaded.FindBand("Fuss")->Columns[0].Blocks.size(), 3u);
+  QJsonObject root = QJsonDocument::fromJson(roomy.SaveToBytes()).object();
+  const auto refused = [&](const QString& aKey, const QJsonValue& aValue) {
+    QJsonObject page = root["Pages"].toArray()[0].toObject();
+    QJsonObject band = page["Bands"].toArray()[0].toObject();
+    QJsonObject column = band["Columns"].toArray()[0].toObject();
+    if (aValue.isUndefined())
+      column.remove(aKey);
+    else
+      column[aKey] = aValue;
+    band["Columns"] = QJsonArray{column};
+    page["Bands"] = QJsonArray{band};
+    QJsonObject changed = root;
+    changed["Pages"] = QJsonArray{page};
+    TReport r;
+    return !r.LoadFromBytes(QJsonDocument(changed).toJson());
+  };
+  EXPECT_TRUE(refused("Blocks", QJsonValue::Undefined));
+  EXPECT_TRUE(refused("Blocks", QJsonArray{"Name"}));
+  EXPECT_TRUE(refused("LinePitch", QJsonValue::Undefined));
+  EXPECT_TRUE(refused("Bottom", 0));
+  EXPECT_FALSE(refused("MinSize", QJsonValue::Undefined));
+}
+
 TEST(ReportFonts, ArialResolvesToItsTwinAndAnUnknownFamilyIsRefused) {
   EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo"})
                   .contains(ResolvedFontFamily("Arial", true)));

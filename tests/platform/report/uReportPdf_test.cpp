@@ -224,7 +224,7 @@ TEST_F(ReportPdf, TextPositionsFollowTheLayout) {
 }
 
 TEST_F(ReportPdf, WrappedTextIsCutByWholeLinesAndNoWrapTextRunsOn) {
-  TReportObject* wrapped = fReport.FindObject("KundenStrasse2");  // 10 pt, one line high
+  TReportObject* wrapped = fReport.FindObject("Memo4");  // 10 pt, one line high, no column
   wrapped->Text = "Erste Zeile passt hinein " + QString("Zweite ").repeated(12) + "Unsichtbar";
   wrapped->CanGrow = false;
   TReportObject* runs = fReport.FindObject("AbsenderZeile1");  // 90 mm wide
