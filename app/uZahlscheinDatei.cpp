@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "env/uIniFileUtils.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/profile/uProfileText.h"
 #include "platform/rtl/uRtl.h"
 
 namespace {
@@ -93,7 +93,7 @@ bool TZahlscheinDatei::Schalter(TZahlscheinWert aWert) const {
     Vorgabe = !Betrag.isEmpty() && Betrag != "0.00";
   }
   const QString Wert = Gelesen(aWert).value_or(QString());
-  if (Zeile.fArt == A::Schalter) return TIniFileUtils::SwitchFromText(Wert, Vorgabe);
+  if (Zeile.fArt == A::Schalter) return profile::SwitchFromText(Wert, Vorgabe);
   int Zahl = 0;
   return rtl::TryStrToInt(Wert, Zahl) ? Zahl != 0 : Vorgabe;
 }

@@ -5,6 +5,7 @@
 
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
+#include "platform/profile/uProfileText.h"
 #include "platform/rtl/uRtl.h"
 
 namespace {
@@ -22,13 +23,6 @@ QString TIniFileUtils::LumoFile() { return gLumo ? gLumo->LumoIniFilename() : QS
 QString TIniFileUtils::DataFile() { return gLumo ? gLumo->DataIniFilename() : QString(); }
 
 // --- encodings ---------------------------------------------------------------------
-
-bool TIniFileUtils::SwitchFromText(const QString& aText, bool aDefault) {
-  const QString v = rtl::UpperCase(rtl::Trim(aText));
-  if (v == "OFF" || v == "NO" || v == "0") return false;
-  if (v == "ON" || v == "YES" || v == "1") return true;
-  return aDefault;
-}
 
 QString TIniFileUtils::FloatToIniText(double aValue) {
   // The files are shared by the suite: always "." whatever the process format says.
@@ -67,7 +61,8 @@ QString TIniFileUtils::LoadFromIni(const QString& aPathFileName, const QString& 
 
 bool TIniFileUtils::LoadFromIniSwitch(const QString& aPathFileName, const QString& aSectionTitel,
                                       const QString& aIdZeile, bool aDefault) const {
-  return SwitchFromText(LoadFromIni(aPathFileName, aSectionTitel, aIdZeile, QString()), aDefault);
+  return profile::SwitchFromText(LoadFromIni(aPathFileName, aSectionTitel, aIdZeile, QString()),
+                                 aDefault);
 }
 
 bool TIniFileUtils::SaveToIni(const QString& aPathFileName, const QString& aSectionTitel,
@@ -170,12 +165,12 @@ bool TIniFileUtils::SaveToDataFloat(const QString& aSectionTitel, const QString&
 
 bool TIniFileUtils::LoadFromLumoSwitch(const QString& aSectionTitel, const QString& aIdZeile,
                                        bool aDefault) const {
-  return SwitchFromText(LoadFromLumo(aSectionTitel, aIdZeile, QString()), aDefault);
+  return profile::SwitchFromText(LoadFromLumo(aSectionTitel, aIdZeile, QString()), aDefault);
 }
 
 bool TIniFileUtils::LoadFromDataSwitch(const QString& aSectionTitel, const QString& aIdZeile,
                                        bool aDefault) const {
-  return SwitchFromText(LoadFromData(aSectionTitel, aIdZeile, QString()), aDefault);
+  return profile::SwitchFromText(LoadFromData(aSectionTitel, aIdZeile, QString()), aDefault);
 }
 
 bool TIniFileUtils::SaveToLumoSwitch(const QString& aSectionTitel, const QString& aIdZeile,

@@ -105,7 +105,6 @@ class TIniFileUtils {
   }
 
   // The encodings, for callers that convert on their own.
-  static bool SwitchFromText(const QString& aText, bool aDefault);
   static QString FloatToIniText(double aValue);
   static bool TryIniTextToFloat(const QString& aText, double& aValue);
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "env/uIniFileUtils.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/profile/uProfileText.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
@@ -530,7 +530,7 @@ QString TLumo::ReadIniString(const QString& aFile, const QString& aSection, cons
 
 bool TLumo::ReadIniSwitch(const QString& aFile, const QString& aSection, const QString& aKey,
                           bool aDefault) {
-  return TIniFileUtils::SwitchFromText(ReadIniString(aFile, aSection, aKey, ""), aDefault);
+  return profile::SwitchFromText(ReadIniString(aFile, aSection, aKey, ""), aDefault);
 }
 
 int TLumo::ReadIniInteger(const QString& aFile, const QString& aSection, const QString& aKey,

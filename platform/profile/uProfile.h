@@ -17,8 +17,6 @@
 
 namespace profile {
 
-constexpr int MaxValueLength = 2047;
-
 QString ReadString(const QString& aFile, const QString& aSection, const QString& aKey,
                    const QString& aDefault);
 // Creates the file when missing and its directory exists. A new file is written in

@@ -412,6 +412,13 @@ QString CleanValue(const QString& aRaw) {
   return value;
 }
 
+bool SwitchFromText(const QString& aText, bool aDefault) {
+  const QString v = rtl::UpperCase(rtl::Trim(aText));
+  if (v == "OFF" || v == "NO" || v == "0") return false;
+  if (v == "ON" || v == "YES" || v == "1") return true;
+  return aDefault;
+}
+
 // --- lookups and changes ------------------------------------------------------------
 
 bool FindValue(const TDocument& aDoc, const QString& aSection, const QString& aKey,

@@ -9,9 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/profile/uProfile.h"
-
 namespace profile {
+
+// The longest value a read gives; longer ones are cut.
+constexpr int MaxValueLength = 2047;
 
 enum class TEncoding {
   Ansi,  // Windows-1252; also a file of plain ASCII or a new file
@@ -52,6 +53,9 @@ bool ValidValue(const QString& aValue);
 // The value as read: trimmed, one pair of enclosing quotes removed, cut to
 // MaxValueLength characters.
 QString CleanValue(const QString& aRaw);
+// A switch as the suite writes it: OFF, NO, 0 and ON, YES, 1 in any case, blanks
+// around ignored; anything else gives aDefault.
+bool SwitchFromText(const QString& aText, bool aDefault);
 
 // First matching section, first matching key in it.
 bool FindValue(const TDocument& aDoc, const QString& aSection, const QString& aKey,

@@ -12,6 +12,7 @@
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/profile/uProfileText.h"
 #include "platform/rtl/uRtl.h"
 #include "tests/support/uTempDrives.h"
 
