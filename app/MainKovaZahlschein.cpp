@@ -55,20 +55,8 @@ QFont Px(const QString& aFamily, int aPixels, bool aBold = false) {
 // Developer messages write a Boolean as -1 or 0.
 QString B(bool aValue) { return aValue ? "-1" : "0"; }
 
-// A round picture with a symbol for the buttons; a disabled button shows it greyed.
-QPixmap Glyph(const QColor& aColor, QChar aSymbol) {
-  QPixmap p(24, 24);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(aColor);
-  painter.drawEllipse(1, 1, 22, 22);
-  painter.setPen(Qt::white);
-  painter.setFont(Px("Arial", 15, true));
-  painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QString(aSymbol));
-  return p;
-}
+// The window's buttons carry round pictures of 24 pixels.
+QPixmap Glyph(const QColor& aColor, QChar aSymbol) { return RoundGlyph(aColor, aSymbol, 24); }
 
 // The QR code of a text drawn with the report's own encoder, with the
 // standard quiet zone of four modules.

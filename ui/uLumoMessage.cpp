@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QPainter>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
+#include "ui/uLumolook.h"
 
 using namespace vcl;
 
@@ -29,24 +29,6 @@ QFont ArialPx(int aPixels) {
   QFont f("Arial");
   f.setPixelSize(aPixels);
   return f;
-}
-
-// A round two-state picture: a disabled button shows it greyed by Qt.
-QPixmap Glyph(const QColor& aColor, QChar aSymbol) {
-  QPixmap p(22, 22);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(aColor);
-  painter.drawEllipse(1, 1, 20, 20);
-  painter.setPen(Qt::white);
-  QFont f("Arial");
-  f.setPixelSize(14);
-  f.setBold(true);
-  painter.setFont(f);
-  painter.drawText(QRect(0, 0, 22, 22), Qt::AlignCenter, QString(aSymbol));
-  return p;
 }
 
 }  // namespace
@@ -142,7 +124,7 @@ TBitBtn* TfmLumoMessage::MakeButton(const QString& aName, const QString& aCaptio
   b->SetName(aName);
   b->SetCaption(aCaption);
   b->SetBounds(aLeft, 161, 100, 43);
-  b->SetGlyph(Glyph(aColor, aSymbol));
+  b->SetGlyph(RoundGlyph(aColor, aSymbol, 22));
   b->Widget()->setMouseTracking(true);
   b->OnMouseMove = [b](TComponent*, int, int) { b->SetCursor(crHandPoint); };
   b->Hide();

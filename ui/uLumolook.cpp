@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <cmath>
 #include <exception>
@@ -188,6 +189,23 @@ TFeldKind FeldKindOf(TComponent* aComponent) {
 }
 
 }  // namespace
+
+QPixmap RoundGlyph(const QColor& aColor, QChar aSymbol, int aSide) {
+  QPixmap p(aSide, aSide);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(aColor);
+  painter.drawEllipse(1, 1, aSide - 2, aSide - 2);
+  painter.setPen(Qt::white);
+  QFont f("Arial");
+  f.setPixelSize(qRound(aSide * 0.625));  // 15 pixels on 24
+  f.setBold(true);
+  painter.setFont(f);
+  painter.drawText(QRect(0, 0, aSide, aSide), Qt::AlignCenter, QString(aSymbol));
+  return p;
+}
 
 // --- rules without widgets ----------------------------------------------------------------
 

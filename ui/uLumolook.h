@@ -11,6 +11,7 @@
 // -40 and writes an error-log line.
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ namespace vcl {
 class TDBGrid;
 class TForm;
 }  // namespace vcl
+
+// A round picture of aSide pixels in aColor with a white bold Arial symbol, for
+// buttons; a disabled button shows it greyed.
+QPixmap RoundGlyph(const QColor& aColor, QChar aSymbol, int aSide);
 
 // Horizontal and vertical zoom of one set-up.
 struct TZoomFaktor {
