@@ -37,7 +37,7 @@ const QColor cLime(0, 255, 0);
 const QColor cGrau(128, 128, 128);
 const QColor cGelb(255, 255, 0);
 // The maker's address, shown as text and as a sample QR code in the middle.
-const QString cWebAdresse = "https://www.lumosoft.ch";
+const QString cWebAdresse = "https://lumosoft.example";
 const int cTimerMS = 200;
 const int cDruckerFehlerMS = 20000;
 // The window's design is scaled from this width to the screen's work area.

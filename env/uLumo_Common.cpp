@@ -51,8 +51,8 @@ TLumo::TLumo(const QString& aAppTitelForClients, const QString& aAppExename) {
   fSchriftnameSmall = "Arial Narrow";
 
   LumosoftStr = "lumosoft";
-  LumosoftChAdminStr = "support@lumosoft.ch";
-  LumosoftChWwwStr = "www.lumosoft.ch";
+  LumosoftChAdminStr = "support@lumosoft.example";
+  LumosoftChWwwStr = "www.lumosoft.example";
 
   fDriveDataOK = InitDirectories();
   ComputeDebugFlags();

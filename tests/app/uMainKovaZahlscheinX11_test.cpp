@@ -245,7 +245,7 @@ TEST_F(MainKovaX11Test, TheSampleQrCodeFitsTheScaledWindowAndReads) {
   const reporttest::TToolResult scan =
       reporttest::RunTool("ZXingReader", {"-format", "QRCode", png});
   ASSERT_TRUE(scan.Ran);
-  EXPECT_TRUE(scan.Out.contains("https://www.lumosoft.ch")) << scan.Out.toStdString();
+  EXPECT_TRUE(scan.Out.contains("https://lumosoft.example")) << scan.Out.toStdString();
 }
 
 // The button that has the focus at the start shows its focus mark at once;

@@ -199,7 +199,7 @@ TEST(ReportTemplate, DamagedOrForeignTemplatesAreNotLoaded) {
       {"binary junk", QByteArray("\x00\xff\x13\x37garbage", 11)},
       {"cut in half", good.left(good.size() / 2)},
       {"JSON array", "[1, 2, 3]"},
-      {"foreign format", edited("\"LumoReport\"", "\"FastReport\"")},
+      {"foreign format", edited("\"LumoReport\"", "\"OtherReport\"")},
       {"later version", edited("\"Version\": 1", "\"Version\": 2")},
       {"no pages", "{\"Format\": \"LumoReport\", \"Version\": 1, \"Pages\": []}"},
       {"unknown object kind", edited("\"Kind\": \"Line\"", "\"Kind\": \"Chart\"")},
