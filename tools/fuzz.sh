@@ -9,10 +9,8 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 targets=$(cd tests/fuzz && ls *.cpp 2>/dev/null | sed 's/\.cpp$//')
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 cmake --build build-fuzz -j"$(nproc)" --target $targets
-# Findings are ours only: the leaks system libraries keep on purpose are listed
-# in tools/lsan.supp, as for the sanitizer build of the tests.
-export LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Findings are ours only: the same suppressions as the sanitizer build of the tests.
+source tools/sanitizer-env.sh
 status=0
 for t in $targets; do
   corpus="build-fuzz/corpus/$t"
