@@ -3,6 +3,7 @@
 lumo_test(dmreportausgabe_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uDMReportAusgabe_test.cpp
           ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app)
+  LIBS lumo_app
+  PRIVILEGED DMReportDruckTest.*)
 target_compile_definitions(dmreportausgabe_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")

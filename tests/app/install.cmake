@@ -3,7 +3,8 @@
 lumo_test(install_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uInstall_test.cpp
           ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app)
+  LIBS lumo_app
+  PRIVILEGED *)
 target_compile_definitions(install_test PRIVATE
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"
   LUMO_BUILD_DIR="${CMAKE_BINARY_DIR}"

@@ -3,7 +3,8 @@
 lumo_test(printserver_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uPrintServer_test.cpp
           ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app)
+  LIBS lumo_app
+  PRIVILEGED *)
 target_compile_definitions(printserver_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>")
