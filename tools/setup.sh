@@ -8,7 +8,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libharfbuzz-dev libdeflate-dev libqrencode-dev libcups2-dev
   libzip-dev zlib1g-dev libasound2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
   libgtest-dev libbenchmark-dev
-  cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3
+  cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3 jq
   clang libclang-rt-14-dev clang-format clang-tidy util-linux time
 )
 
