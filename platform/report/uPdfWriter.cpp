@@ -112,6 +112,8 @@ struct TFaceData {
   double Scale = 1;  // glyph space (1/1000 em) per font unit
   double Ascent = 0, Descent = 0, CapHeight = 0, ItalicAngle = 0;
   int BBox[4] = {0, 0, 0, 0};
+  // The glyphs pango may add where it breaks a word: of U+2010 and of "-".
+  std::vector<unsigned> Hyphens;
 };
 
 int16_t ReadInt16(const char* aData) {
@@ -151,6 +153,10 @@ TFaceData MakeFaceData(hb_face_t* aFace) {
   if (hb_ot_metrics_get_position(data.Metrics, HB_OT_METRICS_TAG_CAP_HEIGHT, &value) && value > 0)
     data.CapHeight = value * data.Scale;
   data.ItalicAngle = hb_style_get_value(data.Metrics, HB_STYLE_TAG_SLANT_ANGLE);
+  for (hb_codepoint_t hyphen : {0x2010u, 0x2Du}) {
+    hb_codepoint_t glyph = 0;
+    if (hb_font_get_nominal_glyph(data.Metrics, hyphen, &glyph)) data.Hyphens.push_back(glyph);
+  }
   hb_blob_t* head = hb_face_reference_table(aFace, HB_TAG('h', 'e', 'a', 'd'));
   unsigned length = 0;
   const char* bytes = hb_blob_get_data(head, &length);
@@ -308,15 +314,23 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
     const bool drawable = glyph != PANGO_GLYPH_EMPTY && !(glyph & PANGO_GLYPH_UNKNOWN_FLAG);
     if (drawable) {
       // The first glyph of a cluster stands for its text, the others for none;
-      // a glyph met first inside a cluster takes the text of one it begins.
+      // a glyph met first inside a cluster takes the text of one it begins. A
+      // hyphen behind a cluster's glyph is the one pango adds where it breaks
+      // a word: it has no text of its own, but readers must find it.
       const int start = starts[size_t(i)];
+      const bool addedHyphen = start == previousCluster &&
+                               std::find(font.Face->Hyphens.begin(), font.Face->Hyphens.end(),
+                                         glyph) != font.Face->Hyphens.end();
       const auto known = font.Glyphs.find(glyph);
-      if (known == font.Glyphs.end() || (known->second.isEmpty() && start != previousCluster)) {
+      if (known == font.Glyphs.end() ||
+          (known->second.isEmpty() && (start != previousCluster || addedHyphen))) {
         QString meaning;
         if (start != previousCluster) {
           const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
           const int end = next == sorted.end() ? runLength : *next;
           meaning = QString::fromUtf8(runText + start, end - start);
+        } else if (addedHyphen) {
+          meaning = QStringLiteral("-");
         }
         font.Glyphs[glyph] = meaning;
         font.Widths[glyph] = std::round(hb_font_get_glyph_h_advance(font.Face->Metrics, glyph) *

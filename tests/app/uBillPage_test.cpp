@@ -317,6 +317,29 @@ TEST_F(BillPageTest, EveryFieldAtItsLimitFitsItsColumnWithNothingLost) {
   }
 }
 
+// A word wider than the receipt's column by itself is broken inside, with a
+// hyphen that readers find; the payment part's wider column takes it whole,
+// and the blank before it is where its line breaks first.
+TEST_F(BillPageTest, AWordBrokenInsideKeepsItsHyphenAsText) {
+  const QString wort = "Aeb" + QString("b").repeated(32);
+  const TAdresse kunde = {"Hans Aeberhard", "Marktgasse 28", "9400 Rorschach"};
+  const TAdresse absender = {qPrintable("Hans " + wort), "Bahnhofstrasse 7", "8001 Zuerich"};
+  const TBill bill = Render(Handover(absender, kunde));
+  const QString text = QString::fromUtf8(RunTool("pdftotext", {"-raw", bill.Pdf, "-"}).Out);
+  EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+  std::vector<TWord> teile;
+  for (const TWord& w : bill.Words)
+    if (w.Top > 192 && (w.Text.startsWith("Aebb") || (w.Text.startsWith("bb") && w.Left < 62)))
+      teile.push_back(w);
+  ASSERT_EQ(teile.size(), 3u) << "two parts on the receipt, one whole word on the payment part";
+  const TWord& anfang = teile[0].Left < 62 ? teile[0] : teile[1];
+  EXPECT_TRUE(anfang.Text.endsWith("-")) << anfang.Text.toStdString();
+  EXPECT_TRUE(text.contains(anfang.Text + "\n")) << text.toStdString();
+  EXPECT_TRUE(RunTogether(bill.Words, cReceipt).contains("Hans" + anfang.Text))
+      << "the name's first word stays on the line before";
+  EXPECT_TRUE(RunTogether(bill.Words, cPaymentInfo).contains("Hans" + wort));
+}
+
 // --- account, reference, amount ---------------------------------------------------------
 
 TEST_F(BillPageTest, AccountInBlocksOfFourReferenceInItsBlocksAmountWithSpacedThousands) {
