@@ -260,6 +260,9 @@ const TKomponente cKomponenten[] = {
    .fCaption = "Bitte Papier für Zahlschein einlegen",
    .fHint = "Falls gedruckt wird, dann bitte Zahlschein (mit Perforation) einlegen.",
    .fFarbe = TFarbe::Gelb, .fVisible = false},
+  {.fFeld = &F::lbPerforiert, .fName = "lbPerforiert", .fAuf = &F::pnlRechts, .fOrt = {1, 266, 278, 18},
+   .fHint = "Papier mit Perforation: ohne Schnittlinien und Schere gedruckt, das PDF behält sie. "
+            "#Einstellung pro Drucker in data.ini: EINZAHLUNGSSCHEINPERFORIERT=1"},
 };
 // clang-format on
 
@@ -611,14 +614,21 @@ void TfmMainKovaZahlschein::PrinterChanged() {
     const QString drucker = ReportAll->Printername();
     if (!drucker.isEmpty()) {
       // The suite's printer settings keep, per printer, the tray for payment forms.
-      const QString schacht = Ini().LoadFromData(drucker, "EINZAHLUNGSSCHEINSCHACHT", "");
+      const QString schacht = Ini().LoadFromData(drucker, cKeyEinzahlungsscheinSchacht, "");
       ReportAll->LoadPaperBinAll(*cbPapierschacht, drucker, schacht);
     }
+    ShowPerforiert(drucker);
   } catch (const std::exception& e) {
     LogCause("LoadPaperBinAll", e);
   }
   bbPDF->SetEnabled(ok && fDruckerOK);
   bbDrucken->SetEnabled(ok && fDruckerOK);
+}
+
+void TfmMainKovaZahlschein::ShowPerforiert(const QString& aDrucker) {
+  lbPerforiert->SetCaption(TReportAll::PapierPerforiert(aDrucker)
+                               ? QString::fromUtf8("Papier mit Perforation: ohne Schnittlinien")
+                               : QString::fromUtf8("Normalpapier: mit Schnittlinien und Schere"));
 }
 
 void TfmMainKovaZahlschein::cbPrinterListeChange(TComponent*) { PrinterChanged(); }

@@ -83,6 +83,9 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   vcl::TComboBox* cbPrinterListe;
   vcl::TComboBox* cbPapierschacht;
   vcl::TLabel* Label11;
+  // Beside the tray list: whether the chosen printer's paper has the
+  // perforation, so that the page goes without cut lines.
+  vcl::TLabel* lbPerforiert;
   vcl::TPanel* pnlInfo;
   vcl::TPanel* pnlInfoInnen;
   vcl::TTimer* TimerStart;
@@ -109,6 +112,7 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   bool PrintOnPaper();
   void FinishOutput(bool aPdf, bool aOk);
   void PrinterChanged();
+  void ShowPerforiert(const QString& aDrucker);
   void FillPrinterLists();
   void ShowInfo();
   QString HandoverPath() const;

@@ -33,6 +33,8 @@ const int cMeldungMS = 10000;
 const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
 const QString cWerbeBildName = "BildAufEs.bmp";
+// The cut lines and their scissors; paper with the perforation needs none.
+const QStringList cSchnittlinien = {"LinieTrennung", "Line1", "SchereTrennung", "SchereLine1"};
 
 // Why a step did not go through; no value means it did. The reason may be
 // empty where the step's message needs none.
@@ -502,7 +504,12 @@ bool TDMReportZahlschein::DoReportPrint() {
   try {
     if (!SchriftenOK("DoReportPrint")) return false;
     QString Fehler;
-    if (report::PrintReport(fReport, "Zahlschein", &Fehler) > 0) return true;
+    // A PDF may go to plain paper and keeps its cut lines; the printer whose
+    // paper has the perforation prints without them.
+    const QStringList Ohne = TReportAll::PapierPerforiert(report::ReportPrinter(fReport))
+                                 ? cSchnittlinien
+                                 : QStringList();
+    if (report::PrintReport(fReport, "Zahlschein", &Fehler, Ohne) > 0) return true;
     if (gLumo) gLumo->WriteError(cUnitName, cErrorDruck, 0, Name() + " / DoReportPrint: " + Fehler);
     return false;
   } catch (const std::exception& e) {

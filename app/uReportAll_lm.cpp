@@ -1,10 +1,12 @@
 #include "app/uReportAll_lm.h"
 
+#include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
 #include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclControls.h"
+#include "registry/uInitAll.h"
 
 TReportAll* ReportAll = nullptr;
 
@@ -25,6 +27,12 @@ void TReportAll::InitNewReport() {
   fPaperBinFirstPage.clear();
   fPaperBinOtherPages.clear();
   fIsPdf = false;
+}
+
+bool TReportAll::PapierPerforiert(const QString& aDruckerName) {
+  if (aDruckerName.isEmpty() || !gInitAll || !gInitAll->IniFileUtils) return false;
+  return gInitAll->IniFileUtils->LoadFromDataSwitch(aDruckerName, cKeyEinzahlungsscheinPerforiert,
+                                                    false);
 }
 
 int TReportAll::FindStringIndex(const QStringList& aList, const QString& aName) {

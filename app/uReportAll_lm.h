@@ -14,6 +14,13 @@ namespace vcl {
 class TComboBox;
 }
 
+// Keys of the data settings file in the section named after a printer: the
+// tray for payment forms, and whether that printer's paper for them has the
+// perforation (a switch, off by default).
+inline const QString cKeyEinzahlungsscheinSchacht = QStringLiteral("EINZAHLUNGSSCHEINSCHACHT");
+inline const QString cKeyEinzahlungsscheinPerforiert =
+    QStringLiteral("EINZAHLUNGSSCHEINPERFORIERT");
+
 class TReportAll : public vcl::TComponent {
  public:
   // Printer and PDF directory empty, PDF opened automatically, then InitNewReport.
@@ -53,6 +60,10 @@ class TReportAll : public vcl::TComponent {
   // tray names become the wanted name.
   bool LoadPaperBinAll(vcl::TComboBox& aComboBoxForPaperBin, const QString& aDruckerNameAktuell,
                        const QString& aPaperBinVorwahl);
+
+  // True when the data settings say the printer's paper for payment forms
+  // has the perforation; false for an empty name.
+  static bool PapierPerforiert(const QString& aDruckerName);
 
   // -1 for an empty name; else the first entry equal to it, else the first
   // containing it (ASCII case ignored both times); -1 when none.

@@ -234,14 +234,20 @@ int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, co
   return PrintPdfFile(file.fileName(), aPrinter, aTray, aTitle, aError);
 }
 
-int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError) {
+QString ReportPrinter(const TReport& aReport) {
+  return aReport.PrinterName().isEmpty() ? Printers().CurrentName() : aReport.PrinterName();
+}
+
+int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError,
+                const QStringList& aLeaveOut) {
   if (!aReport.IsPrepared()) {
     if (aError) *aError = "no prepared page";
     return 0;
   }
-  const QString printer =
-      aReport.PrinterName().isEmpty() ? Printers().CurrentName() : aReport.PrinterName();
-  return PrintPage(aReport.Prepared(), printer, aReport.Prepared().Bin, aTitle, aError);
+  TPreparedPage page = aReport.Prepared();
+  std::erase_if(page.Items,
+                [&](const TPreparedItem& aItem) { return aLeaveOut.contains(aItem.Name); });
+  return PrintPage(page, ReportPrinter(aReport), page.Bin, aTitle, aError);
 }
 
 // --- the facility's printer list ---------------------------------------------------

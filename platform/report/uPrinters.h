@@ -47,9 +47,12 @@ int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
 int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, const QString& aTitle,
               QString* aError = nullptr);
 
-// Prints a report's prepared page on the report's printer (the facility's
-// current printer when it names none), from the page's first-page tray.
-int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError = nullptr);
+// The printer a report prints on: its own, else the facility's current one.
+QString ReportPrinter(const TReport& aReport);
+// Prints a report's prepared page on the report's printer, from the page's
+// first-page tray; the items named in aLeaveOut are not printed.
+int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError = nullptr,
+                const QStringList& aLeaveOut = {});
 
 // The report facility's printer list with its current printer, one per
 // process: what the report prints on and looks tray numbers up in.

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -64,6 +65,16 @@ const QStringList cPayload = {"SPC", "0200", "1", "CH4431999123000889012",
 QString PdfName(const QString& aDruckNr) {
   return "Zahlschein_vom_" + QDate::currentDate().toString("yyyy-MM-dd") + "_Zur_DruckNr_" +
          aDruckNr + "_DATA1001.pdf";
+}
+
+// Dark pixels of a page at 150 dpi in a box in millimetres from the sheet's top left.
+int Dunkel(const QImage& aSeite, double aLeft, double aTop, double aRight, double aBottom) {
+  const auto px = [](double aMm) { return int(aMm / 25.4 * 150); };
+  int count = 0;
+  for (int y = px(aTop); y < px(aBottom) && y < aSeite.height(); ++y)
+    for (int x = px(aLeft); x < px(aRight) && x < aSeite.width(); ++x)
+      count += qGray(aSeite.pixel(x, y)) < 128;
+  return count;
 }
 
 class ZahlscheinLaufTest : public ::testing::Test {
@@ -126,6 +137,14 @@ class ZahlscheinLaufTest : public ::testing::Test {
     const TToolResult scan = RunTool("ZXingReader", {"-bytes", "-format", "QRCode", png + ".png"});
     EXPECT_TRUE(scan.Ran) << scan.Err.toStdString();
     return QString::fromUtf8(scan.Out).split("\r\n");
+  }
+
+  // The page of a PDF at 150 dpi.
+  QImage Seite(const QString& aNativePdf) {
+    const QString png = fDrives.Scratch() + "/seite";
+    QFile::remove(png + ".png");
+    EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aNativePdf, png}).Ran);
+    return QImage(png + ".png");
   }
 
   // The jobs the scheduler got, of every printer.
@@ -220,6 +239,39 @@ TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnc
   EXPECT_TRUE(attribute.contains("job-printer-uri=ipp://localhost/printers/Buero-Drucker"))
       << attribute.join("\n").toStdString();
   EXPECT_TRUE(attribute.contains("InputSlot=Slot3")) << "Fach 2, the tray the data settings keep";
+  EXPECT_EQ(Payload(fCups.Output("Buero-Drucker")), cPayload);
+  EXPECT_GT(Dunkel(Seite(fCups.Output("Buero-Drucker")), 20, 191.6, 200, 192.4), 0)
+      << "plain paper gets the cut line";
+}
+
+TEST_F(ZahlscheinLaufTest, PaperWithThePerforationIsPrintedWithoutCutLinesThePdfKeepsThem) {
+  TTempDrives::WriteNative(fDrives.Native("C", cDataIni),
+                           "[AUSGABE]\r\nAuftragsPrinter=Buero-Drucker\r\n"
+                           "[Buero-Drucker]\r\nEINZAHLUNGSSCHEINSCHACHT=Fach 2\r\n"
+                           "EINZAHLUNGSSCHEINPERFORIERT=1\r\n");
+  WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(Pdf("4711")));
+  ASSERT_TRUE(fCups.WaitForJobs());
+  ASSERT_EQ(JobCount(), 1);
+  const QImage pdf = Seite(Pdf("4711"));
+  const QImage druck = Seite(fCups.Output("Buero-Drucker"));
+  ASSERT_FALSE(pdf.isNull() || druck.isNull());
+  struct TStelle {
+    const char* Was;
+    double Left, Top, Right, Bottom;  // mm
+  };
+  const TStelle stellen[] = {
+      {"the dotted cut line across", 20, 191.6, 200, 192.4},
+      {"the dotted line between receipt and payment part", 61.6, 205, 62.4, 290},
+      {"the scissors on the cut line, above it", 4.5, 190.3, 11, 191.6},
+      {"the scissors on the line down, left of it", 60.2, 195, 61.6, 200.5},
+  };
+  for (const TStelle& s : stellen) {
+    EXPECT_GT(Dunkel(pdf, s.Left, s.Top, s.Right, s.Bottom), 0) << "PDF: " << s.Was;
+    EXPECT_EQ(Dunkel(druck, s.Left, s.Top, s.Right, s.Bottom), 0) << "printed: " << s.Was;
+  }
   EXPECT_EQ(Payload(fCups.Output("Buero-Drucker")), cPayload);
 }
 
