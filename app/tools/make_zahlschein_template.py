@@ -28,6 +28,7 @@ UNITS_PER_PT = 96 / 72
 # QR-bill) is 100 mm high and ends on the bottom margin, 192 mm from the top.
 LEFT_MARGIN_MM = 5.5
 FOOTER_HEIGHT = 377.95  # units
+HEADER_HEIGHT = 200.31  # units, the framed invoice block
 BOTTOM_MARGIN_MM = 5
 
 
@@ -142,17 +143,6 @@ def text(name, left, top, width, height, size, shows, bold=False, wrap=True, ali
             "HAlign": align, "WordWrap": wrap, "Clipped": wrap}
 
 
-def grow_column(objects, growers):
-    """A column of a section, top to bottom: the growers grow with their text,
-    and every object pushes all below it, so that a move runs down the column."""
-    for i, obj in enumerate(objects):
-        if obj["Name"] in growers:
-            obj["CanGrow"] = True
-        if objects[i + 1:]:
-            obj["Pushes"] = [o["Name"] for o in objects[i + 1:]]
-    return objects
-
-
 def formatted(obj, display_format):
     obj["DisplayFormat"] = display_format
     return obj
@@ -188,17 +178,17 @@ def picture(name, left, top, width, height, data=b"", stretched=False, center=Fa
 
 
 def header_objects():
-    left_column = grow_column([
+    left_column = [
         text("Memo13", 37.80, 43.90, 298.58, 15.12, 10, field("AbsenderName")),
         text("Memo16", 37.80, 64.68, 298.58, 15.12, 10, field("AbsenderZeile2")),
         text("Memo14", 37.80, 85.35, 298.58, 15.12, 10, field("AbsenderZeile3")),
-    ], {"Memo13", "Memo16", "Memo14"})
-    debtor = grow_column([
+    ]
+    debtor = [
         text("Memo8", 380.72, 114.72, 136.06, 15.12, 8, "Zahlbar durch", bold=True),
         text("AbsenderZeile1", 380.72, 135.18, 340.16, 18.90, 10, field("KundenName")),
         text("Memo2", 380.72, 154.08, 340.16, 18.90, 10, field("KundenStrasse")),
         text("AbsenderZeile2", 380.72, 172.98, 340.16, 18.90, 10, field("KundenPlzOrtschaft")),
-    ], {"AbsenderZeile1", "Memo2", "AbsenderZeile2"})
+    ]
     return left_column + [
         text("Memo6", 380.72, 19.12, 336.38, 18.90, 8, "Rechnungsdaten für QR-Code", bold=True),
         text("Memo10", 380.73, 43.57, 136.06, 18.90, 10, "Rechnungs-Nummer:"),
@@ -306,10 +296,22 @@ def footer_objects():
 def column(name, top, bottom, pitch, min_size, blocks):
     """A column whose blocks flow from its top at the pitch (pt); its values
     (all but the headings) step down to min_size (pt) when the column would end
-    below its bottom."""
-    return {"Name": name, "Top": top, "Bottom": bottom, "LinePitch": pitch, "MinSize": min_size,
-            "Headings": [h for block in blocks for h in block if h in HEADINGS],
-            "Blocks": blocks}
+    below its bottom; without min_size they keep their size."""
+    result = {"Name": name, "Top": top, "Bottom": bottom, "LinePitch": pitch}
+    if min_size:
+        result["MinSize"] = min_size
+    result["Headings"] = [h for block in blocks for h in block if h in HEADINGS]
+    result["Blocks"] = blocks
+    return result
+
+
+def header_columns():
+    """The two addresses of the invoice block, at their line spacing: an empty
+    line of an address takes no room."""
+    return [column("AdresseAbsender", 43.90, HEADER_HEIGHT, round((85.35 - 43.90) / 2 / UNITS_PER_PT, 2), None,
+                   [["Memo13", "Memo16", "Memo14"]]),
+            column("AdresseKunde", 135.18, HEADER_HEIGHT, round(18.90 / UNITS_PER_PT, 2), None,
+                   [["AbsenderZeile1", "Memo2", "AbsenderZeile2"]])]
 
 
 # The headings of the information columns keep their size when values step down.
@@ -341,8 +343,8 @@ def footer_columns():
 
 def template():
     bands = [
-        {"Name": "PageHeader1", "Kind": "PageHeader", "Top": 18.90, "Height": 200.31, "Frame": "LTRB",
-         "FrameStyle": "Solid", "FrameWidth": 1, "Objects": header_objects()},
+        {"Name": "PageHeader1", "Kind": "PageHeader", "Top": 18.90, "Height": HEADER_HEIGHT, "Frame": "LTRB",
+         "FrameStyle": "Solid", "FrameWidth": 1, "Objects": header_objects(), "Columns": header_columns()},
         {"Name": "MasterData1", "Kind": "MasterData", "Top": 279.69, "Height": 347.72, "Frame": "",
          "FrameStyle": "Solid", "FrameWidth": 1,
          "Objects": [picture("WerbeBild", 37.80, 4.00, 680.32, 340.16, center=True, transparent_white=True)]},

@@ -229,7 +229,7 @@ bool ReadColumn(TReader& aR, const QJsonObject& aObj, TReportColumn& aC) {
   where = "column " + aC.Name;
   if (!aR.Number(aObj, where, "Top", aC.Top) || !aR.Number(aObj, where, "Bottom", aC.Bottom) ||
       !aR.Number(aObj, where, "LinePitch", aC.LinePitch, 1, 500) ||
-      !aR.Number(aObj, where, "MinSize", aC.MinSize, 1, 500) ||
+      !aR.Number(aObj, where, "MinSize", aC.MinSize, 0, 500) ||
       !ReadNames(aR, aObj, where, "Headings", aC.Headings))
     return false;
   if (aC.LinePitch <= 0) return aR.Fail(where, "LinePitch");

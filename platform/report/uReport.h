@@ -144,7 +144,7 @@ struct TReportColumn {
   QString Name;
   double Top = 0, Bottom = 0;
   double LinePitch = 0;
-  double MinSize = 0;
+  double MinSize = 0;  // 0: the values keep their size
   QStringList Headings;
   std::vector<QStringList> Blocks;
 };

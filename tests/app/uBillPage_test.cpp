@@ -214,6 +214,10 @@ TEST_F(BillPageTest, BlocksMoveUpWithOneBlankLineBetweenThemAtTheGuidesPitch) {
     // An empty street leaves no blank line in the address.
     EXPECT_NEAR(bottom("Rorschach") - bottom("Rutschmann"), pitch, 0.05);
   }
+  // Nor in the invoice block's, whose lines stand 5 mm apart.
+  EXPECT_NEAR(LineBottom(bill.Words, cHeaderRight, "Rorschach") -
+                  LineBottom(bill.Words, cHeaderRight, "Rutschmann"),
+              18.90 / report::cUnitsPerMm, 0.05);
 }
 
 // Every text field at its size limit, in wide capitals that break at blanks
