@@ -18,10 +18,10 @@
 #include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uReport.h"
+#include "platform/sys/uSysMessage.h"
 #include "registry/uInitAll.h"
 #include "registry/uInitAllVcl.h"
 #include "ui/uFeldfocus.h"
-#include "ui/uLumoMessage.h"
 #include "ui/uLumolook.h"
 #include "ui/uToene.h"
 

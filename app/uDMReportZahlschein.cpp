@@ -12,11 +12,11 @@
 #include "platform/fs/uFs.h"
 #include "platform/report/uPrinters.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
 #include "registry/uInitAll.h"
 #include "registry/uInitAllVcl.h"
 #include "text/uCheckString.h"
 #include "text/uDatum.h"
-#include "ui/uLumoMessage.h"
 
 TDMReportZahlschein* DMReportZahlschein = nullptr;
 

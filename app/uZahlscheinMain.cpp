@@ -24,7 +24,7 @@ namespace {
 
 // Headless runs (LUMO_MESSAGES=stderr) learn the final status on standard error.
 void ReportStatus() {
-  if (qgetenv("LUMO_MESSAGES") != "stderr" || !gLumo) return;
+  if (!sys::MessagesOnStderr() || !gLumo) return;
   std::fprintf(stderr, "zahlschein: AppStatus %d\n", gLumo->AppStatus());
   std::fflush(stderr);
 }

@@ -20,10 +20,10 @@
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uReport.h"
+#include "platform/sys/uSysMessage.h"
 #include "registry/uInitAll.h"
 #include "registry/uInitAllVcl.h"
 #include "registry/uRegistries.h"
-#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct TBillRun {
         !WriteNative(Drive.path() + "/RORIDUZ/ReportZahlschein.fr3", templ.readAll()))
       return;
     // Messages would wait for a person; a run has none.
-    SetLumoMessageSink([](const TLumoMessageRequest&) {});
+    sys::SetMessageSink([](const sys::TMessageRequest&) { return sys::cAnswerOk; });
     Registries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     DM = new TDMReportZahlschein();
     Ok = WriteNative(fs::ToNativePath(DM->PathFileNameZahlschein()), cHandover);
@@ -64,7 +64,7 @@ struct TBillRun {
   ~TBillRun() {
     FreeAndNil(DM);
     Registries.reset();
-    SetLumoMessageSink({});
+    sys::SetMessageSink({});
   }
 };
 

@@ -7,8 +7,8 @@
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
 #include "platform/table/uTableValue.h"
-#include "ui/uLumoMessage.h"
 
 using table::TClientDataSet;
 using table::TField;

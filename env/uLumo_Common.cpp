@@ -29,6 +29,11 @@ void EraseOldMonthSections(const QString& aFile, rtl::TDateTime aStart, int aSte
   }
 }
 
+// Causes that units log go into the error log of the environment object there is.
+void WriteCauseToErrorLog(const QString& aWhere, int aCode, const QString& aCause) {
+  if (gLumo) gLumo->WriteError(aWhere, aCode, 0, aCause);
+}
+
 }  // namespace
 
 // --- construction ----------------------------------------------------------------
@@ -37,6 +42,7 @@ TLumo::TLumo(const QString& aAppTitelForClients, const QString& aAppExename) {
   // Step 1: status, flags and the pruning marker are at their initial values already.
   fX = "\\";
   InitColours();
+  rtl::SetLogSink(WriteCauseToErrorLog);
 
   fAppTitelForClients = aAppTitelForClients;
   fAppExename = rtl::UpperCase(aAppExename);

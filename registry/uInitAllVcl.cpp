@@ -8,6 +8,7 @@
 #include "env/uLumo_Common.h"
 #include "env/uUtilVcl_lm.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclForms.h"
 #include "ui/uLumoMessage.h"
 
@@ -44,8 +45,7 @@ TInitAllVcl::~TInitAllVcl() {
   FreeAndNil(gLumoVcl);
   // Deferred: a message may still be on the call stack of the event loop.
   fMitMeldung = false;
-  SetLumoMessageDialogMaker({});
-  SetLumoMessageDialog(nullptr);
+  if (fSinkInstalled) sys::SetMessageSink({});
   try {
     if (fLumoMessage) fLumoMessage->Release();
   } catch (const std::exception& e) {
@@ -57,14 +57,21 @@ TInitAllVcl::~TInitAllVcl() {
 TfmLumoMessage* TInitAllVcl::LumoMessage() {
   if (!fLumoMessage && fMitMeldung) {
     fLumoMessage = new TfmLumoMessage(nullptr);
-    SetLumoMessageDialog(fLumoMessage);
   }
   return fLumoMessage;
 }
 
 void TInitAllVcl::CreateMembers() {
   fMitMeldung = true;
-  SetLumoMessageDialogMaker([this] { return LumoMessage(); });
+  // Messages go to the dialog when a person is at the screen and nobody (a test)
+  // took them already.
+  if (!sys::MessagesOnStderr() && !sys::HasMessageSink()) {
+    sys::SetMessageSink([this](const sys::TMessageRequest& aRequest) {
+      TfmLumoMessage* dialog = LumoMessage();
+      return dialog ? dialog->ShowRequest(aRequest) : sys::ShowPlainMessage(aRequest);
+    });
+    fSinkInstalled = true;
+  }
   UtilVcl = new TUtilVcl();
   Aufruf = new TAufruf();
   FromSystem = new TFromSystem();

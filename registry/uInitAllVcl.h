@@ -18,8 +18,9 @@ class TInitAllVcl {
   TInitAllVcl& operator=(const TInitAllVcl&) = delete;
 
   // The message window (no owner), made at its first use: building it costs more
-  // than the rest of the registry, and an automatic run shows no message. Null
-  // when the members were not created. Released last, by the event loop.
+  // than the rest of the registry, and an automatic run shows no message. It is
+  // the message sink while the members live. Null when the members were not
+  // created. Released last, by the event loop.
   TfmLumoMessage* LumoMessage();
   // File utilities and program launching; null when not created.
   TUtilVcl* UtilVcl = nullptr;
@@ -31,6 +32,7 @@ class TInitAllVcl {
   void CreateMembers();
 
   bool fMitMeldung = false;
+  bool fSinkInstalled = false;
   QPointer<TfmLumoMessage> fLumoMessage;
 };
 

@@ -1,18 +1,11 @@
 #include "ui/uLumoMessage.h"
 
-#include <unistd.h>
-
-#include <QSocketNotifier>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <memory>
 
 #include "env/uIniFileUtils.h"
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/rtl/uRtl.h"
-#include "platform/sys/uSysMessage.h"
 #include "ui/uLumolook.h"
 
 using namespace vcl;
@@ -23,7 +16,6 @@ const QString cCaption = QStringLiteral("Lumosoft Dialog-Anzeige");
 const QString cCaptionAuto = QStringLiteral("Lumosoft Dialog-Anzeige / Automatik");
 const QString cSection = QStringLiteral("ANZEIGE");
 constexpr int cCloseMs = 300;
-constexpr int cDefaultAutoMs = 5000;
 
 QFont ArialPx(int aPixels) {
   QFont f("Arial");
@@ -152,6 +144,12 @@ int TfmLumoMessage::ShowMiliSecOkNO(int aMS, const QString& aAnzeige) {
   return ShowWith(17, aAnzeige, true, aMS);
 }
 
+int TfmLumoMessage::ShowRequest(const sys::TMessageRequest& aRequest) {
+  if (aRequest.Plain) return sys::ShowPlainMessage(aRequest);
+  if (aRequest.Automatic) return ShowMiliSec(aRequest.MS, aRequest.Anzeige);
+  return ShowOK(aRequest.Anzeige);
+}
+
 void TfmLumoMessage::SetCodes() {
   fNOOK = 10;
   fOKNO = 11;
@@ -176,44 +174,16 @@ int TfmLumoMessage::ShowWith(int aButtonSet, const QString& aAnzeige, bool aAuto
 
 int TfmLumoMessage::ShowPrepared() {
   if (Screen()->Cursor() == crHourGlass) Screen()->SetCursor(crAppStart);
-  if (fNextAnswer) {
-    const int answer = *fNextAnswer;
-    fNextAnswer.reset();
-    return answer;
-  }
   if (isVisible()) {
     BringToFront();
     return mrNo;
   }
   try {
-    const std::unique_ptr<QSocketNotifier> answer = ListenForAnswer();
     return ShowModal();
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return mrNo;
   }
-}
-
-// Without a person at the screen (LUMO_MESSAGES=stderr) the text also goes to
-// standard error, and a line on standard input answers it as a button would:
-// its number is the modal result, an empty line is OK. At the end of input the
-// message waits, or closes by itself, as on the screen.
-std::unique_ptr<QSocketNotifier> TfmLumoMessage::ListenForAnswer() {
-  if (qgetenv("LUMO_MESSAGES") != "stderr") return nullptr;
-  std::fprintf(stderr, "zahlschein: Meldung: %s\n",
-               QString(fInternerShowText).replace("\r\n", "#").toUtf8().constData());
-  std::fflush(stderr);
-  auto notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
-  QSocketNotifier* n = notifier.get();
-  QObject::connect(n, &QSocketNotifier::activated, n, [this, n] {
-    char line[32] = {};
-    const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
-    n->setEnabled(false);
-    if (got <= 0) return;
-    const int result = std::atoi(line);
-    Press(result > 0 ? result : int(mrOk));
-  });
-  return notifier;
 }
 
 bool TfmLumoMessage::ReadMarkPossible(const QString& aIdCodeGelesen) const {
@@ -283,7 +253,7 @@ void TfmLumoMessage::FormActivate() {
   if (automatic) {
     PanelMemo->SetEnabled(false);
     FocusRule();
-    if (fMiliSec < 10 || fMiliSec > 30000) fMiliSec = cDefaultAutoMs;
+    fMiliSec = sys::AutoCloseMs(fMiliSec);
     fModalResult = fFocus;
     TimerAutoClose->SetInterval(fMiliSec);
     TimerAutoClose->SetEnabled(true);
@@ -408,65 +378,3 @@ void TfmLumoMessage::FormClose() {
   TimerClose->SetEnabled(false);
   SetModalResult(fModalResult);
 }
-
-namespace {
-
-TfmLumoMessage* gDialog = nullptr;
-
-TLumoMessageDialogMaker& Maker() {
-  static TLumoMessageDialogMaker maker;
-  return maker;
-}
-
-TLumoMessageSink& Sink() {
-  static TLumoMessageSink sink;
-  return sink;
-}
-
-QString PlainText(const QString& aAnzeige) { return QString(aAnzeige).replace('#', "\r\n"); }
-
-void Send(const TLumoMessageRequest& aRequest) {
-  try {
-    if (Sink())
-      Sink()(aRequest);
-    else
-      ShowLumoMessageRequest(aRequest);
-  } catch (const std::exception& e) {
-    rtl::LogCaught("LumoShow", e);
-  }
-}
-
-}  // namespace
-
-void SetLumoMessageDialog(TfmLumoMessage* aDialog) { gDialog = aDialog; }
-
-TfmLumoMessage::~TfmLumoMessage() {
-  if (gDialog == this) gDialog = nullptr;
-}
-
-void SetLumoMessageDialogMaker(TLumoMessageDialogMaker aMaker) { Maker() = std::move(aMaker); }
-
-TfmLumoMessage* LumoMessageDialog() {
-  if (!gDialog && Maker()) gDialog = Maker()();
-  return gDialog;
-}
-
-TLumoMessageSink SetLumoMessageSink(TLumoMessageSink aSink) {
-  TLumoMessageSink old = std::move(Sink());
-  Sink() = std::move(aSink);
-  return old;
-}
-
-void ShowLumoMessageRequest(const TLumoMessageRequest& aRequest) {
-  TfmLumoMessage* dialog = LumoMessageDialog();
-  if (!dialog)
-    sys::ShowSystemMessage(PlainText(aRequest.Anzeige));
-  else if (aRequest.Automatic)
-    dialog->ShowMiliSec(aRequest.MS, aRequest.Anzeige);
-  else
-    dialog->ShowOK(aRequest.Anzeige);
-}
-
-void LumoShowOK(const QString& aAnzeige) { Send({aAnzeige, false, 0}); }
-
-void LumoShowMiliSec(int aMS, const QString& aAnzeige) { Send({aAnzeige, true, aMS}); }

@@ -1,10 +1,13 @@
 #include "platform/rtl/uRtl.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -899,14 +902,69 @@ TDateTime FromQDateTime(const QDateTime& aValue) {
   return ComposeDateTime(date, time);
 }
 
-void LogCaught(const char* aWhere, const std::exception& aError) noexcept {
-  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aError.what());
-  std::fflush(stderr);
+namespace {
+
+std::mutex gLogMutex;
+
+TLogSink& LogSink() {
+  static TLogSink sink;
+  return sink;
 }
 
-void LogFailure(const char* aWhere, const QString& aReason) noexcept {
-  std::fprintf(stderr, "%s: %s\n", aWhere ? aWhere : "?", aReason.toLocal8Bit().constData());
+void CallLogSink(const QString& aWhere, int aCode, const QString& aCause) noexcept {
+  // A sink whose own writing fails logs again; that cause stays on standard error.
+  thread_local bool inSink = false;
+  if (inSink) return;
+  try {
+    TLogSink sink;
+    {
+      const std::lock_guard<std::mutex> lock(gLogMutex);
+      sink = LogSink();
+    }
+    if (!sink) return;
+    inSink = true;
+    sink(aWhere, aCode, aCause);
+  } catch (...) {
+  }
+  inSink = false;
+}
+
+void Log(const char* aWhere, int aCode, const QString& aCause) noexcept {
+  const char* where = aWhere ? aWhere : "?";
+  std::fprintf(stderr, "%s: %s\n", where, aCause.toLocal8Bit().constData());
   std::fflush(stderr);
+  try {
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString whereText = QString::fromUtf8(where);
+    if (!app || QThread::currentThread() == app->thread()) {
+      CallLogSink(whereText, aCode, aCause);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        app, [whereText, aCode, aCause] { CallLogSink(whereText, aCode, aCause); },
+        Qt::QueuedConnection);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void LogCaught(const char* aWhere, const std::exception& aError) noexcept {
+  try {
+    Log(aWhere, cLogCodeCaught, QString::fromLocal8Bit(aError.what()));
+  } catch (...) {
+  }
+}
+
+void LogFailure(const char* aWhere, const QString& aReason, int aCode) noexcept {
+  Log(aWhere, aCode, aReason);
+}
+
+TLogSink SetLogSink(TLogSink aSink) {
+  const std::lock_guard<std::mutex> lock(gLogMutex);
+  TLogSink old = std::move(LogSink());
+  LogSink() = std::move(aSink);
+  return old;
 }
 
 }  // namespace rtl

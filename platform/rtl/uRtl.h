@@ -136,9 +136,23 @@ QDateTime ToQDateTime(TDateTime aValue);
 TDateTime FromQDateTime(const QDateTime& aValue);
 
 // A failure that a unit caught and went on from: one line with the place and
-// the cause on standard error, for the developer. Shows nothing, never raises.
+// the cause on standard error, and the same to the log sink. Shows nothing,
+// never raises.
 void LogCaught(const char* aWhere, const std::exception& aError) noexcept;
-// The same for a failure a step reported as a value.
-void LogFailure(const char* aWhere, const QString& aReason) noexcept;
+// The same for a failure a step reported as a value; aCode is its number in
+// the error log.
+void LogFailure(const char* aWhere, const QString& aReason, int aCode = -901) noexcept;
+
+// Error-log numbers of the causes logged above.
+constexpr int cLogCodeCaught = -900;
+constexpr int cLogCodeFailure = -901;
+
+// Where logged causes go besides standard error: the environment points it at
+// the suite's error log. It runs on the application's thread only (a cause
+// logged on another thread reaches it through the event loop), never for a
+// cause it logs itself, and whatever it throws is swallowed. An empty sink
+// leaves standard error alone. Returns the one it replaced.
+using TLogSink = std::function<void(const QString& aWhere, int aCode, const QString& aCause)>;
+TLogSink SetLogSink(TLogSink aSink);
 
 }  // namespace rtl

@@ -31,7 +31,6 @@
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 using reporttest::InfoValue;
 using reporttest::RunTool;

@@ -20,7 +20,6 @@
 #include "registry/uRegistries.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 namespace dmtest {
 
@@ -57,14 +56,16 @@ inline int DarkPixels(const QImage& aPage, double aLeftMm, double aTopMm, double
 class DMReportAusgabeTest : public ::testing::Test {
  public:  // the cases' set-up steps reach in
   void Start(const QByteArray& aTemplate = reporttest::TemplateBytes()) {
-    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
     if (!aTemplate.isNull())
       TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"), aTemplate);
-    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) {
-      if (aMessage.Automatic)
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      if (aMessage.Plain)
+        fSystem << aMessage.Anzeige;
+      else if (aMessage.Automatic)
         fMiliSec.push_back({aMessage.MS, aMessage.Anzeige});
       else
         fOK << aMessage.Anzeige;
+      return sys::cAnswerOk;
     });
     fRegistries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     ReportAll = new TReportAll(nullptr);
@@ -80,9 +81,8 @@ class DMReportAusgabeTest : public ::testing::Test {
     FreeAndNil(fDM);
     FreeAndNil(ReportAll);
     fRegistries.reset();
-    SetLumoMessageSink({});
+    sys::SetMessageSink({});
     rtl::SetClock({});
-    sys::SetSystemMessageHook({});
   }
 
   void WriteHandover(const QByteArray& aBody) {

@@ -21,7 +21,6 @@
 #include "registry/uRegistries.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -35,12 +34,14 @@ const QString cQRIBAN = "CH4431999123000889012";  // a valid QR-IBAN (institutio
 class DMReportZahlscheinTest : public ::testing::Test {
  protected:
   void Start(const QString& aExe = "C:\\RORIDUZ\\ZAHLSCHEIN.EXE") {
-    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
-    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) {
-      if (aMessage.Automatic)
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      if (aMessage.Plain)
+        fSystem << aMessage.Anzeige;
+      else if (aMessage.Automatic)
         fMiliSec.push_back({aMessage.MS, aMessage.Anzeige});
       else
         fOK << aMessage.Anzeige;
+      return sys::cAnswerOk;
     });
     fRegistries.emplace(aExe, QStringList());
     // Today is fixed: the invoice date's default depends on it.
@@ -59,9 +60,8 @@ class DMReportZahlscheinTest : public ::testing::Test {
   void TearDown() override {
     FreeAndNil(fDM);
     fRegistries.reset();
-    SetLumoMessageSink({});
+    sys::SetMessageSink({});
     rtl::SetClock({});
-    sys::SetSystemMessageHook({});
   }
 
   QString HandoverNative() const { return fDrives.Native("C", cHandover); }

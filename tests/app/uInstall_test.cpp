@@ -27,7 +27,6 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -232,7 +231,7 @@ class InstalledChild : public ::testing::Test {
   void SetUp() override {
     if (!qEnvironmentVariableIsSet(cInstalledChild))
       GTEST_SKIP() << "runs only as the installed copy";
-    sys::SetSystemMessageHook([](const QString&) {});
+    sys::SetMessageSink([](const sys::TMessageRequest&) { return sys::cAnswerOk; });
     TTempDrives::WriteNative(
         fDrives.Native("C", "RORIDUZ/TEMP_DIRECTORY_LUMO/Zahlschein.ini"),
         "[ZAHLSCHEIN]\r\nTotalBetrag=1949.75\r\n"
@@ -241,7 +240,6 @@ class InstalledChild : public ::testing::Test {
         "KundenName=Pia Rutschmann\r\nKundenStrasse=Marktgasse 28\r\n"
         "KundenPlzOrtschaft=9400 Rorschach\r\nDruckNr=4711\r\n"
         "RechnungsDatum=17.12.2026\r\n");
-    SetLumoMessageSink([](const TLumoMessageRequest&) {});
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     gInitAll = new TInitAll(QStringList());
     gInitAllVcl = new TInitAllVcl();
@@ -254,8 +252,7 @@ class InstalledChild : public ::testing::Test {
     FreeAndNil(gInitAllVcl);
     FreeAndNil(gInitAll);
     FreeAndNil(gLumo);
-    SetLumoMessageSink({});
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
   }
 
   TTempDrives fDrives;

@@ -29,7 +29,6 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uScreenGrab.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 #include "ui/uLumolook.h"
 
 namespace {
@@ -80,7 +79,7 @@ class MainKovaX11Test : public ::testing::Test {
   void SetUp() override {
     if (ScreenSize() != QSize(1920, 1080) && ScreenSize() != QSize(1024, 768))
       GTEST_SKIP() << "needs a 1920 x 1080 or a 1024 x 768 screen";
-    sys::SetSystemMessageHook([](const QString&) {});
+    sys::SetMessageSink([](const sys::TMessageRequest&) { return sys::cAnswerOk; });
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
                              reporttest::TemplateBytes());
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
@@ -117,14 +116,13 @@ class MainKovaX11Test : public ::testing::Test {
   }
 
   void TearDown() override {
-    SetLumoMessageSink({});
     FreeAndNil(DMReportZahlschein);
     FreeAndNil(ReportAll);
     FreeAndNil(gInitAllVcl);
     FreeAndNil(gInitAll);
     FreeAndNil(fmMainKovaZahlschein);
     FreeAndNil(gLumo);
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
     fCups.Stop();
     report::Printers().Refresh();
   }
@@ -190,7 +188,6 @@ TEST_F(MainKovaX11Test, TheInformationPanelsLinesKeepTheirFontColour) {
 
 // A print server without printers: both lists are empty and show their prompt.
 TEST_F(MainKovaX11Test, EmptyListsShowTheirPrompt) {
-  SetLumoMessageSink([](const TLumoMessageRequest&) {});  // "kein Drucker gefunden"
   Start(cStopMode, false);
   for (vcl::TComboBox* c : {fm->cbPrinterListe, fm->cbPapierschacht}) {
     SCOPED_TRACE(c->Name().toStdString());
@@ -251,7 +248,6 @@ TEST_F(MainKovaX11Test, TheSampleQrCodeFitsTheScaledWindowAndReads) {
 // The button that has the focus at the start shows its focus mark at once;
 // when an output disables the buttons, the focus goes to a button, not into a list.
 TEST_F(MainKovaX11Test, TheFocusMarkShowsAtOnceAndAnOutputLeavesTheFocusOnAButton) {
-  SetLumoMessageSink([](const TLumoMessageRequest&) {});
   Start(
       "[ZAHLSCHEIN]\r\nEsAusgabeStopp=0\r\nEsPdfAusgabe=0\r\nDruckNr=4711\r\n"
       "TotalBetrag=120.50\r\nIBAN=CH93 0076 2011 6238 5295 7\r\n");

@@ -29,7 +29,6 @@
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 #include "ui/uLumolook.h"
 
 namespace {
@@ -48,7 +47,11 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     QString error;
     if (!fCups.StartOffice(error)) GTEST_SKIP() << error.toStdString();
     report::Printers().Refresh();
-    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
+    // Every message is noted and answered with OK, as a person would.
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      (aMessage.Plain ? fSystem : fShown) << aMessage.Anzeige;
+      return vcl::mrOk;
+    });
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
                              reporttest::TemplateBytes());
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
@@ -79,7 +82,7 @@ class MainKovaZahlscheinTest : public ::testing::Test {
   void TearDown() override {
     FreeAll();
     vcl::Screen()->SetFixedScreen(QRect(), QSize());
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
     fCups.Stop();
     report::Printers().Refresh();
   }
@@ -100,7 +103,6 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     QTest::keyClick(fm->focusWidget() ? fm->focusWidget() : static_cast<QWidget*>(fm), aKey);
   }
 
-  TfmLumoMessage* Dialog() { return gInitAllVcl->LumoMessage(); }
   // The jobs the scheduler got so far.
   static int Jobs() {
     cups_job_t* jobs = nullptr;
@@ -108,6 +110,7 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     cupsFreeJobs(count, jobs);
     return count;
   }
+  QString LastShown() const { return fShown.isEmpty() ? QString() : fShown.last(); }
   bool HandoverExists() { return QFileInfo::exists(fDrives.Native("C", cHandover)); }
   QStringList Pdfs() { return QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files); }
   bool Closed() {
@@ -116,12 +119,10 @@ class MainKovaZahlscheinTest : public ::testing::Test {
   // PDF pressed without a hand-over file: the user is told, no PDF, the
   // window closes with Abort.
   void PressPdfWithoutHandoverFile() {
-    Dialog()->SetNextAnswer(vcl::mrOk);
     QTest::mouseClick(fm->bbPDF, Qt::LeftButton);
-    EXPECT_TRUE(
-        Dialog()->InternerShowText().startsWith("Sorry, Zahlschein-Datei: \r\n\"C:\\RORIDUZ"))
-        << Dialog()->InternerShowText().toStdString();
-    EXPECT_TRUE(Dialog()->InternerShowText().endsWith("\" \r\nnicht gefunden."));
+    EXPECT_TRUE(LastShown().startsWith("Sorry, Zahlschein-Datei: #\"C:\\RORIDUZ"))
+        << LastShown().toStdString();
+    EXPECT_TRUE(LastShown().endsWith("\" #nicht gefunden."));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(fm->RunResult(), vcl::mrAbort);
     EXPECT_TRUE(Pdfs().isEmpty());
@@ -131,6 +132,7 @@ class MainKovaZahlscheinTest : public ::testing::Test {
   TPrivateCups fCups;
   TfmMainKovaZahlschein* fm = nullptr;
   QStringList fSystem;
+  QStringList fShown;
 };
 
 TEST_F(MainKovaZahlscheinTest, CaptionAndDisplayLineTellWhatRunsWhere) {
@@ -190,11 +192,9 @@ TEST_F(MainKovaZahlscheinTest, TheUsersPickOfPrinterAndTrayGoesToTheCatalogue) {
 TEST_F(MainKovaZahlscheinTest, DruckenWritesThePdfAsksForPaperPrintsAndCloses) {
   Start(cBill);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
-  Dialog()->SetNextAnswer(vcl::mrOk);
   QTest::mouseClick(fm->bbDrucken, Qt::LeftButton);
-  EXPECT_EQ(
-      Dialog()->InternerShowText(),
-      QString::fromUtf8("STOPP\r\nBitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
+  EXPECT_EQ(LastShown(), QString::fromUtf8(
+                             "STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
   EXPECT_FALSE(HandoverExists()) << "gone right after the print";
   EXPECT_EQ(Pdfs().size(), 1);
   EXPECT_EQ(fm->RunResult(), vcl::mrOk);
@@ -229,9 +229,8 @@ TEST_F(MainKovaZahlscheinTest, TwoPressesMakeOneOutput) {
       ASSERT_TRUE(QTest::qWaitFor([this] { return !fm->TimerStart->Enabled(); }, 5000));
       int geoeffnet = 0;
       DMReportZahlschein->OnOpenPdf = [&geoeffnet](const QString&) { return ++geoeffnet > 0; };
-      QStringList meldungen;
-      SetLumoMessageSink(
-          [&meldungen](const TLumoMessageRequest& aRequest) { meldungen << aRequest.Anzeige; });
+      QStringList& meldungen = fShown;
+      meldungen.clear();
       QWidget* knopf = papier ? static_cast<QWidget*>(fm->bbDrucken) : fm->bbPDF;
       if (gepostet) {
         postClick(knopf);
@@ -243,7 +242,6 @@ TEST_F(MainKovaZahlscheinTest, TwoPressesMakeOneOutput) {
         QTest::mouseClick(knopf, Qt::LeftButton);
       }
       EXPECT_TRUE(Closed());
-      SetLumoMessageSink({});
       EXPECT_EQ(geoeffnet, papier ? 0 : 1);
       EXPECT_EQ(Pdfs().size(), 1);
       EXPECT_EQ(meldungen.filter("Bitte Papier").size(), papier ? 1 : 0)

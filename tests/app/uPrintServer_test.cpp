@@ -34,7 +34,6 @@
 #include "tests/platform/report/uReportFixture.h"
 #include "tests/support/uProgramRun.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -87,7 +86,10 @@ class PrintServerTest : public ::testing::Test {
         TPrivateCups::Ppd({QString::fromUtf8("Automatisch auswählen"), "Fach 1", "Fach 2"}), error))
         << error.toStdString();
     ASSERT_TRUE(fWorkstation.Start(error)) << error.toStdString();
-    sys::SetSystemMessageHook([this](const QString& aText) { fSystem << aText; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      (aMessage.Plain ? fSystem : fShown) << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
   }
 
   void TearDown() override {
@@ -96,9 +98,8 @@ class PrintServerTest : public ::testing::Test {
     FreeAndNil(gInitAllVcl);
     FreeAndNil(gInitAll);
     FreeAndNil(gLumo);
-    SetLumoMessageSink({});
+    sys::SetMessageSink({});
     rtl::SetClock({});
-    sys::SetSystemMessageHook({});
   }
 
   // Fresh drives: the template in the program directory, the bill, the
@@ -128,7 +129,6 @@ class PrintServerTest : public ::testing::Test {
   // The program's instances in this process, on the drives above.
   void StartProgram() {
     WriteDrives();
-    SetLumoMessageSink([this](const TLumoMessageRequest& aMessage) { fShown << aMessage.Anzeige; });
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     gInitAll = new TInitAll(QStringList());
     gInitAllVcl = new TInitAllVcl();

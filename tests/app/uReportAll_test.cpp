@@ -66,7 +66,10 @@ class ReportAllPrinters : public ::testing::Test {
     TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/DATA1001/data.ini"),
                              "[AUSGABE]\r\nAuftragsPrinter=\r\n");
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    sys::SetSystemMessageHook([this](const QString& aText) { fMessages << aText; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      fMessages << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
     QString error;
     ASSERT_TRUE(fCups.StartOffice(error)) << error.toStdString();
     report::Printers().Refresh();
@@ -74,7 +77,7 @@ class ReportAllPrinters : public ::testing::Test {
   void TearDown() override {
     fCups.Stop();
     report::Printers().Refresh();
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
     delete gLumo;
     gLumo = nullptr;
   }

@@ -6,10 +6,9 @@
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
 #include "platform/rtl/uRtl.h"
+#include "platform/sys/uSysMessage.h"
 #include "registry/uInitAll.h"
-#include "registry/uInitAllVcl.h"
 #include "tests/support/uTempDrives.h"
-#include "ui/uLumoMessage.h"
 
 using table::TClientDataSet;
 
@@ -23,11 +22,13 @@ class CdsUtilTest : public ::testing::Test {
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 3) + rtl::EncodeTime(14, 5, 9, 123); });
     Start("C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
-    SetLumoMessageSink(
-        [this](const TLumoMessageRequest& aMessage) { fMessages << aMessage.Anzeige; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      fMessages << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
   }
   void TearDown() override {
-    SetLumoMessageSink({});
+    sys::SetMessageSink({});
     FreeAndNil(gLumo);
     rtl::SetClock({});
   }
@@ -612,21 +613,6 @@ TEST_F(CdsUtilSearchTest, FindKeyLumoSearchesTheCurrentIndexWithOneToThreeValues
   EXPECT_EQ(fMessages, QStringList{"Developeur:#Findkey by \"dsInsert/dsAppend\" geht gar "
                                    "nicht.#CdsName: cdsKunden"});
   EXPECT_EQ(fCds.State(), table::dsEdit);
-}
-
-TEST_F(CdsUtilSearchTest, DeveloperMessagesGoToTheRegistrysMessageWindow) {
-  SetLumoMessageSink({});  // the product's own path
-  Start("C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
-  gInitAll = new TInitAll(QStringList{});
-  gInitAllVcl = new TInitAllVcl();
-  ASSERT_NE(gInitAllVcl->LumoMessage(), nullptr);
-  gInitAllVcl->LumoMessage()->SetNextAnswer(1);
-  TCdsUtil util;
-  fCds.Edit();
-  EXPECT_FALSE(util.FindKeyLumo(&fCds, "Name", "Meier", "", ""));
-  EXPECT_TRUE(gInitAllVcl->LumoMessage()->InternerShowText().contains("CdsName: cdsKunden"));
-  FreeAndNil(gInitAllVcl);
-  FreeAndNil(gInitAll);
 }
 
 TEST_F(CdsUtilSearchTest, MultiSearchesMakeTheIndexFirst) {

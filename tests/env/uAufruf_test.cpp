@@ -37,9 +37,12 @@ class TKeepDir {
 class Aufruf : public ::testing::Test {
  protected:
   void SetUp() override {
-    sys::SetSystemMessageHook([this](const QString& aText) { fMessages << aText; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      fMessages << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
   }
-  void TearDown() override { sys::SetSystemMessageHook({}); }
+  void TearDown() override { sys::SetMessageSink({}); }
 
   QString N(const QString& aRelative) const { return fDrives.Native("C", aRelative); }
   void WriteScript(const QString& aRelative, const QByteArray& aBody) const {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
@@ -18,11 +19,14 @@ class LumoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
-    sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      fMessages << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
   }
   void TearDown() override {
     rtl::SetClock({});
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
   }
   // A settings file on a drive, written as the suite would.
   void WriteFile(const QString& aLetter, const QString& aRelative, const QByteArray& aText) {
@@ -358,6 +362,24 @@ TEST_F(LumoTest, WriteErrorWritesTheLineOfTheExample) {
   lumo.WriteError("MainKovaZahlschein", -10, 0, "fmMainKovaZahlschein / CreateInit");
   EXPECT_EQ(profile::ReadString(lumo.ErrorLogIniFilename(), "2025-03", "05_14:07:09_123", ""),
             ", MainKovaZahlschein, -10, 00:00_000, fmMainKovaZahlschein / CreateInit");
+}
+
+// Causes that units log reach the error log of the environment object with
+// their place and code; without one they stay on standard error.
+TEST_F(LumoTest, LoggedCausesGoIntoTheErrorLog) {
+  gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  const QString log = gLumo->ErrorLogIniFilename();
+  auto line = [&] { return profile::ReadString(log, "2025-03", "05_14:07:09_123", ""); };
+  rtl::LogFailure("DoReportPdf", "kein Platz auf dem Datenträger");
+  EXPECT_EQ(line(), ", DoReportPdf, -901, 00:00_000, kein Platz auf dem Datenträger");
+  rtl::LogCaught("ReadZahlschein", std::runtime_error("kaputt"));
+  EXPECT_EQ(line(), ", ReadZahlschein, -900, 00:00_000, kaputt");
+  rtl::LogFailure("DoReportPrint", "Warteschlange gelöscht", -171);
+  EXPECT_EQ(line(), ", DoReportPrint, -171, 00:00_000, Warteschlange gelöscht");
+  FreeAndNil(gLumo);
+  ASSERT_TRUE(fs::DeleteFile(log));
+  rtl::LogFailure("Danach", "nur auf stderr");
+  EXPECT_FALSE(fs::FileExists(log));
 }
 
 TEST_F(LumoTest, WriteErrorKeepsATextWithLineBreaksOnOneLine) {

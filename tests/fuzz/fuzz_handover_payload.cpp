@@ -18,8 +18,8 @@
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfile.h"
+#include "platform/sys/uSysMessage.h"
 #include "registry/uRegistries.h"
-#include "ui/uLumoMessage.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct TRun {
     qputenv("LUMO_DRIVES", ("C=" + Drive.path()).toUtf8());
     qputenv("LUMO_EXE", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     // Messages would wait for a person; the fuzzer has none.
-    SetLumoMessageSink([](const TLumoMessageRequest&) {});
+    sys::SetMessageSink([](const sys::TMessageRequest&) { return sys::cAnswerOk; });
     Registries.emplace("C:\\RORIDUZ\\ZAHLSCHEIN.EXE", QStringList());
     DM = new TDMReportZahlschein();
     DM->OnSetQRObjektText = [](const QString&) { return true; };

@@ -23,13 +23,16 @@ class InitAllTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rtl::SetClock([] { return rtl::EncodeDate(2025, 3, 5) + rtl::EncodeTime(14, 7, 9, 123); });
-    sys::SetSystemMessageHook([this](const QString& s) { fMessages << s; });
+    sys::SetMessageSink([this](const sys::TMessageRequest& aMessage) {
+      fMessages << aMessage.Anzeige;
+      return sys::cAnswerOk;
+    });
   }
   void TearDown() override {
     FreeAndNil(gInitAll);
     FreeAndNil(gLumo);
     rtl::SetClock({});
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
     rtl::ResetFormatSettings();
   }
   void Write(const QString& aLetter, const QString& aRelative, const QByteArray& aText) {

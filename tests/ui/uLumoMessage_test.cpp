@@ -385,57 +385,25 @@ TEST_F(MessageTest, LooksLimeWithAWhiteBoxAndButtonsAtTheRight) {
   }
 }
 
-TEST_F(MessageTest, NextAnswerShowsNothing) {
-  fDlg->SetNextAnswer(mrAbort);
-  EXPECT_EQ(fDlg->ShowMiliSec(10000, "a#b"), mrAbort);
-  EXPECT_FALSE(fDlg->isVisible());
-  EXPECT_EQ(fDlg->InternerShowText(), "a\r\nb");
-}
-
-// Every LumoShow call takes one path: the plain system box until the registry
-// hands over its dialog, then that dialog; a replaced sink sees them all.
-TEST_F(MessageTest, LumoShowGoesThroughTheOneSink) {
-  QStringList system;
-  sys::SetSystemMessageHook([&](const QString& aText) { system << aText; });
-  SetLumoMessageDialog(nullptr);
-  LumoShowOK("vor#dem Dialog");
-  EXPECT_EQ(system, QStringList({"vor\r\ndem Dialog"}));
-
-  SetLumoMessageDialog(fDlg);
-  fDlg->SetNextAnswer(mrOk);
-  LumoShowMiliSec(10000, "im#Dialog");
-  EXPECT_EQ(fDlg->InternerShowText(), "im\r\nDialog");
-  EXPECT_EQ(fDlg->InternerShowButton(), 12);  // the automatic set
-  EXPECT_EQ(system.size(), 1);
-
-  std::vector<TLumoMessageRequest> caught;
-  const TLumoMessageSink before =
-      SetLumoMessageSink([&](const TLumoMessageRequest& aMessage) { caught.push_back(aMessage); });
-  EXPECT_FALSE(before);  // the product's sink is the empty one
-  LumoShowOK("a");
-  LumoShowMiliSec(20000, "b");
-  SetLumoMessageSink({});
-  SetLumoMessageDialog(nullptr);
-  sys::SetSystemMessageHook({});
-  ASSERT_EQ(caught.size(), 2u);
-  EXPECT_EQ(caught[0].Anzeige, "a");
-  EXPECT_FALSE(caught[0].Automatic);
-  EXPECT_EQ(caught[1].Anzeige, "b");
-  EXPECT_TRUE(caught[1].Automatic);
-  EXPECT_EQ(caught[1].MS, 20000);
-  EXPECT_EQ(fDlg->InternerShowText(), "im\r\nDialog");  // the dialog saw neither
-}
-
-TEST_F(MessageTest, AFreedDialogIsNoLongerTheOneMessagesGoTo) {
-  QStringList system;
-  sys::SetSystemMessageHook([&](const QString& aText) { system << aText; });
-  SetLumoMessageDialog(fDlg);
-  delete fDlg;
-  fDlg = nullptr;
-  EXPECT_EQ(LumoMessageDialog(), nullptr);
-  LumoShowOK("danach");
-  sys::SetSystemMessageHook({});
-  EXPECT_EQ(system, QStringList({"danach"}));
+// As the message sink: an OK request shows the OK set, a timed one the
+// automatic set; both with the "#" breaks made line breaks.
+TEST_F(MessageTest, RequestsOfTheSinkTakeTheirButtonSet) {
+  struct TCase {
+    sys::TMessageRequest fRequest;
+    int fButtonSet;
+  };
+  for (const TCase& c : {TCase{{"mit#OK"}, 1}, TCase{{"im#Dialog", true, 10000}, 12}}) {
+    SCOPED_TRACE(c.fButtonSet);
+    int set = 0;
+    const int r = Run([&] { return fDlg->ShowRequest(c.fRequest); },
+                      [&] {
+                        set = fDlg->InternerShowButton();
+                        fDlg->bbOK->click();
+                      });
+    EXPECT_EQ(r, mrOk);
+    EXPECT_EQ(set, c.fButtonSet);
+    EXPECT_EQ(fDlg->InternerShowText(), QString(c.fRequest.Anzeige).replace("#", "\r\n"));
+  }
 }
 
 TEST_F(MessageTest, DebugFlagsPrefixTheText) {

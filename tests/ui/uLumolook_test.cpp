@@ -151,7 +151,7 @@ class LookTest : public ::testing::Test {
   void SetUp() override { NewLumo("C:\\RORIDUZ\\ZAHLSCHEIN.EXE"); }
   void TearDown() override {
     Screen()->SetFixedScreen(QRect(), QSize());
-    sys::SetSystemMessageHook({});
+    sys::SetMessageSink({});
     FreeAndNil(gLumo);
   }
   void NewLumo(const QString& aExe) {
@@ -544,7 +544,10 @@ TEST_F(LookTest, DeveloperHearsOfControlClassesTheLookDoesNotKnow) {
   NewLumo("C:\\LUMOCODE\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(gLumo->IsDevelopeur());
   QStringList messages;
-  sys::SetSystemMessageHook([&](const QString& aText) { messages << aText; });
+  sys::SetMessageSink([&](const sys::TMessageRequest& aMessage) {
+    messages << aMessage.Anzeige;
+    return sys::cAnswerOk;
+  });
   UseScreen(1920, 1080);
   InitLook();
   TLookForm f;

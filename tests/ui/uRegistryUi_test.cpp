@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 #include "env/uLumo_Common.h"
 #include "platform/profile/uProfile.h"
 #include "platform/sys/uSoundOut.h"
+#include "platform/sys/uSysMessage.h"
 #include "platform/widgets/uVclForms.h"
 #include "registry/uInitAll.h"
 #include "registry/uInitAllVcl.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 #include "ui/uFeldfocus.h"
 #include "ui/uLumoMessage.h"
@@ -50,22 +53,55 @@ TEST(RegistryUiTest, MembersOfTheToolkitAreCreatedAndSet) {
   EXPECT_TRUE(gInitAll->Toene->Warnton());  // initialised from the suite settings file
   gInitAll->Toene->BeepNo();
   EXPECT_EQ(recorder.Played.size(), 1);
-  // The message window is built by the first message, not by the registry.
+  // The message window is built by the first message, not by the registry; it
+  // is the message sink, one window for every message.
   EXPECT_EQ(MessageWindows(), windows);
-  TfmLumoMessage* dialog = LumoMessageDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->Name(), "fmLumoMessage");
-  EXPECT_EQ(gInitAllVcl->LumoMessage(), dialog);
-  EXPECT_EQ(LumoMessageDialog(), dialog);  // one window, not one per message
+  EXPECT_TRUE(sys::HasMessageSink());
+  for (const char* text : {"erste#Meldung", "zweite"}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      TfmLumoMessage* dialog = gInitAllVcl->LumoMessage();
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->MemoShow->Lines().join('|');
+      dialog->bbOK->click();
+    });
+    LumoShowOK(text);
+    EXPECT_EQ(shown, QString(text).replace('#', '|'));
+  }
   EXPECT_EQ(MessageWindows(), windows + 1);
   EXPECT_EQ(vcl::Application()->HintPause, 250);
   EXPECT_EQ(vcl::Application()->HintHidePause, 5000);
   FreeAndNil(gInitAllVcl);
-  EXPECT_EQ(LumoMessageDialog(), nullptr);  // the released registry makes no new one
+  EXPECT_FALSE(sys::HasMessageSink());  // the released registry takes no more messages
   FreeAndNil(gInitAll);
   EXPECT_FALSE(vcl::Screen()->OnActiveControlChange);
   FreeAndNil(gLumo);
   sys::SetSoundOut(nullptr);
+}
+
+// A sink that is there already (a test's) stays; without a person at the screen
+// messages go to standard error, not to a window.
+TEST(RegistryUiTest, TheDialogBecomesTheSinkOnlyWhereItIsTheOneToShow) {
+  TTempDrives drives;
+  gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
+  QStringList caught;
+  sys::SetMessageSink([&](const sys::TMessageRequest& aMessage) {
+    caught << aMessage.Anzeige;
+    return sys::cAnswerOk;
+  });
+  gInitAllVcl = new TInitAllVcl();
+  LumoShowOK("an den Test");
+  FreeAndNil(gInitAllVcl);
+  EXPECT_EQ(caught, QStringList({"an den Test"}));
+  EXPECT_TRUE(sys::HasMessageSink());  // still the test's
+  sys::SetMessageSink({});
+  {
+    TEnvVar messages("LUMO_MESSAGES", "stderr");
+    gInitAllVcl = new TInitAllVcl();
+    EXPECT_FALSE(sys::HasMessageSink());
+    FreeAndNil(gInitAllVcl);
+  }
+  FreeAndNil(gLumo);
 }
 
 }  // namespace
