@@ -654,6 +654,19 @@ void TfmMainKovaZahlschein::TimerStartTimer(TComponent*) {
   TimerStart->SetEnabled(false);
   if (fEsSeitenStopp) {
     Focus(fEsPdfAusgabe ? bbPDF : bbDrucken);
+    // Nobody at the screen to press a button: the stop is a question on
+    // standard error, whose default (OK) presses the focused button; a button
+    // that cannot be pressed (no printer) leaves with Abbruch.
+    if (sys::MessagesOnStderr()) {
+      TBitBtn* weiter = fEsPdfAusgabe ? bbPDF : bbDrucken;
+      const int answer =
+          sys::ShowMessage({"gestoppt, weiter mit Knopfdruck#OK: " + weiter->Caption().remove('&') +
+                            ", 3: Abbruch"});
+      if (answer != mrAbort && weiter->Enabled())
+        weiter->Click();
+      else
+        bbAbbruchClick(this);
+    }
     return;
   }
   Focus(fEsPdfAusgabe ? bbPDF : bbDrucken);

@@ -22,6 +22,12 @@ namespace ZahlscheinMain {
 
 namespace {
 
+// Without a screen the window kit would abort; the run ends with its own code.
+constexpr int cExitKeinBildschirm = 4;
+constexpr const char* cKeinBildschirm =
+    "zahlschein: kein Bildschirm (DISPLAY und WAYLAND_DISPLAY fehlen); ohne Bildschirm mit "
+    "LUMO_MESSAGES=stderr starten.";
+
 // Headless runs (LUMO_MESSAGES=stderr) learn the final status on standard error.
 void ReportStatus() {
   if (!sys::MessagesOnStderr() || !gLumo) return;
@@ -63,6 +69,10 @@ int Run(int argc, char** argv) {
   if (!info.isEmpty()) {
     std::fputs(info.toUtf8().constData(), stdout);
     return 0;
+  }
+  if (!sys::ChooseScreen()) {
+    sys::ShowSystemMessage(QString::fromUtf8(cKeinBildschirm));
+    return cExitKeinBildschirm;
   }
   if (!MonoUse_LM::ClaimSingleInstance()) return 0;
   // The fonts are set up while the application object and the registries start.

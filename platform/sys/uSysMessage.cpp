@@ -75,6 +75,14 @@ int AutoCloseMs(int aMS) { return aMS < 10 || aMS > 30000 ? cDefaultAutoCloseMs 
 
 bool MessagesOnStderr() { return qgetenv("LUMO_MESSAGES") == "stderr"; }
 
+bool ChooseScreen() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  if (!MessagesOnStderr()) return false;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return true;
+}
+
 TMessageSink SetMessageSink(TMessageSink aSink) {
   TMessageSink old = std::move(Sink());
   Sink() = std::move(aSink);

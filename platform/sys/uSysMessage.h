@@ -44,6 +44,12 @@ int AutoCloseMs(int aMS);
 // True when nobody is at the screen: LUMO_MESSAGES=stderr.
 bool MessagesOnStderr();
 
+// Before the application object: whether the window kit has a screen. A chosen
+// QT_QPA_PLATFORM or a display (DISPLAY, WAYLAND_DISPLAY) is used as it is;
+// without either, a run with nobody at the screen takes the offscreen one.
+// False when there is no screen to use.
+bool ChooseScreen();
+
 }  // namespace sys
 
 // The suite's names: a message with an OK button, and one that closes by itself.

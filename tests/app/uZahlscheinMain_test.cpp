@@ -87,6 +87,35 @@ TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing)
   EXPECT_TRUE(QFileInfo(fDrives.Native("C", "RORIDUZ/SYSTEM")).isDir());
 }
 
+// Started over ssh or by a service without a screen: one German line and its
+// own exit code, never the window kit's abort.
+TEST_F(ProgramRunTest, WithoutAScreenItSaysSoInOneLineAndEndsWithExitCode4) {
+  TProgramOptions options;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMO_MESSAGES"})
+    options.Environment.append({name, QString()});
+  const TProgramResult r = RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
+  ASSERT_TRUE(r.Finished);
+  EXPECT_EQ(r.ExitCode, 4);
+  EXPECT_EQ(r.Stderr.count('\n'), 1) << r.Stderr.toStdString();
+  EXPECT_TRUE(r.Stderr.startsWith("zahlschein: kein Bildschirm")) << r.Stderr.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "RORIDUZ/SYSTEM")));
+}
+
+// Nobody at the screen and nothing on standard input: no display is needed, the
+// stopped window and its messages take their defaults, and the run ends.
+TEST_F(ProgramRunTest, WithMessagesOnStderrAndNoInputTheRunEndsByItself) {
+  TProgramOptions options;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    options.Environment.append({name, QString()});
+  options.InputEnded = true;
+  const TProgramResult r = RunProgram(ZAHLSCHEIN_EXE, fDrives, options);
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_NE(r.ExitCode, 4);
+  EXPECT_NE(r.ExitCode, -1);
+  EXPECT_TRUE(r.Stderr.contains("zahlschein: Meldung: gestoppt, weiter mit Knopfdruck"))
+      << r.Stderr.toStdString();
+}
+
 TEST_F(ProgramRunTest, ExitCodeIs0AlsoWhenNoDataDriveIsUsable) {
   const TProgramResult r = Run("Q:\\RORIDUZ\\ZAHLSCHEIN.EXE");
   ASSERT_TRUE(r.Finished);

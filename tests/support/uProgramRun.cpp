@@ -14,8 +14,14 @@ TProgramResult RunProgram(const QString& aExecutable, const TTempDrives& aDrives
   env.insert("QT_QPA_PLATFORM", "offscreen");
   // Its own lock directory, so runs of parallel tests never meet.
   env.insert("XDG_RUNTIME_DIR", aDrives.Scratch());
-  for (const auto& [name, value] : aOptions.Environment) env.insert(name, value);
+  for (const auto& [name, value] : aOptions.Environment) {
+    if (value.isNull())
+      env.remove(name);
+    else
+      env.insert(name, value);
+  }
   p.setProcessEnvironment(env);
+  if (aOptions.InputEnded) p.setStandardInputFile(QProcess::nullDevice());
   p.setReadChannel(QProcess::StandardError);
   p.start(aExecutable, aOptions.Arguments);
   TProgramResult r;

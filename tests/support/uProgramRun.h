@@ -25,7 +25,10 @@ struct TProgramOptions {
   // messages arrive as "zahlschein: Meldung: ..." and wait for such an answer;
   // without a handler each one is answered with OK.
   std::function<QByteArray(const QString& aLine)> OnStderrLine;
-  // Further variables of the program's environment (name, value), set last.
+  // Standard input at its end from the start, as with </dev/null.
+  bool InputEnded = false;
+  // Further variables of the program's environment (name, value), set last; a
+  // null value removes the variable (no display, for one).
   QList<QPair<QString, QString>> Environment;
 };
 
