@@ -886,10 +886,12 @@ bool TfmMainKovaZahlschein::PrepareOutput() {
 }
 
 bool TfmMainKovaZahlschein::ExecuteOutput(bool aPdf) {
-  const bool ok = aPdf ? DMReportZahlschein->DoReportPdf(ReportAll->DirReportOutput(),
-                                                         ReportAll->FilenameOutput(),
-                                                         ReportAll->PdfOpenAutomatic())
-                       : PrintOnPaper();
+  const bool ok = aPdf
+                      ? DMReportZahlschein
+                            ->DoReportPdf(ReportAll->DirReportOutput(), ReportAll->FilenameOutput(),
+                                          ReportAll->PdfOpenAutomatic())
+                            .Ok()
+                      : PrintOnPaper();
   Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(ok));
   return ok;
 }
@@ -898,7 +900,7 @@ bool TfmMainKovaZahlschein::PrintOnPaper() {
   if (fEsAusgabeStopp)
     LumoShowOK(
         QString::fromUtf8("STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
-  if (!DMReportZahlschein->DoReportPrint()) return false;
+  if (!DMReportZahlschein->DoReportPrint().Ok()) return false;
   // The calling program takes the deleted hand-over file as the printed bill.
   const QString pfad = HandoverPath();
   if (!pfad.isEmpty() && fs::FileExists(pfad)) {

@@ -25,10 +25,14 @@ namespace {
 const QString cUnitName = "uDMReportZahlschein";
 const int cStatusCreate = -31;
 const int cStatusRead = -150;
-const int cErrorSchrift = -170;
-// A print job the print server refused or never took; the calling program cannot
-// tell it from a printed page, so at least the error log holds the cause.
-const int cErrorDruck = -171;
+// Error-log numbers of a failed output, one per cause. The calling program
+// cannot tell a failed output from a made one by the hand-over file alone, so
+// the error log holds the cause.
+const int cErrorSchrift = -170;        // a stand-in font would lay the bill out
+const int cErrorDruck = -171;          // the print server refused or never took the job
+const int cErrorPdf = -172;            // the PDF was not written
+const int cErrorVorlage = -173;        // the template could not be loaded
+const int cErrorDruckUngewiss = -174;  // no answer in time: the job may or may not print
 const int cMeldungMS = 10000;
 const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
@@ -315,7 +319,9 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlsche
     CreateOutputZahlschein();
     // A failed preparation must not leave the previous bill ready for output.
     fReport.ClearPrepared();
-    const bool Geladen = LoadTemplate();
+    const rtl::TFehler VorlageFehler = LoadTemplate();
+    if (VorlageFehler) Protokollieren(cErrorVorlage, "PrepareAusgabeDirekt", VorlageFehler);
+    const bool Geladen = VorlageFehler.Ok();
     // The template names no printer: the current one, unless a tray asks for the
     // catalogue's; an earlier bill's printer must not linger.
     if (Geladen) fReport.SetPrinterName(QString());
@@ -336,7 +342,7 @@ bool TDMReportZahlschein::PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlsche
 bool TDMReportZahlschein::PreloadTemplate() {
   if (!gLumo) return false;
   try {
-    return LoadTemplate();
+    return LoadTemplate().Ok();
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
@@ -345,11 +351,13 @@ bool TDMReportZahlschein::PreloadTemplate() {
 
 // The template of the suite's program directory; a fresh installation has none
 // there yet, and the one installed with the program stands in.
-bool TDMReportZahlschein::LoadTemplate() {
+rtl::TFehler TDMReportZahlschein::LoadTemplate() {
   const QString Vorlage = gLumo->DirProgram() + gLumo->X() + cTemplateName;
   if (fs::FileExists(Vorlage)) return fReport.LoadFromFile(Vorlage);
   QByteArray Installiert;
-  return fs::ReadInstalledFile(cTemplateName, Installiert) && fReport.LoadFromBytes(Installiert);
+  if (!fs::ReadInstalledFile(cTemplateName, Installiert))
+    return {rtl::TFehler::TArt::Datei, Vorlage + ": die Vorlage fehlt", "LoadTemplate"};
+  return fReport.LoadFromBytes(Installiert);
 }
 
 bool TDMReportZahlschein::SetQRObjektText(const QString& aText) {
@@ -457,13 +465,14 @@ void TDMReportZahlschein::DoPaperBin() {
   }
 }
 
-bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aFileName,
-                                      bool aOpenIt) {
-  if (!gLumo) return false;
+rtl::TFehler TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aFileName,
+                                              bool aOpenIt) {
+  if (!gLumo) return {rtl::TFehler::TArt::Intern, "keine Umgebung", __func__};
   try {
     const QString Pfad = aDirName + gLumo->X() + aFileName;
     const bool Entwickler = gLumo->IsDevelopeur() || gLumo->IsDebugAll();
-    if (!aDirName.isEmpty()) fs::ForceDirectories(aDirName);
+    const rtl::TFehler Ordner =
+        aDirName.isEmpty() ? rtl::TFehler() : fs::ForceDirectoriesChecked(aDirName);
     if (Entwickler) {
       if (aDirName.isEmpty() || !fs::DirectoryExists(aDirName))
         LumoShowOK("Entwickler/Debug --> Parameter-Fehler:#In DoReport PPP mit aDirName: \"" +
@@ -477,12 +486,8 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
                  (aOpenIt ? QString("Das PDF wird danach sofort geöffnet.")
                           : QString("Das PDF wird im Hintergrund generiert und nicht geöffnet.")));
     }
-    // The calling program is told of the PDF: it must really be there.
-    const bool Geschrieben = fReport.IsPrepared() && !aDirName.isEmpty() && !aFileName.isEmpty() &&
-                             SchriftenOK("DoReportPdf") &&
-                             report::ExportPdf(fReport.Prepared(), Pfad, fPdfExport) &&
-                             fs::FileExists(Pfad);
-    if (Geschrieben && aOpenIt) {
+    rtl::TFehler Fehler = PdfSchreiben(Ordner, aDirName.isEmpty() || aFileName.isEmpty(), Pfad);
+    if (!Fehler && aOpenIt) {
       if (OnOpenPdf)
         OnOpenPdf(Pfad);
       else
@@ -493,41 +498,81 @@ bool TDMReportZahlschein::DoReportPdf(const QString& aDirName, const QString& aF
                  (fs::FileExists(Pfad)
                       ? QString("Das PDF existiert, es geht weiter.")
                       : QString("Das neu erstellte PDF kann nicht gefunden werden.")));
-    return Geschrieben;
+    return Fehler;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
-    return false;
+    return Misslungen(cErrorPdf, __func__, e);
   }
 }
 
-bool TDMReportZahlschein::DoReportPrint() {
+// The calling program is told of the PDF: it must really be there. aOrdner is
+// how making its directory went.
+rtl::TFehler TDMReportZahlschein::PdfSchreiben(const rtl::TFehler& aOrdner, bool aOhneName,
+                                               const QString& aPfad) {
+  const QString Schritt = "DoReportPdf";
+  const auto Gescheitert = [&](const rtl::TFehler& aFehler, int aNummer = cErrorPdf) {
+    Protokollieren(aNummer, Schritt, aFehler);
+    return aFehler;
+  };
+  if (!fReport.IsPrepared())
+    return Gescheitert({rtl::TFehler::TArt::Intern, "keine vorbereitete Seite", Schritt});
+  if (aOhneName)
+    return Gescheitert({rtl::TFehler::TArt::Eingabe, "kein Ordner oder Name für das PDF", Schritt});
+  if (aOrdner) return Gescheitert(aOrdner);
+  if (rtl::TFehler Fehler = SchriftenPruefen()) return Gescheitert(Fehler, cErrorSchrift);
+  if (rtl::TFehler Fehler = report::ExportPdf(fReport.Prepared(), aPfad, fPdfExport))
+    return Gescheitert(Fehler);
+  if (!fs::FileExists(aPfad))
+    return Gescheitert(
+        {rtl::TFehler::TArt::Datei, aPfad + ": nach dem Schreiben nicht da", Schritt});
+  return {};
+}
+
+rtl::TFehler TDMReportZahlschein::DoReportPrint() {
   try {
-    if (!SchriftenOK("DoReportPrint")) return false;
-    QString Fehler;
+    if (rtl::TFehler Fehler = SchriftenPruefen()) {
+      Protokollieren(cErrorSchrift, __func__, Fehler);
+      return Fehler;
+    }
     // A PDF may go to plain paper and keeps its cut lines; the printer whose
     // paper has the perforation prints without them.
     const QStringList Ohne = TReportAll::PapierPerforiert(report::ReportPrinter(fReport))
                                  ? cSchnittlinien
                                  : QStringList();
-    if (report::PrintReport(fReport, "Zahlschein", &Fehler, Ohne) > 0) return true;
-    if (gLumo) gLumo->WriteError(cUnitName, cErrorDruck, 0, Name() + " / DoReportPrint: " + Fehler);
-    return false;
+    const rtl::TErgebnis<int> Auftrag = report::PrintReport(fReport, "Zahlschein", Ohne);
+    if (Auftrag.Ok()) return {};
+    const bool Ungewiss = Auftrag.Fehler.Art() == rtl::TFehler::TArt::Ungewiss;
+    Protokollieren(Ungewiss ? cErrorDruckUngewiss : cErrorDruck, __func__, Auftrag.Fehler);
+    return Auftrag.Fehler;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
-    return false;
+    return Misslungen(cErrorDruck, __func__, e);
   }
 }
 
 // A stand-in font lays the bill out with other widths: captions wrap, amounts
-// shift. Such a bill is not output; the user and the error log are told why.
-bool TDMReportZahlschein::SchriftenOK(const QString& aSchritt) const {
-  report::TFontProblem Problem;
-  QString Grund;
-  if (report::CheckFonts(fReport.Prepared(), &Grund, &Problem)) return true;
-  LumoShowMiliSec(cMeldungMS, "Sorry, die Schrift \"" + Problem.Wanted +
-                                  "\" ist nicht installiert, #das System nähme \"" + Problem.Got +
-                                  "\". #Die QR-Rechnung wird so nicht ausgegeben.");
-  if (gLumo)
-    gLumo->WriteError(cUnitName, cErrorSchrift, 0, Name() + " / " + aSchritt + ": " + Grund);
-  return false;
+// shift. Such a bill is not output; the user is told why, the caller logs it.
+rtl::TFehler TDMReportZahlschein::SchriftenPruefen() const {
+  rtl::TFehler Fehler = report::CheckFonts(fReport.Prepared());
+  if (Fehler)
+    LumoShowMiliSec(cMeldungMS, "Sorry, die QR-Rechnung wird so nicht ausgegeben.#Grund: " +
+                                    Fehler.Text() + ".");
+  return Fehler;
+}
+
+// One line in the error log: "DMReportZahlschein / <step>: <where>: <cause>",
+// where only when a lower layer named it.
+void TDMReportZahlschein::Protokollieren(int aNummer, const QString& aSchritt,
+                                         const rtl::TFehler& aFehler) const {
+  if (!gLumo) return;
+  const QString Grund = aFehler.Wo() == aSchritt ? aFehler.Text() : aFehler.Beschreibung();
+  gLumo->WriteError(cUnitName, aNummer, 0, Name() + " / " + aSchritt + ": " + Grund);
+}
+
+rtl::TFehler TDMReportZahlschein::Misslungen(int aNummer, const char* aSchritt,
+                                             const std::exception& aE) const {
+  rtl::TFehler Fehler(rtl::TFehler::TArt::Intern, QString::fromLocal8Bit(aE.what()),
+                      QString::fromLatin1(aSchritt));
+  Protokollieren(aNummer, aSchritt, Fehler);
+  return Fehler;
 }

@@ -10,12 +10,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
 #include "app/uZahlscheinDatei.h"
 #include "app/uZahlscheinTexte.h"
 #include "platform/report/uReport.h"
+#include "platform/rtl/uFehler.h"
 #include "platform/table/uTable.h"
 #include "platform/widgets/uVclBase.h"
 
@@ -88,8 +90,9 @@ class TDMReportZahlschein : public vcl::TComponent {
   // Loads the template, fills the bill record from the hand-over file as read,
   // builds the QR code, sets the visibilities and the trays and prepares the
   // page. True when the page can be output; a failed preparation leaves no page
-  // behind. The bill record is closed afterwards; the prepared page keeps its
-  // content.
+  // behind. A template that cannot be loaded goes to the error log with its
+  // cause (-173). The bill record is closed afterwards; the prepared page keeps
+  // its content.
   bool PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein, bool aMitBetrag);
   // The same with the file read now.
   bool PrepareAusgabeDirekt(bool aMitBetrag);
@@ -99,13 +102,19 @@ class TDMReportZahlschein : public vcl::TComponent {
   // then reports it).
   bool PreloadTemplate();
   // Writes the prepared page as PDF to aDirName + X + aFileName (the directory
-  // is made, a file of that name replaced) and opens it when aOpenIt. True only
-  // when the file was written. Developer machines are told about each step.
-  bool DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
-  // Prints the prepared page, one copy, on the report's printer and tray.
+  // is made, a file of that name replaced) and opens it when aOpenIt. No
+  // failure only when the file was written; otherwise the failure says why
+  // (a folder that cannot be made, a full disk, a read-only folder) and the
+  // error log has it with number -172. Developer machines are told about each
+  // step.
+  rtl::TFehler DoReportPdf(const QString& aDirName, const QString& aFileName, bool aOpenIt);
+  // Prints the prepared page, one copy, on the report's printer and tray. No
+  // failure only when the print server took the job; a refusal is logged with
+  // -171, an answer that did not come in time (kind Ungewiss: the job may
+  // still print) with -174.
   // Both outputs refuse a page whose fonts are neither Arial nor a metric twin
-  // of it: the user is told for 10 000 ms and the error log gets a line.
-  bool DoReportPrint();
+  // of it: the user is told for 10 000 ms and the error log gets a line (-170).
+  rtl::TFehler DoReportPrint();
   // Turns the catalogue's tray names into tray numbers of its printer on the
   // page "Page1"; a name the printer does not list takes its first tray.
   void DoPaperBin();
@@ -130,11 +139,14 @@ class TDMReportZahlschein : public vcl::TComponent {
   void Store(TZahlscheinWert aWert, const QString& aValue);
   bool WriteQRCodeValidieren(const QStringList& aZeilen) const;
   bool SetQRObjektText(const QString& aText);
-  bool LoadTemplate();
+  rtl::TFehler LoadTemplate();
   void AdjustBarcodeZoom();
   void SetVisibilities(bool aMitBetrag, bool aMitKunde);
   void SetTexte();
-  bool SchriftenOK(const QString& aSchritt) const;
+  rtl::TFehler PdfSchreiben(const rtl::TFehler& aOrdner, bool aOhneName, const QString& aPfad);
+  rtl::TFehler SchriftenPruefen() const;
+  void Protokollieren(int aNummer, const QString& aSchritt, const rtl::TFehler& aFehler) const;
+  rtl::TFehler Misslungen(int aNummer, const char* aSchritt, const std::exception& aE) const;
   void SetVisible(const char* aName, bool aVisible);
   void SetWerbeBild();
   int TrayNumberOrFirst(const QString& aTrayName) const;

@@ -80,7 +80,8 @@ void BM_PrepareAndDoReportPdf(benchmark::State& state) {
   TBillRun run;
   if (!run.Ok) state.SkipWithError("set-up failed");
   for (auto _ : state) {
-    if (!run.DM->PrepareAusgabeDirekt(true) || !run.DM->DoReportPdf(cPdfDir, "bill.pdf", false))
+    if (!run.DM->PrepareAusgabeDirekt(true) ||
+        !run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok())
       state.SkipWithError("no PDF");
   }
   state.counters["bytes"] = double(fs::FileSize(cPdfDir + "\\bill.pdf"));
@@ -118,7 +119,8 @@ int FirstBillChild(bool aWarm) {
       }
       QElapsedTimer clock;
       clock.start();
-      if (run.DM->PrepareAusgabeDirekt(true) && run.DM->DoReportPdf(cPdfDir, "bill.pdf", false))
+      if (run.DM->PrepareAusgabeDirekt(true) &&
+          run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok())
         ns = clock.nsecsElapsed();
     }
   }

@@ -17,7 +17,7 @@ struct TBill {
 
   TBill() {
     QFile file(QStringLiteral(LUMO_BILL_TEMPLATE));
-    if (!file.open(QIODevice::ReadOnly) || !Report.LoadFromBytes(file.readAll())) return;
+    if (!file.open(QIODevice::ReadOnly) || !Report.LoadFromBytes(file.readAll()).Ok()) return;
     const QStringList names = {"AbsenderName",   "AbsenderZeile2", "AbsenderZeile3",
                                "DruckNr",        "RechnungsDatum", "TotalBetrag",
                                "KundenName",     "KundenStrasse",  "KundenPlzOrtschaft",

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -24,6 +25,15 @@ namespace fs {
 namespace {
 
 // --- small helpers ---------------------------------------------------------------
+
+// What the system said, as its text ("No space left on device").
+QString SystemGrund(int aErrno) {
+  return aErrno ? QString::fromLocal8Bit(std::strerror(aErrno)) : QString("unbekannter Fehler");
+}
+
+rtl::TFehler FileFehler(const QString& aPath, const QString& aGrund, const char* aWo) {
+  return {rtl::TFehler::TArt::Datei, aPath + ": " + aGrund, QString::fromLatin1(aWo)};
+}
 
 QByteArray Enc(const QString& aNative) { return QFile::encodeName(aNative); }
 
@@ -261,7 +271,10 @@ bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<b
   ok = (::close(fd) == 0) && ok;
   ok = ok && MoveInPlace(temp, aTarget, aReplace);
   if (!ok) {
+    // The caller reports the first failure, not the clean-up's.
+    const int cause = errno;
     ::unlink(Enc(temp).constData());
+    errno = cause;
     return false;
   }
   if (durable) SyncDir(QFileInfo(aTarget).path());
@@ -305,9 +318,9 @@ bool MayFollow(const QString& aFolder, const struct stat& aLink) {
   return !shared || aLink.st_uid == ::geteuid() || aLink.st_uid == dir.st_uid;
 }
 
-bool Refuse(const QString& aPath, const QString& aGrund) {
+rtl::TFehler Refuse(const QString& aPath, const QString& aGrund) {
   rtl::LogFailure("WriteFileAtomic", aPath + ": " + aGrund + ", nicht geschrieben");
-  return false;
+  return FileFehler(aPath, aGrund, "WriteFileChecked");
 }
 
 // Opens a regular file for reading; never blocks on a pipe or a device.
@@ -666,15 +679,18 @@ bool CreateDir(const QString& aPath) {
   return ::mkdir(Enc(native).constData(), 0777) == 0 || (errno == EEXIST && IsDir(native));
 }
 
-bool ForceDirectories(const QString& aPath) {
+bool ForceDirectories(const QString& aPath) { return ForceDirectoriesChecked(aPath).Ok(); }
+
+rtl::TFehler ForceDirectoriesChecked(const QString& aPath) {
   TResolved r;
-  if (!Resolve(aPath, r) || !IsDir(r.Root)) return false;
+  if (!Resolve(aPath, r)) return FileFehler(aPath, "kein gültiger Pfad", __func__);
+  if (!IsDir(r.Root)) return FileFehler(aPath, "das Laufwerk fehlt", __func__);
   for (qsizetype i = 1; i <= r.Parts.size(); ++i) {
     const QString level = Join(r.Root, r.Parts, i);
     if (::mkdir(Enc(level).constData(), 0777) != 0 && !(errno == EEXIST && IsDir(level)))
-      return false;
+      return FileFehler(aPath, SystemGrund(errno == EEXIST ? ENOTDIR : errno), __func__);
   }
-  return true;
+  return {};
 }
 
 bool RemoveDir(const QString& aPath) {
@@ -779,8 +795,15 @@ bool ReadFile(const QString& aPath, QByteArray& aData) {
 }
 
 bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync, TLink aLink) {
+  return WriteFileChecked(aPath, aData, aSync, aLink).Ok();
+}
+
+rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData, TSync aSync,
+                              TLink aLink) {
   TResolved r;
-  if (!Resolve(aPath, r) || r.IsRoot() || !IsDir(r.Parent())) return false;
+  if (!Resolve(aPath, r) || r.IsRoot())
+    return FileFehler(aPath, "kein gültiger Dateiname", __func__);
+  if (!IsDir(r.Parent())) return FileFehler(aPath, "der Ordner fehlt", __func__);
   QString target = r.Native();
   struct stat st;
   bool exists = LStatOf(target, st);
@@ -798,8 +821,11 @@ bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync,
     }
   }
   if (aLink == TLink::Ersetzen) RemoveStaleTemps(r.Parent());
-  if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyMode(st.st_mode))) return false;
-  return WriteReplacing(
+  if (exists && !S_ISREG(st.st_mode)) return FileFehler(aPath, "keine gewöhnliche Datei", __func__);
+  if (exists && IsReadOnlyMode(st.st_mode))
+    return FileFehler(aPath, "die Datei ist schreibgeschützt", __func__);
+  errno = 0;
+  const bool written = WriteReplacing(
       target, true,
       [&](int aFd) {
         if (exists) {
@@ -811,6 +837,8 @@ bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync,
         return WriteAll(aFd, aData.constData(), aData.size());
       },
       aSync);
+  if (!written) return FileFehler(aPath, SystemGrund(errno), __func__);
+  return {};
 }
 
 // --- suite path texts --------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/rtl/uFehler.h"
 #include "platform/rtl/uRtl.h"
 
 namespace fs {
@@ -107,7 +108,10 @@ bool MatchesMask(const QString& aName, const QString& aMask);
 // A drive root is never created, removed or renamed by these.
 bool CreateDir(const QString& aPath);         // one level; true when it exists afterwards
 bool ForceDirectories(const QString& aPath);  // with all missing parents; the drive must exist
-bool RemoveDir(const QString& aPath);         // empty directory only
+// The same, with the reason when it fails (kind Datei: the path and what the
+// system said).
+rtl::TFehler ForceDirectoriesChecked(const QString& aPath);
+bool RemoveDir(const QString& aPath);  // empty directory only
 // A directory with everything in it. Links inside are removed, never followed;
 // a link in place of the directory itself is refused. Goes on after a failure
 // and then reports false.
@@ -145,6 +149,10 @@ enum class TLink { Folgen, Ersetzen };
 bool ReadFile(const QString& aPath, QByteArray& aData);
 bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync = TSync::Durable,
                      TLink aLink = TLink::Folgen);
+// The same, with the reason when it fails: kind Datei, the path and what the
+// system said ("No space left on device", "Read-only file system").
+rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData,
+                              TSync aSync = TSync::Durable, TLink aLink = TLink::Folgen);
 
 // --- suite path texts (pure, no file access) ---------------------------------------
 // "\", "/" and the drive's ":" all end a directory part.

@@ -223,7 +223,7 @@ class TPdfDocument {
     }
   }
 
-  bool Write(const TPdfOptions& aOptions, QByteArray& aOut, QString* aError);
+  rtl::TFehler Write(const TPdfOptions& aOptions, QByteArray& aOut);
 
  private:
   void DrawText(const TPreparedItem& aItem);
@@ -239,7 +239,7 @@ class TPdfDocument {
   void BeginObject(QByteArray& aOut, int aNumber);
   void WriteStream(QByteArray& aOut, int aNumber, const QByteArray& aDictionary,
                    const QByteArray& aData);
-  bool WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst, QString* aError);
+  rtl::TFehler WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst);
 
   const TPreparedPage& fPage;
   QByteArray fOps;
@@ -605,14 +605,13 @@ QByteArray SubsetFont(const TDocFont& aFont) {
   return out;
 }
 
-bool TPdfDocument::WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst, QString* aError) {
+rtl::TFehler TPdfDocument::WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst) {
   const QByteArray program = SubsetFont(aFont);
-  if (program.isEmpty()) {
-    if (aError)
-      *aError =
-          "the font " + QString::fromLatin1(aFont.Face->PostScriptName) + " could not be embedded";
-    return false;
-  }
+  if (program.isEmpty())
+    return {rtl::TFehler::TArt::Intern,
+            "die Schrift " + QString::fromLatin1(aFont.Face->PostScriptName) +
+                " lässt sich nicht einbetten",
+            "WritePdf"};
   const TFaceData& face = *aFont.Face;
   const QByteArray name = SubsetTag(aFont) + '+' + face.PostScriptName;
   const int type0 = aFirst, cidFont = aFirst + 1, descriptor = aFirst + 2, file = aFirst + 3,
@@ -653,10 +652,10 @@ bool TPdfDocument::WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst
                        : "/Length1 " + QByteArray::number(program.size()),
               program);
   WriteStream(aOut, toUnicode, QByteArray(), ToUnicodeCMap(aFont));
-  return true;
+  return {};
 }
 
-bool TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut, QString* aError) {
+rtl::TFehler TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut) {
   // Object numbers: catalogue, page tree, page, contents, information, then
   // five per font and one or two per image.
   const int catalog = NewObject(), pages = NewObject(), page = NewObject(), contents = NewObject(),
@@ -706,7 +705,7 @@ bool TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut, QString*
           TextString(aOptions.Creator) + " /CreationDate " + date + " /ModDate " + date +
           " >>\nendobj\n";
   for (size_t i = 0; i < fFonts.size(); ++i)
-    if (!WriteFont(aOut, *fFonts[i], fontObjects[i], aError)) return false;
+    if (rtl::TFehler fehler = WriteFont(aOut, *fFonts[i], fontObjects[i])) return fehler;
   for (size_t i = 0; i < fImages.size(); ++i) {
     const TImage& image = fImages[i];
     const auto [object, mask] = imageObjects[i];
@@ -734,7 +733,7 @@ bool TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut, QString*
   aOut += "trailer\n<< /Size " + QByteArray::number(fLastObject + 1) + " /Root " +
           QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" +
           id + "> <" + id + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -743,20 +742,15 @@ void PrepareFontForPdf(PangoFont* aFont) {
   if (aFont) FaceData(hb_font_get_face(pango_font_get_hb_font(aFont)));
 }
 
-bool WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
-              QString* aError) {
+rtl::TFehler WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData) {
   aData.clear();
-  if (aPage.Width <= 0 || aPage.Height <= 0) {
-    if (aError) *aError = "the page could not be drawn";
-    return false;
-  }
+  if (aPage.Width <= 0 || aPage.Height <= 0)
+    return {rtl::TFehler::TArt::Intern, "die Seite hat keine Grösse", __func__};
   TPdfDocument document(aPage);
   document.DrawPage();
-  if (!document.Write(aOptions, aData, aError)) {
-    aData.clear();
-    return false;
-  }
-  return true;
+  rtl::TFehler fehler = document.Write(aOptions, aData);
+  if (fehler) aData.clear();
+  return fehler;
 }
 
 }  // namespace report

@@ -14,10 +14,9 @@
 namespace report {
 
 // One page of the prepared page's size, PDF 1.7, with the options' document
-// information. False with the reason in aError when a part cannot be written;
-// aData is then empty.
-bool WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
-              QString* aError = nullptr);
+// information. A failure (kind Intern) when a part cannot be written; aData is
+// then empty.
+rtl::TFehler WritePdf(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData);
 
 // Readies the font's face for embedding, a few milliseconds per face, so that
 // the first PDF of the process need not wait for it.

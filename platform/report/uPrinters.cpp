@@ -190,20 +190,26 @@ std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter) {
   return TraysOf(connection, aPrinter);
 }
 
-int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
-                 const QString& aTitle, QString* aError) {
-  auto fail = [&](const QString& aWhy) {
-    if (aError) *aError = aWhy;
-    return 0;
-  };
-  if (aPrinter.isEmpty()) return fail("no printer");
-  if (!QFile::exists(aNativePath)) return fail("no file " + aNativePath);
+namespace {
+
+rtl::TErgebnis<int> DruckFehler(const QString& aText, const char* aWo,
+                                rtl::TFehler::TArt aArt = rtl::TFehler::TArt::Drucker) {
+  return {0, rtl::TFehler(aArt, aText, QString::fromLatin1(aWo))};
+}
+
+}  // namespace
+
+rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
+                                 const QString& aTitle) {
+  if (aPrinter.isEmpty()) return DruckFehler("kein Drucker gewählt", __func__);
+  if (!QFile::exists(aNativePath))
+    return DruckFehler(aNativePath + ": fehlt", __func__, rtl::TFehler::TArt::Datei);
   // Trays and job in one connection: a server that fell silent over the
   // trays is not asked again.
   TConnection connection;
   const std::vector<TPrinterTray> trays =
       aTray >= 0 ? TraysOf(connection, aPrinter) : std::vector<TPrinterTray>();
-  if (!connection.Http()) return fail("the print server does not answer");
+  if (!connection.Http()) return DruckFehler("the print server does not answer", __func__);
   cups_option_t* options = nullptr;
   int count = 0;
   count = cupsAddOption("copies", "1", count, &options);
@@ -216,38 +222,35 @@ int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
   const int job =
       SendPrintJob(connection.Http(), aNativePath, aPrinter, aTitle, count, options, why);
   cupsFreeOptions(count, options);
-  if (job <= 0) return fail(why);
-  return job;
+  if (job <= 0) return DruckFehler(why, __func__);
+  return {job, {}};
 }
 
-int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, const QString& aTitle,
-              QString* aError) {
+rtl::TErgebnis<int> PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray,
+                              const QString& aTitle) {
   TPdfOptions options;
   options.Title = aTitle;
   QByteArray pdf;
-  if (!ExportPdfToBytes(aPage, options, pdf, aError)) return 0;
+  if (rtl::TFehler fehler = ExportPdfToBytes(aPage, options, pdf)) return {0, fehler};
   QTemporaryFile file;
-  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush()) {
-    if (aError) *aError = "no temporary file";
-    return 0;
-  }
-  return PrintPdfFile(file.fileName(), aPrinter, aTray, aTitle, aError);
+  if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
+    return DruckFehler("keine temporäre Datei für den Druck: " + file.errorString(), __func__,
+                       rtl::TFehler::TArt::Datei);
+  return PrintPdfFile(file.fileName(), aPrinter, aTray, aTitle);
 }
 
 QString ReportPrinter(const TReport& aReport) {
   return aReport.PrinterName().isEmpty() ? Printers().CurrentName() : aReport.PrinterName();
 }
 
-int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError,
-                const QStringList& aLeaveOut) {
-  if (!aReport.IsPrepared()) {
-    if (aError) *aError = "no prepared page";
-    return 0;
-  }
+rtl::TErgebnis<int> PrintReport(const TReport& aReport, const QString& aTitle,
+                                const QStringList& aLeaveOut) {
+  if (!aReport.IsPrepared())
+    return DruckFehler("keine vorbereitete Seite", __func__, rtl::TFehler::TArt::Intern);
   TPreparedPage page = aReport.Prepared();
   std::erase_if(page.Items,
                 [&](const TPreparedItem& aItem) { return aLeaveOut.contains(aItem.Name); });
-  return PrintPage(page, ReportPrinter(aReport), page.Bin, aTitle, aError);
+  return PrintPage(page, ReportPrinter(aReport), page.Bin, aTitle);
 }
 
 // --- the facility's printer list ---------------------------------------------------

@@ -9,6 +9,8 @@
 #include <future>
 #include <vector>
 
+#include "platform/rtl/uFehler.h"
+
 namespace report {
 
 struct TPreparedPage;
@@ -40,19 +42,20 @@ std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter);
 
 // Prints a PDF file (native path) on the printer, one copy, from the tray
 // given by its number in PrinterTrays (-1 or out of range: no tray
-// requested). The job id, or 0 on failure with aError set when given.
-int PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
-                 const QString& aTitle, QString* aError = nullptr);
+// requested). Wert is the job id the server gave; Fehler says why there is
+// none (kind Drucker, or Datei for a missing file).
+rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
+                                 const QString& aTitle);
 // The same for a prepared page, sent as PDF.
-int PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray, const QString& aTitle,
-              QString* aError = nullptr);
+rtl::TErgebnis<int> PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray,
+                              const QString& aTitle);
 
 // The printer a report prints on: its own, else the facility's current one.
 QString ReportPrinter(const TReport& aReport);
 // Prints a report's prepared page on the report's printer, from the page's
 // first-page tray; the items named in aLeaveOut are not printed.
-int PrintReport(const TReport& aReport, const QString& aTitle, QString* aError = nullptr,
-                const QStringList& aLeaveOut = {});
+rtl::TErgebnis<int> PrintReport(const TReport& aReport, const QString& aTitle,
+                                const QStringList& aLeaveOut = {});
 
 // The report facility's printer list with its current printer, one per
 // process: what the report prints on and looks tray numbers up in.

@@ -679,63 +679,47 @@ bool ParsePath(const QString& aData, std::vector<TPathStep>& aSteps) {
 
 // --- template ----------------------------------------------------------------------
 
-bool TReport::LoadFromFile(const QString& aSuitePath) {
+rtl::TFehler TReport::LoadFromFile(const QString& aSuitePath) {
   QByteArray data;
-  if (!fs::ReadFile(aSuitePath, data)) {
-    fLastError = "cannot read " + aSuitePath;
-    return false;
-  }
+  if (!fs::ReadFile(aSuitePath, data))
+    return {rtl::TFehler::TArt::Datei, aSuitePath + ": nicht lesbar", __func__};
   // A run prepares its page from the same file each time; the pages as loaded
   // are kept, so that only changed bytes are parsed again.
   if (!fLoadedBytes.isEmpty() && data == fLoadedBytes) {
     fPages = fLoadedPages;
-    fLastError.clear();
-    return true;
+    return {};
   }
-  if (!LoadFromBytes(data)) return false;
+  if (rtl::TFehler fehler = LoadFromBytes(data))
+    return {fehler.Art(), aSuitePath + ": " + fehler.Text(), fehler.Wo()};
   fLoadedBytes = data;
   fLoadedPages = fPages;
-  return true;
+  return {};
 }
 
-bool TReport::LoadFromBytes(const QByteArray& aData) {
+rtl::TFehler TReport::LoadFromBytes(const QByteArray& aData) {
+  const auto damaged = [](const QString& aWhy) {
+    return rtl::TFehler(rtl::TFehler::TArt::Eingabe, aWhy, "LoadFromBytes");
+  };
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(aData, &parseError);
-  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-    fLastError = "not a report template";
-    return false;
-  }
+  if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+    return damaged("not a report template");
   const QJsonObject root = doc.object();
-  if (root.value("Format").toString() != QLatin1String(cFormatName)) {
-    fLastError = "not a report template";
-    return false;
-  }
-  if (root.value("Version").toInt(-1) != cFormatVersion) {
-    fLastError = "unknown template version";
-    return false;
-  }
+  if (root.value("Format").toString() != QLatin1String(cFormatName))
+    return damaged("not a report template");
+  if (root.value("Version").toInt(-1) != cFormatVersion) return damaged("unknown template version");
   const QJsonValue pages = root.value("Pages");
-  if (!pages.isArray() || pages.toArray().isEmpty()) {
-    fLastError = "template without pages";
-    return false;
-  }
+  if (!pages.isArray() || pages.toArray().isEmpty()) return damaged("template without pages");
   TReader reader;
   std::vector<TReportPage> loaded;
   for (const QJsonValue v : pages.toArray()) {
     TReportPage page;
-    if (!v.isObject()) {
-      fLastError = "bad page";
-      return false;
-    }
-    if (!ReadPage(reader, v.toObject(), page)) {
-      fLastError = reader.Error;
-      return false;
-    }
+    if (!v.isObject()) return damaged("bad page");
+    if (!ReadPage(reader, v.toObject(), page)) return damaged(reader.Error);
     loaded.push_back(page);
   }
   fPages = std::move(loaded);
-  fLastError.clear();
-  return true;
+  return {};
 }
 
 QByteArray TReport::SaveToBytes() const {
@@ -748,10 +732,8 @@ QByteArray TReport::SaveToBytes() const {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool TReport::SaveToFile(const QString& aSuitePath) const {
-  if (fs::WriteFileAtomic(aSuitePath, SaveToBytes())) return true;
-  fLastError = "cannot write " + aSuitePath;
-  return false;
+rtl::TFehler TReport::SaveToFile(const QString& aSuitePath) const {
+  return fs::WriteFileChecked(aSuitePath, SaveToBytes());
 }
 
 void TReport::Clear() {
@@ -838,10 +820,7 @@ void TReport::ClearPrepared() {
 
 bool TReport::PrepareReport() {
   ClearPrepared();
-  if (fPages.empty()) {
-    fLastError = "no page";
-    return false;
-  }
+  if (fPages.empty()) return false;
   const TReportPage& page = fPages.front();
   TPreparedPage out;
   out.Width = page.PaperWidth * cUnitsPerMm;

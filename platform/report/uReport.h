@@ -4,8 +4,8 @@
 // is loaded from our own JSON format; a one-record table can be bound under a
 // data-set name, and text objects show its fields through placeholders of the
 // form [Name."Field"]. Preparing resolves everything into one finished page
-// that is then exported (PDF, PNG) or printed. Nothing here throws; failures
-// are reported by result and LastError().
+// that is then exported (PDF, PNG) or printed. Nothing here throws; a failure
+// that has a cause worth telling comes back as rtl::TFehler.
 //
 // Template file (UTF-8 JSON):
 //   {"Format": "LumoReport", "Version": 1, "Pages": [page, ...]}
@@ -59,6 +59,8 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+
+#include "platform/rtl/uFehler.h"
 
 class QImage;
 
@@ -210,13 +212,13 @@ class TReport {
 
   // --- template ----------------------------------------------------------------
   // A file that is missing, damaged or not of our format is not loaded; the
-  // current layout then stays as it was.
-  bool LoadFromFile(const QString& aSuitePath);
-  bool LoadFromBytes(const QByteArray& aData);
+  // current layout then stays as it was, and the failure (kind Eingabe, or
+  // Datei when the file cannot be read) says why.
+  rtl::TFehler LoadFromFile(const QString& aSuitePath);
+  rtl::TFehler LoadFromBytes(const QByteArray& aData);
   QByteArray SaveToBytes() const;
-  bool SaveToFile(const QString& aSuitePath) const;
+  rtl::TFehler SaveToFile(const QString& aSuitePath) const;
   void Clear();
-  QString LastError() const { return fLastError; }
 
   std::vector<TReportPage>& Pages() { return fPages; }
   const std::vector<TReportPage>& Pages() const { return fPages; }
@@ -231,7 +233,7 @@ class TReport {
 
   // --- preparing and output ---------------------------------------------------------
   // Resolves the first page into a prepared page, replacing any earlier one.
-  // False without a page.
+  // False without a page (nothing loaded).
   bool PrepareReport();
   bool IsPrepared() const { return fIsPrepared; }
   const TPreparedPage& Prepared() const { return fPrepared; }
@@ -256,7 +258,6 @@ class TReport {
   TPreparedPage fPrepared;
   bool fIsPrepared = false;
   QString fPrinterName;
-  mutable QString fLastError;
 };
 
 // --- fonts --------------------------------------------------------------------------
@@ -277,25 +278,22 @@ QString ResolvedFontFamily(const QString& aFamily, bool aBold);
 // readies them for embedding in a PDF, so that the first bill finds them in
 // the caches; for a moment the program only waits anyway.
 void WarmUpFonts(const QString& aFamily = QStringLiteral("Arial"));
-// True when every font of the page's texts resolves to itself or to one of its
-// metric twins (Arial: Liberation Sans, Arimo), so that the text keeps the
-// widths it was laid out for. Otherwise false, with the reason in aError and
-// the family wanted and the one the system would give in aProblem.
-struct TFontProblem {
-  QString Wanted, Got;
-};
-bool CheckFonts(const TPreparedPage& aPage, QString* aError = nullptr,
-                TFontProblem* aProblem = nullptr);
+// No failure when every font of the page's texts resolves to itself or to one
+// of its metric twins (Arial: Liberation Sans, Arimo), so that the text keeps
+// the widths it was laid out for. Otherwise kind Eingabe, naming the family
+// wanted and the one the system would give.
+rtl::TFehler CheckFonts(const TPreparedPage& aPage);
 
 // --- output of a prepared page -------------------------------------------------------
 // PDF with embedded fonts and the given document information, header of
 // version 1.7. The file is replaced in one step; on failure an existing file
-// stays as it was. A page whose fonts fail CheckFonts is not written. aError
-// receives the reason when given.
-bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
-               QString* aError = nullptr);
-bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
-                      QString* aError = nullptr);
+// stays as it was. A page whose fonts fail CheckFonts is not written. The
+// failure says why: the font check's, the PDF writer's or the file layer's
+// (a full disk, a read-only folder).
+rtl::TFehler ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath,
+                       const TPdfOptions& aOptions);
+rtl::TFehler ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions,
+                              QByteArray& aData);
 // PNG at the given resolution (up to 600 dpi), white background.
 bool ExportPng(const TPreparedPage& aPage, const QString& aSuitePath, double aDpi);
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData);

@@ -283,7 +283,7 @@ QString ResolvedFontFamily(const QString& aFamily, bool aBold) {
   return ResolvedFamily(wanted);
 }
 
-bool CheckFonts(const TPreparedPage& aPage, QString* aError, TFontProblem* aProblem) {
+rtl::TFehler CheckFonts(const TPreparedPage& aPage) {
   QStringList checked;
   for (const TPreparedItem& item : aPage.Items) {
     if (item.Kind != okText || item.Text.isEmpty()) continue;
@@ -291,15 +291,13 @@ bool CheckFonts(const TPreparedPage& aPage, QString* aError, TFontProblem* aProb
     if (checked.contains(key)) continue;
     checked << key;
     const QString got = ResolvedFontFamily(item.Font.Name, item.Font.Bold);
-    if (!IsSameOrTwin(item.Font.Name, got)) {
-      if (aProblem) *aProblem = {item.Font.Name, got};
-      if (aError)
-        *aError = "font \"" + item.Font.Name + "\" is not installed (the system gives \"" + got +
-                  "\" instead)";
-      return false;
-    }
+    if (!IsSameOrTwin(item.Font.Name, got))
+      return {rtl::TFehler::TArt::Eingabe,
+              "die Schrift \"" + item.Font.Name + "\" ist nicht installiert, das System nähme \"" +
+                  got + "\"",
+              __func__};
   }
-  return true;
+  return {};
 }
 
 TQrMatrix EncodeQr(const QByteArray& aData) {
@@ -316,23 +314,20 @@ TQrMatrix EncodeQr(const QByteArray& aData) {
   return matrix;
 }
 
-bool ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions, QByteArray& aData,
-                      QString* aError) {
+rtl::TFehler ExportPdfToBytes(const TPreparedPage& aPage, const TPdfOptions& aOptions,
+                              QByteArray& aData) {
   aData.clear();
   // Another family would lay the texts out with other widths: no silent stand-in.
-  if (aPage.Width > 0 && aPage.Height > 0 && !CheckFonts(aPage, aError)) return false;
-  return WritePdf(aPage, aOptions, aData, aError);
+  if (aPage.Width > 0 && aPage.Height > 0)
+    if (rtl::TFehler fehler = CheckFonts(aPage)) return fehler;
+  return WritePdf(aPage, aOptions, aData);
 }
 
-bool ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath, const TPdfOptions& aOptions,
-               QString* aError) {
+rtl::TFehler ExportPdf(const TPreparedPage& aPage, const QString& aSuitePath,
+                       const TPdfOptions& aOptions) {
   QByteArray data;
-  if (!ExportPdfToBytes(aPage, aOptions, data, aError)) return false;
-  if (!fs::WriteFileAtomic(aSuitePath, data, fs::TSync::Durable, fs::TLink::Ersetzen)) {
-    if (aError) *aError = "cannot write " + aSuitePath;
-    return false;
-  }
-  return true;
+  if (rtl::TFehler fehler = ExportPdfToBytes(aPage, aOptions, data)) return fehler;
+  return fs::WriteFileChecked(aSuitePath, data, fs::TSync::Durable, fs::TLink::Ersetzen);
 }
 
 bool ExportPngToBytes(const TPreparedPage& aPage, double aDpi, QByteArray& aData) {

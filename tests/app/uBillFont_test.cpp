@@ -21,33 +21,31 @@ TEST_F(DMReportAusgabeTest, WithoutArialOrATwinNoPdfIsWrittenAndTheUserAndTheLog
   Start();
   WriteHandover("TotalBetrag=150.00\r\n" + cBill);
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-  EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true));
+  EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true).Ok());
   EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
   EXPECT_TRUE(QDir(fs::ToNativePath(cPdfDir)).entryList(QDir::Files).isEmpty())
       << "nothing half-written";
   EXPECT_TRUE(fOpened.isEmpty());
   ASSERT_EQ(fMiliSec.size(), 1u);
   EXPECT_EQ(fMiliSec[0].first, 10000);
+  const QString grund =
+      "die Schrift \"Arial\" ist nicht installiert, das System nähme \"" + family + "\"";
   EXPECT_EQ(fMiliSec[0].second,
-            "Sorry, die Schrift \"Arial\" ist nicht installiert, #das System "
-            "nähme \"" +
-                family + "\". #Die QR-Rechnung wird so nicht ausgegeben.");
-  const auto log = [this] {
-    return QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
-  };
+            "Sorry, die QR-Rechnung wird so nicht ausgegeben.#Grund: " + grund + ".");
   EXPECT_TRUE(
-      log().contains(", uDMReportZahlschein, -170, 00:00_000, DMReportZahlschein / "
-                     "DoReportPdf: font \"Arial\" is not installed (the system gives \"" +
-                     family + "\" instead)"))
-      << log().toStdString();
+      ErrorLog().contains(", uDMReportZahlschein, -170, 00:00_000, DMReportZahlschein / "
+                          "DoReportPdf: CheckFonts: " +
+                          grund))
+      << ErrorLog().toStdString();
 
   // Printing refuses the same page the same way, before any printer is asked
   // (a second later: the log keeps one line per moment).
   rtl::SetClock([] { return rtl::FromQDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 1))); });
-  EXPECT_FALSE(fDM->DoReportPrint());
+  EXPECT_EQ(fDM->DoReportPrint().Art(), rtl::TFehler::TArt::Eingabe);
   EXPECT_EQ(fMiliSec.size(), 2u);
-  EXPECT_TRUE(log().contains("DMReportZahlschein / DoReportPrint: font \"Arial\""))
-      << log().toStdString();
+  EXPECT_TRUE(ErrorLog().contains(
+      "-170, 00:00_000, DMReportZahlschein / DoReportPrint: CheckFonts: " + grund))
+      << ErrorLog().toStdString();
   EXPECT_EQ(gLumo->AppStatus(), 0) << "the run goes on; only this output failed";
 }
 

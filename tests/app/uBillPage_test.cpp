@@ -53,7 +53,7 @@ class BillPageTest : public DMReportAusgabeTest {
     WriteHandover(aHandover);
     TBill bill;
     EXPECT_TRUE(fDM->PrepareAusgabeDirekt(aMitBetrag));
-    EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     EXPECT_TRUE(fMiliSec.empty());
     bill.Pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
     bill.Layout = QString::fromUtf8(RunTool("pdftotext", {"-layout", bill.Pdf, "-"}).Out);

@@ -61,7 +61,7 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     WriteHandover(c.fSchalter + cBill);
     ASSERT_TRUE(fDM->PrepareAusgabeDirekt(c.fMitBetrag));
     EXPECT_FALSE(fDM->cdsOutputZahlschein()->Active()) << "the record is closed afterwards";
-    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "QR-Rechnung_4711.pdf", false));
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "QR-Rechnung_4711.pdf", false).Ok());
     EXPECT_TRUE(fOpened.isEmpty());
     EXPECT_TRUE(fMiliSec.empty());
     EXPECT_TRUE(fOK.isEmpty()) << "no developer messages on a user's machine";
@@ -118,7 +118,7 @@ TEST_F(DMReportAusgabeTest, TheCurrencyShowsInTheInvoiceBlockOnBothPartsAndInThe
     Start();
     WriteHandover(QByteArray("Waehrung=") + waehrung + "\r\nTotalBetrag=1949.75\r\n" + cBill);
     ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
     const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
     EXPECT_EQ(page.count(waehrung), 3) << page.toStdString();
@@ -224,7 +224,7 @@ TEST_F(DMReportAusgabeTest, TheBillsLanguageSetsEveryTextOfThePageAndNotThePaylo
       if (!mitKunde) body += "KundenName=\r\nKundenStrasse=\r\nKundenPlzOrtschaft=\r\n";
       WriteHandover(body + cBill);
       ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
       const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
       const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
       for (const auto& [text, count] : c.fTexte->fTexte) {
@@ -256,7 +256,7 @@ TEST_F(DMReportAusgabeTest, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBott
   Start();
   WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-  ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+  ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
   const QImage page = Rendered(fs::ToNativePath(cPdfDir + "\\bill.pdf"));
   ASSERT_FALSE(page.isNull());
   ASSERT_NEAR(page.height(), MmToPx(297), 1);
@@ -333,15 +333,20 @@ QByteArray TemplateWithout(const QStringList& aNames, const QString& aPageName =
   return QJsonDocument(root).toJson();
 }
 
+// Nothing is shown, but the error log has the cause (-173).
 TEST_F(DMReportAusgabeTest, AMissingOrDamagedTemplatePreparesNothingAndSaysNothing) {
   struct TCase {
     const char* fName;
     QByteArray fTemplate;  // null: no file
+    QString fGrund;
   };
+  const QString vorlage = "C:\\RORIDUZ\\ReportZahlschein.fr3";
   const std::vector<TCase> cases = {
-      {"missing", QByteArray()},
-      {"damaged", reporttest::TemplateBytes().left(500)},
-      {"foreign", "{\"Format\": \"Other\", \"Pages\": []}"},
+      {"missing", QByteArray(), "LoadTemplate: " + vorlage + ": die Vorlage fehlt"},
+      {"damaged", reporttest::TemplateBytes().left(500),
+       "LoadFromBytes: " + vorlage + ": not a report template"},
+      {"foreign", "{\"Format\": \"Other\", \"Pages\": []}",
+       "LoadFromBytes: " + vorlage + ": not a report template"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
@@ -353,10 +358,14 @@ TEST_F(DMReportAusgabeTest, AMissingOrDamagedTemplatePreparesNothingAndSaysNothi
     EXPECT_TRUE(fMiliSec.empty());
     EXPECT_TRUE(fOK.isEmpty());
     EXPECT_EQ(gLumo->AppStatus(), 0);
-    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true));
+    EXPECT_TRUE(ErrorLog().contains(
+        ", uDMReportZahlschein, -173, 00:00_000, DMReportZahlschein / PrepareAusgabeDirekt: " +
+        c.fGrund))
+        << ErrorLog().toStdString();
+    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true).Ok());
     EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
     EXPECT_TRUE(fOpened.isEmpty());
-    EXPECT_FALSE(fDM->DoReportPrint());
+    EXPECT_FALSE(fDM->DoReportPrint().Ok());
     TearDown();
   }
 }
@@ -390,7 +399,7 @@ TEST_F(DMReportAusgabeTest, AFailedPreparationLeavesNoEarlierBillForOutput) {
     EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
     EXPECT_EQ(fMiliSec.size(), c.fMeldungen);
     EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
-    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
     TearDown();
     fMiliSec.clear();
@@ -405,7 +414,7 @@ TEST_F(DMReportAusgabeTest, ObjectsTheTemplateLacksAreSkipped) {
   EXPECT_EQ(PreparedItem("SubTitelReferenz2"), nullptr);
   EXPECT_EQ(PreparedItem("TotalBetrag1"), nullptr);
   EXPECT_NE(PreparedItem("LeerBetragRahmen2"), nullptr);
-  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
 }
 
 // Read ahead while the program waits, the template is still read at preparation:
@@ -454,7 +463,7 @@ TEST_F(DMReportAusgabeTest, AdjustBarcodeZoomMakesTheQRObjectTallerOnAnEnlargedS
       ASSERT_NE(PreparedItem("Barcode2D1"), nullptr);
       EXPECT_NEAR(PreparedItem("Barcode2D1")->Height, c.fHoehe, 0.01);
       // The symbol follows the width: the bill still scans.
-      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+      ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
       EXPECT_EQ(DecodedQr(fs::ToNativePath(cPdfDir + "\\bill.pdf")), fDM->QRCodeText().toUtf8());
     }
     TearDown();
@@ -498,7 +507,7 @@ TEST_F(DMReportAusgabeTest, AdvertisingPictureFollowsItsSwitchAndAMissingFileIsS
       EXPECT_TRUE(fMiliSec.empty());
     }
     EXPECT_EQ(PreparedItem("WerbeBild") != nullptr, c.fSichtbar);
-    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+    ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     // Red pixels in the middle of the page only when the picture is printed.
     const QImage page = Rendered(fs::ToNativePath(cPdfDir + "\\bill.pdf"));
     int rot = 0;
@@ -521,28 +530,48 @@ TEST_F(DMReportAusgabeTest, DoReportPdfMakesTheDirectoryReplacesTheFileAndOpensW
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
   const QString dir = "C:\\RORIDUZ\\PDF\\Neu\\Tiefer";
   const QString pdf = fs::ToNativePath(dir + "\\bill.pdf");
-  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", false));
+  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", false).Ok());
   EXPECT_TRUE(fOpened.isEmpty());
   // An older file of the same name goes without a question.
   TTempDrives::WriteNative(pdf, "alt");
-  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", true));
+  EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", true).Ok());
   EXPECT_TRUE(TTempDrives::ReadNative(pdf).startsWith("%PDF-1.7"));
   EXPECT_EQ(fOpened, QStringList({dir + "\\bill.pdf"}));
   EXPECT_TRUE(fOK.isEmpty());
 }
 
+// Each failure says why, to the caller and in the error log (-172).
 TEST_F(DMReportAusgabeTest, DoReportPdfIsFalseWhenThePdfWasNotWritten) {
   struct TCase {
     const char* fName;
     QString fDir, fFile;
     std::function<void(DMReportAusgabeTest&)> fVorher;
+    rtl::TFehler::TArt fArt;
+    QString fGrund;  // as the error log has it
   };
   const std::vector<TCase> cases = {
-      {"drive not mapped", "Q:\\PDF", "bill.pdf", {}},
-      {"no directory", "", "bill.pdf", {}},
-      {"no file name", cPdfDir, "", {}},
+      {"drive not mapped",
+       "Q:\\PDF",
+       "bill.pdf",
+       {},
+       rtl::TFehler::TArt::Datei,
+       "ForceDirectoriesChecked: Q:\\PDF: kein gültiger Pfad"},
+      {"no directory",
+       "",
+       "bill.pdf",
+       {},
+       rtl::TFehler::TArt::Eingabe,
+       "kein Ordner oder Name für das PDF"},
+      {"no file name",
+       cPdfDir,
+       "",
+       {},
+       rtl::TFehler::TArt::Eingabe,
+       "kein Ordner oder Name für das PDF"},
       {"a directory has the file's name", cPdfDir, "bill.pdf",
-       [](DMReportAusgabeTest&) { QDir().mkpath(fs::ToNativePath(cPdfDir + "\\bill.pdf")); }},
+       [](DMReportAusgabeTest&) { QDir().mkpath(fs::ToNativePath(cPdfDir + "\\bill.pdf")); },
+       rtl::TFehler::TArt::Datei,
+       "WriteFileChecked: " + cPdfDir + "\\bill.pdf: keine gewöhnliche Datei"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
@@ -550,7 +579,10 @@ TEST_F(DMReportAusgabeTest, DoReportPdfIsFalseWhenThePdfWasNotWritten) {
     WriteHandover(cBill);
     ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
     if (c.fVorher) c.fVorher(*this);
-    EXPECT_FALSE(fDM->DoReportPdf(c.fDir, c.fFile, true));
+    EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, true).Art(), c.fArt);
+    EXPECT_TRUE(ErrorLog().contains(
+        ", uDMReportZahlschein, -172, 00:00_000, DMReportZahlschein / DoReportPdf: " + c.fGrund))
+        << ErrorLog().toStdString();
     EXPECT_TRUE(fOpened.isEmpty());
     EXPECT_TRUE(fOK.isEmpty());
     EXPECT_TRUE(fMiliSec.empty());
@@ -605,7 +637,7 @@ TEST_F(DMReportAusgabeTest, DeveloperMessagesAroundThePdf) {
     WriteHandover(cBill);
     ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
     fOK.clear();
-    EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, c.fOpen), c.fErgebnis);
+    EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, c.fOpen).Ok(), c.fErgebnis);
     EXPECT_EQ(fOK, c.fMeldungen);
     EXPECT_EQ(fOpened.size(), c.fOpen && c.fErgebnis ? 1 : 0);
     TearDown();
@@ -656,7 +688,7 @@ TEST_F(DMReportDruckTest, DoPaperBinTurnsTrayNamesIntoNumbersOfTheChosenPrinter)
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fDrucker << " / " << c.fErster.toStdString() << " / "
                                     << c.fWeitere.toStdString());
-    ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(reporttest::TemplateBytes()));
+    ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(reporttest::TemplateBytes()).Ok());
     fDM->frxReportZahlschein().SetPrinterName("");
     page = fDM->frxReportZahlschein().FindPage("Page1");
     page->Bin = 7;
@@ -672,7 +704,7 @@ TEST_F(DMReportDruckTest, DoPaperBinTurnsTrayNamesIntoNumbersOfTheChosenPrinter)
               c.fErster.isEmpty() ? QString() : QString(c.fDrucker));
   }
   // A template without the page "Page1" is left alone.
-  ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(TemplateWithout({}, "Seite1")));
+  ASSERT_TRUE(fDM->frxReportZahlschein().LoadFromBytes(TemplateWithout({}, "Seite1")).Ok());
   fDM->frxReportZahlschein().FindPage("Seite1")->Bin = 7;
   fDM->DoPaperBin();
   EXPECT_EQ(fDM->frxReportZahlschein().FindPage("Seite1")->Bin, 7);
@@ -701,7 +733,7 @@ TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName
     ReportAll->InitNewReport();
     ReportAll->SetPaperBinFirstPage(faecher.Text());
     ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-    ASSERT_TRUE(fDM->DoReportPrint());
+    ASSERT_TRUE(fDM->DoReportPrint().Ok());
     ASSERT_TRUE(fCups.WaitForJobs());
     // The newest job of the printer.
     const TToolResult jobs =
@@ -738,7 +770,7 @@ TEST_F(DMReportDruckTest, ALaterBillWithoutTrayGoesToThePrinterChosenThen) {
   ReportAll->InitNewReport();
   ReportAll->SetPrintername("Ohne-Faecher");
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-  ASSERT_TRUE(fDM->DoReportPrint());
+  ASSERT_TRUE(fDM->DoReportPrint().Ok());
   ASSERT_TRUE(fCups.WaitForJobs());
   EXPECT_TRUE(QFileInfo::exists(fCups.Output("Ohne-Faecher")));
   EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
@@ -752,11 +784,11 @@ TEST_F(DMReportDruckTest, WithoutTheSchedulerPrintingFailsQuietlyAndThePdfStillW
   ReportAll->SetPaperBinFirstPage("Fach 1");
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
   EXPECT_EQ(fDM->frxReportZahlschein().Prepared().Bin, -1);
-  EXPECT_FALSE(fDM->DoReportPrint());
+  EXPECT_FALSE(fDM->DoReportPrint().Ok());
   EXPECT_TRUE(fMiliSec.empty());
   EXPECT_TRUE(fOK.isEmpty());
   EXPECT_TRUE(fSystem.isEmpty());
-  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false));
+  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
 }
 
 }  // namespace

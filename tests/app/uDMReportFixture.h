@@ -105,6 +105,12 @@ class DMReportAusgabeTest : public ::testing::Test {
     return scan.Out;
   }
 
+  // The suite's error log as it stands.
+  QString ErrorLog() {
+    return rtl::FromWindows1252(
+        TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  }
+
   const report::TPreparedItem* PreparedItem(const QString& aName) {
     for (const report::TPreparedItem& item : fDM->frxReportZahlschein().Prepared().Items)
       if (item.Name == aName) return &item;

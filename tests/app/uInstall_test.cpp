@@ -262,7 +262,7 @@ class InstalledChild : public ::testing::Test {
 TEST_F(InstalledChild, WithoutATemplateInTheProgramDirectoryTheInstalledOneServes) {
   ASSERT_FALSE(fs::FileExists("C:\\RORIDUZ\\ReportZahlschein.fr3"));
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-  ASSERT_TRUE(fDM->DoReportPdf("C:\\RORIDUZ\\PDF", "bill.pdf", false));
+  ASSERT_TRUE(fDM->DoReportPdf("C:\\RORIDUZ\\PDF", "bill.pdf", false).Ok());
   EXPECT_TRUE(fs::FileExists("C:\\RORIDUZ\\PDF\\bill.pdf"));
 }
 

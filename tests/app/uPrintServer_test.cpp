@@ -165,7 +165,7 @@ TEST_F(PrintServerTest, TheBillIsPrintedOnTheServerWithTheRememberedTray) {
   ReportAll->SetPaperBinFirstPage(faecher.Text());
 
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
-  ASSERT_TRUE(fDM->DoReportPrint());
+  ASSERT_TRUE(fDM->DoReportPrint().Ok());
   ASSERT_TRUE(fServer.WaitForJobs());
   EXPECT_TRUE(fSystem.isEmpty()) << fSystem.join('|').toStdString();
   EXPECT_TRUE(fShown.isEmpty()) << fShown.join('|').toStdString();
@@ -222,13 +222,12 @@ TEST_F(PrintServerTest, ServerNameOfTheClientConfigurationIsFollowed) {
 
   QStringList names;
   QStringList trays;
-  int job = 0;
-  QString error;
+  rtl::TErgebnis<int> druck;
   std::thread program([&] {
     names = report::PrinterNames();
     for (const report::TPrinterTray& tray : report::PrinterTrays("Buero-Drucker"))
       trays << tray.Name;
-    job = report::PrintPdfFile(pdf, "Buero-Drucker", 1, "Zahlschein", &error);
+    druck = report::PrintPdfFile(pdf, "Buero-Drucker", 1, "Zahlschein");
   });
   program.join();
   qputenv("HOME", oldHome);
@@ -237,7 +236,8 @@ TEST_F(PrintServerTest, ServerNameOfTheClientConfigurationIsFollowed) {
 
   EXPECT_EQ(names, QStringList({"Buero-Drucker"}));
   EXPECT_EQ(trays, QStringList({QString::fromUtf8("Automatisch auswählen"), "Fach 1", "Fach 2"}));
-  ASSERT_GT(job, 0) << error.toStdString();
+  ASSERT_TRUE(druck.Ok()) << druck.Fehler.Beschreibung().toStdString();
+  const int job = druck.Wert;
   ASSERT_TRUE(fServer.WaitForJobs());
   EXPECT_EQ(Attribute(fServer.JobAttributes(job), "InputSlot"), "Slot2");
   EXPECT_EQ(JobsAt(fServer.Socket()).size(), 1);
@@ -299,11 +299,12 @@ TEST_F(PrintServerTest, ASilentServerGivesThePrinterlessMessageWithinTheTimeOut)
     painter.drawText(100, 100, "Zahlschein");
   }
   clock.restart();
-  QString error;
-  EXPECT_EQ(report::PrintPdfFile(pdf, "Buero-Drucker", 1, "Zahlschein", &error), 0);
+  const rtl::TErgebnis<int> druck = report::PrintPdfFile(pdf, "Buero-Drucker", 1, "Zahlschein");
   const qint64 printing = clock.elapsed();
-  std::printf("silent server: print job gave up after %lld ms (%s)\n", printing, qPrintable(error));
-  EXPECT_FALSE(error.isEmpty());
+  std::printf("silent server: print job gave up after %lld ms (%s)\n", printing,
+              qPrintable(druck.Fehler.Beschreibung()));
+  EXPECT_EQ(druck.Wert, 0);
+  EXPECT_FALSE(druck.Fehler.Ok());
   EXPECT_LT(printing, 2 * report::cPrintServerTimeOutMs) << "a hang, not a time-out";
 }
 

@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/profile/uProfile.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
@@ -145,6 +147,12 @@ class ZahlscheinLaufTest : public ::testing::Test {
     QFile::remove(png + ".png");
     EXPECT_TRUE(RunTool("pdftoppm", {"-r", "150", "-png", "-singlefile", aNativePdf, png}).Ran);
     return QImage(png + ".png");
+  }
+
+  // The suite's error log as the run left it.
+  QString ErrorLog() {
+    return rtl::FromWindows1252(
+        TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
   }
 
   // The jobs the scheduler got, of every printer.
@@ -372,9 +380,7 @@ TEST_F(ZahlscheinLaufTest, AFailingCreationStageShowsNoWindowAndTheHandoverFileG
   EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
   EXPECT_FALSE(QDir(fDrives.Native("C", cPdfDir)).exists() &&
                !QDir(fDrives.Native("C", cPdfDir)).isEmpty());
-  const QString log =
-      QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
-  EXPECT_TRUE(log.contains("fmMainKovaZahlschein / CreateInit")) << log.toStdString();
+  EXPECT_TRUE(ErrorLog().contains("fmMainKovaZahlschein / CreateInit")) << ErrorLog().toStdString();
 }
 
 TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandoverFile) {
@@ -418,6 +424,11 @@ TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne
   ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
   EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cPdfDir)), "not a directory");
   EXPECT_EQ(JobCount(), 0);
+  EXPECT_TRUE(
+      ErrorLog().contains("-172, 00:00_000, DMReportZahlschein / DoReportPdf: "
+                          "ForceDirectoriesChecked: C:\\RORIDUZ\\_PDF1001\\"
+                          "Einzahlungsscheine: Not a directory"))
+      << ErrorLog().toStdString();
 }
 
 // Runs the program with its writes cut off beyond aBytes per file, as a full
@@ -456,7 +467,78 @@ TEST_F(ZahlscheinLaufTest, ADiskThatFillsUpLeavesNoPdfAndNoNameOfOne) {
     EXPECT_EQ(Ausgabe("LastZahlscheinPdfName").isEmpty(), !c.Made);
     ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
     EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+    // The cause: what the system said when the write was cut off.
+    EXPECT_EQ(ErrorLog().contains("-172, 00:00_000, DMReportZahlschein / DoReportPdf: "
+                                  "WriteFileChecked: C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" +
+                                  PdfName("4711") + ": File too large"),
+              !c.Made)
+        << ErrorLog().toStdString();
+    QFile::remove(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI"));
   }
+  EXPECT_EQ(JobCount(), 0);
+}
+
+// A folder nobody may write into: for root (who passes every permission check)
+// a read-only mount of the folder onto itself, otherwise its rights. What the
+// system will say about it; empty when it cannot be done.
+class TReadOnlyFolder {
+ public:
+  explicit TReadOnlyFolder(const QString& aNative) : fNative(aNative) {
+    QDir().mkpath(aNative);
+    if (::geteuid() != 0) {
+      if (QFile::setPermissions(aNative, QFile::ReadOwner | QFile::ExeOwner))
+        fGrund = "Permission denied";
+      return;
+    }
+    fMounted = RunTool("mount", {"--bind", aNative, aNative}).Ran;
+    if (fMounted && RunTool("mount", {"-o", "remount,bind,ro", aNative}).Ran)
+      fGrund = "Read-only file system";
+  }
+  ~TReadOnlyFolder() {
+    if (fMounted) RunTool("umount", {fNative});
+    QFile::setPermissions(fNative, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+  TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+  const QString& Grund() const { return fGrund; }
+
+ private:
+  QString fNative;
+  bool fMounted = false;
+  QString fGrund;
+};
+
+// A PDF that cannot be written leaves its cause in the error log, with the
+// number of the failed step.
+TEST_F(ZahlscheinLaufTest, AFailedPdfLeavesItsCauseInTheErrorLog) {
+  {
+    TReadOnlyFolder folder(fDrives.Native("C", cPdfDir));
+    if (folder.Grund().isEmpty()) GTEST_SKIP() << "no read-only folder to be had";
+    WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+    const TProgramResult r = Run();
+    ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Pdf("4711")));
+    EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+    EXPECT_TRUE(
+        ErrorLog().contains("-172, 00:00_000, DMReportZahlschein / DoReportPdf: "
+                            "WriteFileChecked: C:\\RORIDUZ\\_PDF1001\\"
+                            "Einzahlungsscheine\\" +
+                            PdfName("4711") + ": " + folder.Grund()))
+        << ErrorLog().toStdString();
+  }
+  QFile::remove(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI"));
+  // Half a template: the bill is not prepared, and the log says why.
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
+                           reporttest::TemplateBytes().left(500));
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run();
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Pdf("4711")));
+  EXPECT_TRUE(
+      ErrorLog().contains("-173, 00:00_000, DMReportZahlschein / PrepareAusgabeDirekt: "
+                          "LoadFromBytes: C:\\RORIDUZ\\ReportZahlschein.fr3: "
+                          "not a report template"))
+      << ErrorLog().toStdString();
   EXPECT_EQ(JobCount(), 0);
 }
 
@@ -593,8 +675,7 @@ TEST_F(ZahlscheinLaufTest, AStoppedSchedulerDuringAPaperRunFailsThePrintAndEnds)
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
   EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
   // The calling program sees what it sees after a printed page; the error log says why not.
-  const QString log =
-      QString::fromUtf8(TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  const QString log = ErrorLog();
   EXPECT_TRUE(log.contains("DoReportPrint") && log.contains("-171")) << log.toStdString();
 }
 

@@ -33,20 +33,20 @@ extern "C" int LLVMFuzzerInitialize(int* aArgc, char*** aArgv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const QByteArray bytes(reinterpret_cast<const char*>(aData), qsizetype(aSize));
   report::TReport report;
-  if (!report.LoadFromBytes(bytes)) {
+  if (!report.LoadFromBytes(bytes).Ok()) {
     Check(report.Pages().empty());
     return 0;
   }
   Check(!report.Pages().empty());
   const QByteArray saved = report.SaveToBytes();
   report::TReport again;
-  Check(again.LoadFromBytes(saved));
+  Check(again.LoadFromBytes(saved).Ok());
   Check(again.SaveToBytes() == saved);
   // A damaged template after a good one keeps the good one.
-  if (!again.LoadFromBytes(bytes.left(bytes.size() / 2))) Check(again.SaveToBytes() == saved);
+  if (!again.LoadFromBytes(bytes.left(bytes.size() / 2)).Ok()) Check(again.SaveToBytes() == saved);
   if (ObjectCount(report) > 200 || !report.PrepareReport()) return 0;
   QByteArray pdf;
-  if (report::ExportPdfToBytes(report.Prepared(), report::TPdfOptions(), pdf))
+  if (report::ExportPdfToBytes(report.Prepared(), report::TPdfOptions(), pdf).Ok())
     Check(pdf.startsWith("%PDF-"));
   return 0;
 }

@@ -20,8 +20,8 @@ class PdfWriter : public ::testing::Test {
   // The page written to a file of the temporary folder; its path.
   QString Write(const TPreparedPage& aPage, const TPdfOptions& aOptions = TPdfOptions()) {
     QByteArray pdf;
-    QString error;
-    EXPECT_TRUE(WritePdf(aPage, aOptions, pdf, &error)) << error.toStdString();
+    const rtl::TFehler fehler = WritePdf(aPage, aOptions, pdf);
+    EXPECT_TRUE(fehler.Ok()) << fehler.Beschreibung().toStdString();
     QString path = fDir.path() + "/page.pdf";
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
@@ -154,10 +154,10 @@ TEST_F(PdfWriter, DocumentInformationBeyondAscii) {
 
 TEST_F(PdfWriter, AnEmptyPageIsRefusedAndLeavesNoBytes) {
   QByteArray pdf = "old";
-  QString error;
-  EXPECT_FALSE(WritePdf(TPreparedPage(), TPdfOptions(), pdf, &error));
+  const rtl::TFehler fehler = WritePdf(TPreparedPage(), TPdfOptions(), pdf);
+  EXPECT_EQ(fehler.Art(), rtl::TFehler::TArt::Intern);
+  EXPECT_EQ(fehler.Beschreibung(), "WritePdf: die Seite hat keine Grösse");
   EXPECT_TRUE(pdf.isEmpty());
-  EXPECT_FALSE(error.isEmpty());
 }
 
 // A white square path over a black one, and a blue line 4 units wide: colours and

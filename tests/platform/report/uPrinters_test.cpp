@@ -36,7 +36,7 @@ class Printing : public ::testing::Test {
   // A prepared bill page.
   TPreparedPage Bill() {
     TReport r;
-    EXPECT_TRUE(r.LoadFromBytes(TemplateBytes()));
+    EXPECT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
     table::TClientDataSet bill;
     MakeBill(bill);
     r.SetDataSet("Zahlschein", &bill);
@@ -140,9 +140,10 @@ TEST_F(Printing, JobReachesThePrinterWithTheTrayAndOneCopy) {
   const TPreparedPage page = Bill();
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Printer << " tray " << c.Tray);
-    QString error;
-    const int job = PrintPage(page, c.Printer, c.Tray, "Zahlschein", &error);
-    ASSERT_GT(job, 0) << error.toStdString();
+    const rtl::TErgebnis<int> druck = PrintPage(page, c.Printer, c.Tray, "Zahlschein");
+    ASSERT_TRUE(druck.Ok()) << druck.Fehler.Beschreibung().toStdString();
+    const int job = druck.Wert;
+    ASSERT_GT(job, 0);
     ASSERT_TRUE(fCups.WaitForJobs());
     const QStringList attributes = fCups.JobAttributes(job);
     EXPECT_EQ(Attribute(attributes, "job-printer-uri").section('/', -1), c.Printer);
@@ -161,14 +162,15 @@ TEST_F(Printing, JobReachesThePrinterWithTheTrayAndOneCopy) {
 
 TEST_F(Printing, ReportGoesToItsPrinterAndTray) {
   TReport r;
-  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
-  EXPECT_EQ(PrintReport(r, "Zahlschein"), 0) << "nothing prepared";
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
+  EXPECT_EQ(PrintReport(r, "Zahlschein").Fehler.Art(), rtl::TFehler::TArt::Intern)
+      << "nothing prepared";
   r.FindPage("Page1")->Bin = 1;
   r.SetPrinterName("Buero-Drucker");
   ASSERT_TRUE(r.PrepareReport());
-  QString error;
-  int job = PrintReport(r, "Zahlschein", &error);
-  ASSERT_GT(job, 0) << error.toStdString();
+  rtl::TErgebnis<int> druck = PrintReport(r, "Zahlschein");
+  ASSERT_TRUE(druck.Ok()) << druck.Fehler.Beschreibung().toStdString();
+  int job = druck.Wert;
   ASSERT_TRUE(fCups.WaitForJobs());
   EXPECT_EQ(Attribute(fCups.JobAttributes(job), "InputSlot"), "Slot2");
   EXPECT_TRUE(QFile::exists(fCups.Output("Buero-Drucker")));
@@ -176,19 +178,23 @@ TEST_F(Printing, ReportGoesToItsPrinterAndTray) {
   r.SetPrinterName("");
   r.FindPage("Page1")->Bin = -1;
   ASSERT_TRUE(r.PrepareReport());
-  job = PrintReport(r, "Zahlschein", &error);
-  ASSERT_GT(job, 0) << error.toStdString();
+  druck = PrintReport(r, "Zahlschein");
+  ASSERT_TRUE(druck.Ok()) << druck.Fehler.Beschreibung().toStdString();
+  job = druck.Wert;
   ASSERT_TRUE(fCups.WaitForJobs());
   EXPECT_EQ(Attribute(fCups.JobAttributes(job), "job-printer-uri").section('/', -1), "Etiketten");
   EXPECT_EQ(Attribute(fCups.JobAttributes(job), "InputSlot"), "");
 }
 
 TEST_F(Printing, UnknownPrinterOrFileIsRefused) {
-  QString error;
-  EXPECT_EQ(PrintPage(Bill(), "Gibt-es-nicht", -1, "Zahlschein", &error), 0);
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(PrintPdfFile("/nirgends/bill.pdf", "Buero-Drucker", -1, "Zahlschein"), 0);
-  EXPECT_EQ(PrintPage(TPreparedPage(), "Buero-Drucker", -1, "Zahlschein"), 0);
+  const rtl::TErgebnis<int> unbekannt = PrintPage(Bill(), "Gibt-es-nicht", -1, "Zahlschein");
+  EXPECT_EQ(unbekannt.Wert, 0);
+  EXPECT_EQ(unbekannt.Fehler.Art(), rtl::TFehler::TArt::Drucker);
+  EXPECT_FALSE(unbekannt.Fehler.Text().isEmpty());
+  EXPECT_EQ(PrintPdfFile("/nirgends/bill.pdf", "Buero-Drucker", -1, "Zahlschein").Fehler.Art(),
+            rtl::TFehler::TArt::Datei);
+  EXPECT_EQ(PrintPage(TPreparedPage(), "Buero-Drucker", -1, "Zahlschein").Fehler.Art(),
+            rtl::TFehler::TArt::Intern);
 }
 
 TEST_F(Printing, StoppedSchedulerMeansNoPrinters) {
@@ -199,9 +205,9 @@ TEST_F(Printing, StoppedSchedulerMeansNoPrinters) {
   EXPECT_TRUE(PrinterTrays("Buero-Drucker").empty());
   EXPECT_EQ(Printers().CurrentIndex(), -1);
   EXPECT_EQ(Printers().CurrentName(), "");
-  QString error;
-  EXPECT_EQ(PrintPage(Bill(), "Buero-Drucker", 0, "Zahlschein", &error), 0);
-  EXPECT_FALSE(error.isEmpty());
+  const rtl::TErgebnis<int> druck = PrintPage(Bill(), "Buero-Drucker", 0, "Zahlschein");
+  EXPECT_EQ(druck.Wert, 0);
+  EXPECT_EQ(druck.Fehler.Art(), rtl::TFehler::TArt::Drucker);
 }
 
 // A server that accepts and never answers: the calls give up instead of

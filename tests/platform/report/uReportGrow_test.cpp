@@ -243,7 +243,7 @@ bool LoadsWith(const QJsonObject& aObject) {
   QJsonObject page{{"Name", "Page1"}, {"Bands", QJsonArray{band}}};
   QJsonObject root{{"Format", "LumoReport"}, {"Version", 1}, {"Pages", QJsonArray{page}}};
   TReport r;
-  return r.LoadFromBytes(QJsonDocument(root).toJson());
+  return r.LoadFromBytes(QJsonDocument(root).toJson()).Ok();
 }
 
 TEST(ReportPath, TemplateKeysOfGrowingFormatsAndPaths) {
@@ -268,7 +268,7 @@ TEST(ReportPath, TemplateKeysOfGrowingFormatsAndPaths) {
   TReport r = GrowReport("x");
   r.FindObject("Name")->DisplayFormat.Kind = fmBlocks;
   TReport loaded;
-  ASSERT_TRUE(loaded.LoadFromBytes(r.SaveToBytes()));
+  ASSERT_TRUE(loaded.LoadFromBytes(r.SaveToBytes()).Ok());
   EXPECT_EQ(loaded.SaveToBytes(), r.SaveToBytes());
   EXPECT_EQ(loaded.FindObject("Name")->Pushes, QStringList({"Strasse", "ORT"}));
   EXPECT_EQ(loaded.FindObject("Name")->DisplayFormat.Kind, fmBlocks);
@@ -345,7 +345,7 @@ TEST(ReportColumn, BlocksFlowAtThePitchAndStepDownWhenTheColumnIsShort) {
 
   // Columns load back as saved; a column without blocks or pitch is refused.
   TReport loaded;
-  ASSERT_TRUE(loaded.LoadFromBytes(roomy.SaveToBytes()));
+  ASSERT_TRUE(loaded.LoadFromBytes(roomy.SaveToBytes()).Ok());
   EXPECT_EQ(loaded.SaveToBytes(), roomy.SaveToBytes());
   ASSERT_EQ(loaded.FindBand("Fuss")->Columns.size(), 1u);
   EXPECT_EQ(loaded.FindBand("Fuss")->Columns[0].Blocks.size(), 3u);
@@ -363,7 +363,7 @@ TEST(ReportColumn, BlocksFlowAtThePitchAndStepDownWhenTheColumnIsShort) {
     QJsonObject changed = root;
     changed["Pages"] = QJsonArray{page};
     TReport r;
-    return !r.LoadFromBytes(QJsonDocument(changed).toJson());
+    return !r.LoadFromBytes(QJsonDocument(changed).toJson()).Ok();
   };
   EXPECT_TRUE(refused("Blocks", QJsonValue::Undefined));
   EXPECT_TRUE(refused("Blocks", QJsonArray{"Name"}));
@@ -377,22 +377,23 @@ TEST(ReportFonts, ArialResolvesToItsTwinAndAnUnknownFamilyIsRefused) {
                   .contains(ResolvedFontFamily("Arial", true)));
   TReport r = GrowReport("x");
   ASSERT_TRUE(r.PrepareReport());
-  QString error;
-  EXPECT_TRUE(CheckFonts(r.Prepared(), &error)) << error.toStdString();
+  EXPECT_TRUE(CheckFonts(r.Prepared()).Ok())
+      << CheckFonts(r.Prepared()).Beschreibung().toStdString();
 
   r.FindObject("Daneben")->Font.Name = "Keine Solche Schrift";
   ASSERT_TRUE(r.PrepareReport());
-  EXPECT_FALSE(CheckFonts(r.Prepared(), &error));
-  EXPECT_TRUE(error.contains("\"Keine Solche Schrift\" is not installed")) << error.toStdString();
+  const rtl::TFehler fehler = CheckFonts(r.Prepared());
+  EXPECT_EQ(fehler.Art(), rtl::TFehler::TArt::Eingabe);
+  EXPECT_TRUE(
+      fehler.Text().startsWith("die Schrift \"Keine Solche Schrift\" ist nicht installiert"))
+      << fehler.Beschreibung().toStdString();
   QByteArray pdf;
-  QString exportError;
-  EXPECT_FALSE(ExportPdfToBytes(r.Prepared(), TPdfOptions(), pdf, &exportError));
+  EXPECT_EQ(ExportPdfToBytes(r.Prepared(), TPdfOptions(), pdf), fehler);
   EXPECT_TRUE(pdf.isEmpty());
-  EXPECT_EQ(exportError, error);
   // A text that shows nothing needs no font.
   r.FindObject("Daneben")->Text.clear();
   ASSERT_TRUE(r.PrepareReport());
-  EXPECT_TRUE(CheckFonts(r.Prepared()));
+  EXPECT_TRUE(CheckFonts(r.Prepared()).Ok());
 }
 
 }  // namespace

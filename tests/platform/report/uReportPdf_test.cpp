@@ -34,7 +34,7 @@ TPdfOptions BillOptions() {
 class ReportPdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fReport.LoadFromBytes(TemplateBytes()));
+    ASSERT_TRUE(fReport.LoadFromBytes(TemplateBytes()).Ok());
     MakeBill(fBill);
     fReport.SetDataSet("Zahlschein", &fBill);
     fReport.FindObject("Barcode2D1")->Text = QString::fromUtf8(SamplePayload());
@@ -54,9 +54,8 @@ class ReportPdf : public ::testing::Test {
 
   // Exports to C:\OUT\bill.pdf; the native path.
   QString Export() {
-    QString error;
-    EXPECT_TRUE(ExportPdf(fReport.Prepared(), "C:\\OUT\\bill.pdf", BillOptions(), &error))
-        << error.toStdString();
+    const rtl::TFehler fehler = ExportPdf(fReport.Prepared(), "C:\\OUT\\bill.pdf", BillOptions());
+    EXPECT_TRUE(fehler.Ok()) << fehler.Beschreibung().toStdString();
     return fs::ToNativePath("C:\\OUT\\bill.pdf");
   }
 
@@ -249,19 +248,23 @@ TEST_F(ReportPdf, ExistingFileIsReplacedAndFailuresLeaveItAlone) {
   ASSERT_TRUE(fs::ReadFile("C:\\OUT\\bill.pdf", data));
   EXPECT_TRUE(data.startsWith("%PDF-1.7\n")) << data.left(20).toStdString();
   EXPECT_FALSE(data.contains("%PDF-1.5"));
-  // A missing directory and a read-only file both fail without a trace.
-  EXPECT_FALSE(ExportPdf(fReport.Prepared(), "C:\\FEHLT\\bill.pdf", BillOptions()));
+  // A missing directory and a read-only file both fail without a trace, and
+  // say why.
+  const rtl::TFehler fehlt = ExportPdf(fReport.Prepared(), "C:\\FEHLT\\bill.pdf", BillOptions());
+  EXPECT_EQ(fehlt.Art(), rtl::TFehler::TArt::Datei);
+  EXPECT_EQ(fehlt.Text(), "C:\\FEHLT\\bill.pdf: der Ordner fehlt");
   EXPECT_FALSE(fs::DirectoryExists("C:\\FEHLT"));
   ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\locked.pdf", "keep me"));
   ASSERT_TRUE(fs::FileSetReadOnly("C:\\OUT\\locked.pdf", true));
-  QString error;
-  EXPECT_FALSE(ExportPdf(fReport.Prepared(), "C:\\OUT\\locked.pdf", BillOptions(), &error));
-  EXPECT_FALSE(error.isEmpty());
+  const rtl::TFehler gesperrt = ExportPdf(fReport.Prepared(), "C:\\OUT\\locked.pdf", BillOptions());
+  EXPECT_EQ(gesperrt.Beschreibung(),
+            "WriteFileChecked: C:\\OUT\\locked.pdf: die Datei ist schreibgeschützt");
   ASSERT_TRUE(fs::ReadFile("C:\\OUT\\locked.pdf", data));
   EXPECT_EQ(data, "keep me");
   EXPECT_EQ(fs::ListFiles("C:\\OUT"), QStringList({"bill.pdf", "locked.pdf"}));
   // An unprepared page is no page.
-  EXPECT_FALSE(ExportPdf(TPreparedPage(), "C:\\OUT\\leer.pdf", BillOptions()));
+  EXPECT_EQ(ExportPdf(TPreparedPage(), "C:\\OUT\\leer.pdf", BillOptions()).Art(),
+            rtl::TFehler::TArt::Intern);
 }
 
 TEST_F(ReportPdf, PngRenderingShowsTheSamePage) {
@@ -332,7 +335,7 @@ QImage Drawn(const TPreparedPage& aPage, bool aViaPdf) {
     return QImage::fromData(data);
   }
   QTemporaryDir dir;
-  EXPECT_TRUE(ExportPdfToBytes(aPage, TPdfOptions(), data));
+  EXPECT_TRUE(ExportPdfToBytes(aPage, TPdfOptions(), data).Ok());
   QFile file(dir.path() + "/page.pdf");
   EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
   file.close();

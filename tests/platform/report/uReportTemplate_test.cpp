@@ -71,7 +71,7 @@ TReport SmallReport() {
 TEST(ReportTemplate, SmallTemplateSurvivesSaveAndLoad) {
   const TReport original = SmallReport();
   TReport loaded;
-  ASSERT_TRUE(loaded.LoadFromBytes(original.SaveToBytes())) << loaded.LastError().toStdString();
+  ASSERT_EQ(loaded.LoadFromBytes(original.SaveToBytes()), rtl::TFehler());
   EXPECT_EQ(loaded.SaveToBytes(), original.SaveToBytes());
   TReportObject* text = loaded.FindObject("Titel");
   ASSERT_NE(text, nullptr);
@@ -100,11 +100,10 @@ TEST(ReportTemplate, BillTemplateSurvivesFileRoundTrip) {
   ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
   ASSERT_TRUE(fs::WriteFileAtomic("C:\\RORIDUZ\\ReportZahlschein.fr3", TemplateBytes()));
   TReport first;
-  ASSERT_TRUE(first.LoadFromFile("C:\\roriduz\\reportzahlschein.fr3"))
-      << first.LastError().toStdString();
-  ASSERT_TRUE(first.SaveToFile("C:\\RORIDUZ\\Kopie.fr3"));
+  ASSERT_EQ(first.LoadFromFile("C:\\roriduz\\reportzahlschein.fr3"), rtl::TFehler());
+  ASSERT_EQ(first.SaveToFile("C:\\RORIDUZ\\Kopie.fr3"), rtl::TFehler());
   TReport second;
-  ASSERT_TRUE(second.LoadFromFile("C:\\RORIDUZ\\Kopie.fr3"));
+  ASSERT_TRUE(second.LoadFromFile("C:\\RORIDUZ\\Kopie.fr3").Ok());
   EXPECT_EQ(second.SaveToBytes(), first.SaveToBytes());
 }
 
@@ -116,28 +115,29 @@ TEST(ReportTemplate, ReloadingAFileGivesItsContentAsWritten) {
   ASSERT_TRUE(fs::ForceDirectories("C:\\RORIDUZ"));
   ASSERT_TRUE(fs::WriteFileAtomic(path, TemplateBytes()));
   TReport r;
-  ASSERT_TRUE(r.LoadFromFile(path));
+  ASSERT_TRUE(r.LoadFromFile(path).Ok());
   const QByteArray asWritten = r.SaveToBytes();
   r.FindObject("Barcode2D1")->Height = 217.32;
   r.FindObject("TitelZahlteil")->Visible = false;
-  ASSERT_TRUE(r.LoadFromFile(path));
+  ASSERT_TRUE(r.LoadFromFile(path).Ok());
   EXPECT_EQ(r.SaveToBytes(), asWritten);
 
   TReport other;
-  ASSERT_TRUE(other.LoadFromBytes(TemplateBytes()));
+  ASSERT_TRUE(other.LoadFromBytes(TemplateBytes()).Ok());
   other.FindObject("TitelZahlteil")->Text = "Anders";
   ASSERT_TRUE(fs::WriteFileAtomic(path, other.SaveToBytes()));
-  ASSERT_TRUE(r.LoadFromFile(path));
+  ASSERT_TRUE(r.LoadFromFile(path).Ok());
   EXPECT_EQ(r.FindObject("TitelZahlteil")->Text, "Anders");
 
   ASSERT_TRUE(fs::WriteFileAtomic(path, "{ damaged"));
-  EXPECT_FALSE(r.LoadFromFile(path));
+  EXPECT_EQ(r.LoadFromFile(path), rtl::TFehler(rtl::TFehler::TArt::Eingabe,
+                                               path + ": not a report template", "LoadFromBytes"));
   EXPECT_EQ(r.FindObject("TitelZahlteil")->Text, "Anders");
 }
 
 TEST(ReportTemplate, BillTemplateHoldsEveryNamedObject) {
   TReport r;
-  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes())) << r.LastError().toStdString();
+  ASSERT_EQ(r.LoadFromBytes(TemplateBytes()), rtl::TFehler());
   ASSERT_NE(r.FindPage("Page1"), nullptr);
   for (const char* band : {"PageHeader1", "MasterData1", "PageFooter1"})
     EXPECT_NE(r.FindBand(band), nullptr) << band;
@@ -215,9 +215,10 @@ TEST(ReportTemplate, DamagedOrForeignTemplatesAreNotLoaded) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TReport r;
-    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
-    EXPECT_FALSE(r.LoadFromBytes(c.Data));
-    EXPECT_FALSE(r.LastError().isEmpty());
+    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
+    const rtl::TFehler fehler = r.LoadFromBytes(c.Data);
+    EXPECT_EQ(fehler.Art(), rtl::TFehler::TArt::Eingabe);
+    EXPECT_FALSE(fehler.Text().isEmpty());
     EXPECT_NE(r.FindObject("Barcode2D1"), nullptr) << "the earlier layout was lost";
   }
 }
@@ -252,8 +253,8 @@ TEST(ReportTemplate, RandomlyDamagedTemplatesNeverCrash) {
     }
     SCOPED_TRACE(round);
     TReport r;
-    if (!r.LoadFromBytes(data)) {
-      EXPECT_FALSE(r.LastError().isEmpty());
+    if (const rtl::TFehler fehler = r.LoadFromBytes(data)) {
+      EXPECT_FALSE(fehler.Text().isEmpty());
       continue;
     }
     ++loaded;
@@ -308,11 +309,11 @@ TEST(ReportTemplate, PathColourIsReadAndWrittenBackOrRefused) {
     const QJsonObject page{{"Name", "Page1"}, {"Bands", QJsonArray{band}}};
     const QJsonObject root{{"Format", "LumoReport"}, {"Version", 1}, {"Pages", QJsonArray{page}}};
     TReport r;
-    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
-    const bool loaded = r.LoadFromBytes(QJsonDocument(root).toJson());
-    ASSERT_EQ(loaded, c.Loads) << r.LastError().toStdString();
-    if (!loaded) {
-      EXPECT_EQ(r.LastError(), "bad value \"Color\" in object Kreuz");
+    ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
+    const rtl::TFehler fehler = r.LoadFromBytes(QJsonDocument(root).toJson());
+    ASSERT_EQ(fehler.Ok(), c.Loads) << fehler.Beschreibung().toStdString();
+    if (fehler) {
+      EXPECT_EQ(fehler.Text(), "bad value \"Color\" in object Kreuz");
       EXPECT_NE(r.FindObject("Barcode2D1"), nullptr) << "the earlier layout was lost";
       continue;
     }
@@ -326,7 +327,7 @@ TEST(ReportTemplate, PathColourIsReadAndWrittenBackOrRefused) {
     else
       EXPECT_FALSE(saved.contains("\"Color\"")) << saved.toStdString();
     TReport again;
-    ASSERT_TRUE(again.LoadFromBytes(saved));
+    ASSERT_TRUE(again.LoadFromBytes(saved).Ok());
     EXPECT_EQ(again.FindObject("Kreuz")->Color, c.Expected);
   }
 }
@@ -334,8 +335,8 @@ TEST(ReportTemplate, PathColourIsReadAndWrittenBackOrRefused) {
 TEST(ReportTemplate, MissingFileIsNotLoaded) {
   TTempDrives drives;
   TReport r;
-  EXPECT_FALSE(r.LoadFromFile("C:\\RORIDUZ\\ReportZahlschein.fr3"));
-  EXPECT_FALSE(r.LoadFromFile("Q:\\kein\\Laufwerk.fr3"));
+  EXPECT_EQ(r.LoadFromFile("C:\\RORIDUZ\\ReportZahlschein.fr3").Art(), rtl::TFehler::TArt::Datei);
+  EXPECT_EQ(r.LoadFromFile("Q:\\kein\\Laufwerk.fr3").Art(), rtl::TFehler::TArt::Datei);
   EXPECT_TRUE(r.Pages().empty());
   EXPECT_FALSE(r.PrepareReport());
 }
@@ -352,7 +353,7 @@ const TPreparedItem* ItemOf(const TPreparedPage& aPage, const QString& aName) {
 
 TEST(ReportPrepare, FieldsOfTheBoundTableFillTheTexts) {
   TReport r;
-  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
   table::TClientDataSet bill;
   MakeBill(bill);
   r.SetDataSet("Zahlschein", &bill);
@@ -428,7 +429,7 @@ TEST(ReportPrepare, QrTextIsTakenAsItIs) {
 
 TEST(ReportPrepare, BandsAndObjectsLandOnTheSheet) {
   TReport r;
-  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()));
+  ASSERT_TRUE(r.LoadFromBytes(TemplateBytes()).Ok());
   // The footer sits on the bottom margin even when its template top differs.
   r.FindBand("PageFooter1")->Top = 5;
   r.FindObject("Memo6")->Visible = false;
