@@ -88,6 +88,7 @@ void TDMReportZahlschein::DataModuleCreate() {
 
 bool TDMReportZahlschein::DataModuleDestroy() {
   try {
+    if (fHandoverBehalten) return true;
     if (fPathFileNameZahlschein.isEmpty() || !fs::FileExists(fPathFileNameZahlschein)) return true;
     return fs::DeleteFile(fPathFileNameZahlschein);
   } catch (const std::exception& e) {

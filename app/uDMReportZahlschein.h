@@ -31,8 +31,14 @@ class TDMReportZahlschein : public vcl::TComponent {
   ~TDMReportZahlschein() override;
 
   // Deletes the hand-over file when it exists; false when it exists and cannot be
-  // deleted (a read-only file, for instance).
+  // deleted (a read-only file, for instance). A file kept for the calling program
+  // stays.
   bool DataModuleDestroy();
+  // After a failed output the hand-over file stays at the end: the bill request
+  // is not lost, and its presence tells the calling program that nothing was
+  // printed.
+  void SetHandoverBehalten(bool aBehalten) { fHandoverBehalten = aBehalten; }
+  bool HandoverBehalten() const { return fHandoverBehalten; }
 
   // "Zahlschein.ini".
   QString ZahlscheinConfigName() const { return fZahlscheinConfigName; }
@@ -156,6 +162,7 @@ class TDMReportZahlschein : public vcl::TComponent {
   QString fDruckNr;
   QString fRechnungsDatumLumoOriginal;
   QString fQRCodeText;
+  bool fHandoverBehalten = false;
   bool fMitReferenz = false;
   bool fBankSwitch = true;
   bool fBildAufEsSwitch = false;

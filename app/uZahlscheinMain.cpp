@@ -23,7 +23,6 @@ namespace ZahlscheinMain {
 namespace {
 
 // Without a screen the window kit would abort; the run ends with its own code.
-constexpr int cExitKeinBildschirm = 4;
 constexpr const char* cKeinBildschirm =
     "zahlschein: kein Bildschirm (DISPLAY und WAYLAND_DISPLAY fehlen); ohne Bildschirm mit "
     "LUMO_MESSAGES=stderr starten.";
@@ -74,7 +73,7 @@ int Run(int argc, char** argv) {
     sys::ShowSystemMessage(QString::fromUtf8(cKeinBildschirm));
     return cExitKeinBildschirm;
   }
-  if (!MonoUse_LM::ClaimSingleInstance()) return 0;
+  if (!MonoUse_LM::ClaimSingleInstance()) return cExitOK;
   // The fonts are set up while the application object and the registries start.
   sys::StartFontSetup();
 
@@ -91,13 +90,16 @@ int Run(int argc, char** argv) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
   }
   ReportStatus();
+  const int exitCode = (fmMainKovaZahlschein && fmMainKovaZahlschein->AusgabeFehler())
+                           ? cExitAusgabeFehler
+                           : cExitOK;
 
   FreeModules();
   if (registries) registries->FreeRegistries();
   // Its destroy handler still needs the environment object.
   FreeAndNil(fmMainKovaZahlschein);
   registries.reset();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace ZahlscheinMain

@@ -79,6 +79,16 @@ int Dunkel(const QImage& aSeite, double aLeft, double aTop, double aRight, doubl
   return count;
 }
 
+// The calling program must never find the name of a PDF that is not there.
+void ExpectNoNameOfAMissingPdf(const QString& aName, const TTempDrives& aDrives) {
+  if (aName.isEmpty()) return;
+  const QString prefix = "C:\\RORIDUZ\\";
+  ASSERT_TRUE(aName.startsWith(prefix)) << aName.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(
+      aDrives.Native("C", "RORIDUZ/" + aName.mid(prefix.size()).replace('\\', '/'))))
+      << aName.toStdString();
+}
+
 class ZahlscheinLaufTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +163,27 @@ class ZahlscheinLaufTest : public ::testing::Test {
   QString ErrorLog() {
     return rtl::FromWindows1252(
         TTempDrives::ReadNative(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI")));
+  }
+
+  bool HandoverExists() { return QFileInfo::exists(fDrives.Native("C", cHandover)); }
+
+  // A failed output as the person and the calling program learn it: one message
+  // that names the cause, the error log, the outcome keys, the hand-over file
+  // kept and exit code 3. aAusgabe: "gedruckt" or "als PDF gespeichert".
+  void ExpectFailedOutput(const TProgramResult& aRun, const QString& aAusgabe,
+                          const QString& aGrund) {
+    ASSERT_TRUE(aRun.Finished) << aRun.Stderr.toStdString();
+    EXPECT_EQ(aRun.ExitCode, 3);
+    const QString kopf = "Sorry, der Einzahlungsschein wurde nicht " + aAusgabe + "#Grund: ";
+    const QStringList told = fMeldungen.filter(kopf);
+    ASSERT_EQ(told.size(), 1) << fMeldungen.join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(aGrund)) << told[0].toStdString();
+    EXPECT_EQ(Ausgabe("LastZahlscheinStatus"), "FEHLER");
+    EXPECT_TRUE(Ausgabe("LastZahlscheinFehler").contains(aGrund))
+        << Ausgabe("LastZahlscheinFehler").toStdString();
+    EXPECT_TRUE(ErrorLog().contains(aGrund)) << ErrorLog().toStdString();
+    EXPECT_TRUE(HandoverExists()) << "the bill request is not lost";
+    ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
   }
 
   // The jobs the scheduler got, of every printer.
@@ -402,16 +433,6 @@ TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandover
 }
 
 // --- faults: each run ends by itself with exit code 0 and loses nothing -------------
-
-// The calling program must never find the name of a PDF that is not there.
-void ExpectNoNameOfAMissingPdf(const QString& aName, const TTempDrives& aDrives) {
-  if (aName.isEmpty()) return;
-  const QString prefix = "C:\\RORIDUZ\\";
-  ASSERT_TRUE(aName.startsWith(prefix)) << aName.toStdString();
-  EXPECT_TRUE(QFileInfo::exists(
-      aDrives.Native("C", "RORIDUZ/" + aName.mid(prefix.size()).replace('\\', '/'))))
-      << aName.toStdString();
-}
 
 TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne) {
   // A file where the PDF directory belongs: nothing can be written there.
