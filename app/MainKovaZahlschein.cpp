@@ -40,6 +40,35 @@ const QColor cGelb(255, 255, 0);
 const QString cWebAdresse = "https://lumosoft.example";
 const int cTimerMS = 200;
 const int cDruckerFehlerMS = 20000;
+// A failed output is told this long in a run nobody watches, then the run ends.
+const int cAusgabeFehlerMS = 10000;
+// The error-log number of a failed output sequence.
+const int cErrorAusgabe = -180;
+
+using TArt = rtl::TFehler::TArt;
+
+// What to do, per kind of failure, for the message after a failed output.
+struct TRat {
+  TArt fArt;
+  const char* fText;
+};
+constexpr TRat cRaete[] = {
+    {TArt::Eingabe, "Bitte die Angaben der Rechnung und die Vorlage prüfen und neu ausgeben."},
+    {TArt::Datei, "Bitte Speicherplatz und Schreibrechte des Ordners prüfen und neu ausgeben."},
+    {TArt::Drucker, "Bitte Drucker und Druckerwarteschlange prüfen und neu drucken."},
+    {TArt::Ungewiss, "Bitte Druckerwarteschlange prüfen, bevor neu gedruckt wird."},
+    {TArt::Intern, "Bitte neu ausgeben; bleibt der Fehler, den Programmautor benachrichtigen."},
+};
+
+// "Sorry, der Einzahlungsschein wurde nicht gedruckt#Grund: …#<what to do>".
+QString AusgabeMeldung(bool aPapier, const rtl::TFehler& aFehler) {
+  QString rat;
+  for (const TRat& r : cRaete)
+    if (r.fArt == aFehler.Art()) rat = QString::fromUtf8(r.fText);
+  return QString::fromUtf8("Sorry, der Einzahlungsschein wurde nicht ") +
+         (aPapier ? "gedruckt" : "als PDF gespeichert") + "#Grund: " + aFehler.Text() +
+         (rat.isEmpty() ? QString() : "#" + rat);
+}
 // The window's design is scaled from this width to the screen's work area.
 const int cBasisWidth = 1200;
 // Pixels per module of the sample QR code in the design.
@@ -687,10 +716,41 @@ bool TfmMainKovaZahlschein::AusgabeGesperrt() const {
 void TfmMainKovaZahlschein::AusgabeSequenz(bool aPapier, bool aPdfOeffnen) {
   if (AusgabeGesperrt()) return;
   fAusgabeLaeuft = true;
-  OutputPdf(aPdfOeffnen);
-  if (aPapier) OutputPaper();
+  const rtl::TFehler pdf = OutputPdf(aPdfOeffnen);
+  const rtl::TFehler druck = aPapier ? OutputPaper() : rtl::TFehler();
+  AusgabeAbschliessen(aPapier, pdf, druck);
   fAusgabeLaeuft = false;
   TimerClose->SetEnabled(true);
+}
+
+// A paper run stands or falls with its print; its PDF is told when it alone
+// failed. The step that failed has written the error log.
+void TfmMainKovaZahlschein::AusgabeAbschliessen(bool aPapier, const rtl::TFehler& aPdf,
+                                                const rtl::TFehler& aDruck) {
+  const rtl::TFehler& fehler = aPapier ? aDruck : aPdf;
+  const bool druckMelden = aPapier && aDruck;
+  const rtl::TFehler& gemeldet = druckMelden ? aDruck : aPdf;
+  if (gemeldet && !gemeldet.Angezeigt()) {
+    const QString text = AusgabeMeldung(druckMelden, gemeldet);
+    // Nobody may be at the screen of an automatic run: the message goes by itself.
+    if (fEsSeitenStopp)
+      LumoShowOK(text);
+    else
+      LumoShowMiliSec(cAusgabeFehlerMS, text);
+  }
+  // The outcome for the calling program, beside the PDF's name and time.
+  QString grund = fehler ? fehler.Text() : QString();
+  grund.replace('\r', ' ').replace('\n', ' ');
+  try {
+    if (!Ini().SaveToDataWerte(cSectionAusgabe, {{"LastZahlscheinStatus", fehler ? "FEHLER" : "OK"},
+                                                 {"LastZahlscheinFehler", grund.left(1000)}}))
+      LogText("AusgabeAbschliessen", "outcome not written to the data settings file");
+  } catch (const std::exception& e) {
+    LogCause("AusgabeAbschliessen", e);
+  }
+  // The request stays for the calling program when nothing went out.
+  if (DMReportZahlschein) DMReportZahlschein->SetHandoverBehalten(bool(fehler));
+  fAusgabeFehler = fehler;
 }
 
 void TfmMainKovaZahlschein::bbDruckenClick(TComponent*) { AusgabeSequenz(true, false); }
@@ -768,6 +828,14 @@ void TfmMainKovaZahlschein::lbTestmodusClick(TComponent*) {
 
 // --- output ------------------------------------------------------------------------------------
 
+// A failure of the window's own output steps goes to the error log here; the
+// bill module logs its own.
+rtl::TFehler TfmMainKovaZahlschein::Protokolliert(const rtl::TFehler& aFehler) const {
+  if (gLumo)
+    gLumo->WriteError(cUnitName, cErrorAusgabe, 0, Name() + " / " + aFehler.Beschreibung());
+  return aFehler;
+}
+
 QString TfmMainKovaZahlschein::PdfFileName(const TZahlscheinDatei& aZahlschein,
                                            const QString& aExtension) {
   try {
@@ -788,39 +856,39 @@ QString TfmMainKovaZahlschein::PdfFileName(const TZahlscheinDatei& aZahlschein,
   }
 }
 
-void TfmMainKovaZahlschein::OutputPdf(bool aOpenIt) {
-  if (!ReportAll) return;
+rtl::TFehler TfmMainKovaZahlschein::OutputPdf(bool aOpenIt) {
+  if (!ReportAll) return rtl::TFehler(TArt::Intern, "kein Drucker-Katalog", "OutputPdf");
   ReportAll->InitNewReport();
   lbBittePapierZahlschein->Hide();
   ReportAll->Setispdf(true);
   ReportAll->SetPdfOpenAutomatic(aOpenIt);
-  OutputAll(true);
+  return OutputAll(true);
 }
 
-void TfmMainKovaZahlschein::OutputPaper() {
-  if (!ReportAll) return;
+rtl::TFehler TfmMainKovaZahlschein::OutputPaper() {
+  if (!ReportAll) return rtl::TFehler(TArt::Intern, "kein Drucker-Katalog", "OutputPaper");
   ReportAll->InitNewReport();
   lbBittePapierZahlschein->Show();
   ReportAll->Setispdf(false);
   ReportAll->SetPdfOpenAutomatic(false);
-  OutputAll(false);
+  return OutputAll(false);
 }
 
 // The output sequence: each step runs only after the steps before it went
-// through; the finish runs always.
-bool TfmMainKovaZahlschein::OutputAll(bool aPdf) {
-  bool ok = BeginOutput();
-  ok = ok && PrinterChosen();
-  ok = ok && InitReportAll(aPdf);
-  TellOutput(ok);
-  ok = ok && PrepareOutput();
-  ok = ok && ExecuteOutput(aPdf);
-  FinishOutput(aPdf, ok);
-  return ok;
+// through; the finish runs always and may still fail the output.
+rtl::TFehler TfmMainKovaZahlschein::OutputAll(bool aPdf) {
+  rtl::TFehler fehler = BeginOutput();
+  if (!fehler) fehler = PrinterChosen();
+  if (!fehler) fehler = InitReportAll(aPdf);
+  TellOutput(!fehler);
+  if (!fehler) fehler = PrepareOutput();
+  if (!fehler) fehler = ExecuteOutput(aPdf);
+  return FinishOutput(aPdf, fehler);
 }
 
 // The calling program must never find the name of an earlier PDF.
-bool TfmMainKovaZahlschein::BeginOutput() {
+rtl::TFehler TfmMainKovaZahlschein::BeginOutput() {
+  bool ok = false;
   try {
     Screen()->SetCursor(crHourGlass);
     fModalResult = mrAbort;
@@ -830,27 +898,31 @@ bool TfmMainKovaZahlschein::BeginOutput() {
     bbPDF->SetEnabled(false);
     lbBitteWarten->Show();
     // Both keys in one write, not synced: the finish writes them again, synced.
-    return Ini().SaveToDataWerte(
+    ok = Ini().SaveToDataWerte(
         cSectionAusgabe,
         {{"LastZahlscheinPdfName", ""}, {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(0)}},
         fs::TSync::Plain);
   } catch (const std::exception& e) {
     LogCause("OutputAll Begin", e);
-    return false;
   }
+  if (ok) return {};
+  return Protokolliert(rtl::TFehler(
+      TArt::Datei, "die Datei data.ini nimmt das Ergebnis nicht auf (schreibgeschützt?)",
+      "BeginOutput"));
 }
 
-bool TfmMainKovaZahlschein::PrinterChosen() {
-  if (!cbPrinterListe->Text().isEmpty()) return true;
+rtl::TFehler TfmMainKovaZahlschein::PrinterChosen() {
+  if (!cbPrinterListe->Text().isEmpty()) return {};
   LumoShowMiliSec(cDruckerFehlerMS, QString::fromUtf8("Fehler bei Gerätewahl oder Drucker fehlt "
                                                       "in Windows!#Bitte Drucker nochmals wählen "
                                                       "und neu drucken!"));
   Focus(cbPrinterListe);
-  return false;
+  return Protokolliert(rtl::TFehler(TArt::Drucker, "kein Drucker gewählt", "PrinterChosen"))
+      .Gezeigt();
 }
 
 // The catalogue learns printer, tray and PDF target.
-bool TfmMainKovaZahlschein::InitReportAll(bool aPdf) {
+rtl::TFehler TfmMainKovaZahlschein::InitReportAll(bool aPdf) {
   try {
     ZahlscheinNachfuehren();
     ReportAll->InitNewReport();
@@ -863,10 +935,12 @@ bool TfmMainKovaZahlschein::InitReportAll(bool aPdf) {
     pnlAnzeige->Show();
     ReportAll->Setispdf(aPdf);
     if (aPdf) Entwickler("Entwickler \"InitReportAll\":#IsPdf: " + B(ReportAll->ispdf()));
-    return true;
+    if (ReportAll->FilenameOutput().isEmpty())
+      return Protokolliert(rtl::TFehler(TArt::Intern, "kein PDF-Name", "InitReportAll"));
+    return {};
   } catch (const std::exception& e) {
-    LogCause("InitReportAll", e);
-    return false;
+    return Protokolliert(
+        rtl::TFehler(TArt::Intern, QString::fromLocal8Bit(e.what()), "InitReportAll"));
   }
 }
 
@@ -878,29 +952,29 @@ void TfmMainKovaZahlschein::TellOutput(bool aOk) const {
   if (!aOk) Entwickler("Entwickler, \"OutputAll:#Ausgabe OK: " + B(aOk));
 }
 
-bool TfmMainKovaZahlschein::PrepareOutput() {
-  const bool ok = DMReportZahlschein &&
-                  DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked());
-  if (!ok) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(ok));
-  return ok;
+rtl::TFehler TfmMainKovaZahlschein::PrepareOutput() {
+  const rtl::TFehler fehler =
+      DMReportZahlschein
+          ? DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked())
+          : Protokolliert(rtl::TFehler(TArt::Intern, "kein Rechnungsmodul", "PrepareOutput"));
+  if (fehler) Entwickler("Entwickler, \"nach PrepareOutput\":#Ausgabe OK: " + B(false));
+  return fehler;
 }
 
-bool TfmMainKovaZahlschein::ExecuteOutput(bool aPdf) {
-  const bool ok = aPdf
-                      ? DMReportZahlschein
-                            ->DoReportPdf(ReportAll->DirReportOutput(), ReportAll->FilenameOutput(),
-                                          ReportAll->PdfOpenAutomatic())
-                            .Ok()
-                      : PrintOnPaper();
-  Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(ok));
-  return ok;
+rtl::TFehler TfmMainKovaZahlschein::ExecuteOutput(bool aPdf) {
+  const rtl::TFehler fehler = aPdf ? DMReportZahlschein->DoReportPdf(ReportAll->DirReportOutput(),
+                                                                     ReportAll->FilenameOutput(),
+                                                                     ReportAll->PdfOpenAutomatic())
+                                   : PrintOnPaper();
+  Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(!fehler));
+  return fehler;
 }
 
-bool TfmMainKovaZahlschein::PrintOnPaper() {
+rtl::TFehler TfmMainKovaZahlschein::PrintOnPaper() {
   if (fEsAusgabeStopp)
     LumoShowOK(
         QString::fromUtf8("STOPP#Bitte Papier für QR-Rechnung einlegen und mit OK bestätigen."));
-  if (!DMReportZahlschein->DoReportPrint().Ok()) return false;
+  if (rtl::TFehler fehler = DMReportZahlschein->DoReportPrint()) return fehler;
   // The calling program takes the deleted hand-over file as the printed bill.
   const QString pfad = HandoverPath();
   if (!pfad.isEmpty() && fs::FileExists(pfad)) {
@@ -909,32 +983,33 @@ bool TfmMainKovaZahlschein::PrintOnPaper() {
       LogText("ForceDeleteFile", "hand-over file not deleted: " + pfad);
     cbMitBetrag->SetChecked(true);
   }
-  return true;
+  return {};
 }
 
-// Runs always, also after a failed step.
-void TfmMainKovaZahlschein::FinishOutput(bool aPdf, bool aOk) {
+// Runs always, also after a failed step. A PDF whose name the calling program
+// never learns is no PDF for it.
+rtl::TFehler TfmMainKovaZahlschein::FinishOutput(bool aPdf, rtl::TFehler aFehler) {
   try {
-    if (aOk) {
-      fModalResult = mrOk;
-      if (aPdf) {
-        fModalResult = mrYes;
-        // The outcome the calling program reads: one write, synced.
-        Ini().SaveToDataWerte(cSectionAusgabe,
-                              {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
-                               {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}});
-      } else {
-        pnlAnzeige->SetCaption(QString());
-      }
+    if (!aFehler && aPdf &&
+        !Ini().SaveToDataWerte(cSectionAusgabe,
+                               {{"LastZahlscheinPdfName", pnlAnzeige->Caption()},
+                                {"LastZahlscheinDate", TIniFileUtils::DatumZeitText(rtl::Now())}}))
+      aFehler = Protokolliert(rtl::TFehler(
+          TArt::Datei, "die Datei data.ini nimmt den Namen des PDF nicht auf", "FinishOutput"));
+    if (!aFehler) {
+      fModalResult = aPdf ? mrYes : mrOk;
+      if (!aPdf) pnlAnzeige->SetCaption(QString());
     } else {
       if (gLumo) gLumo->BeepFix();
       fModalResult = mrAbort;
     }
   } catch (const std::exception& e) {
-    LogCause("OutputAll Finish", e);
+    aFehler =
+        Protokolliert(rtl::TFehler(TArt::Intern, QString::fromLocal8Bit(e.what()), "FinishOutput"));
   }
   Screen()->SetCursor(crDefault);
   lbBitteWarten->Hide();
   bbDrucken->SetEnabled(fDruckerOK);
   bbPDF->SetEnabled(fDruckerOK);
+  return aFehler;
 }

@@ -99,18 +99,20 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   // A press that comes while an output runs, or after one while the window
   // closes, is dropped: one output per press.
   bool AusgabeGesperrt() const;
-  void OutputPdf(bool aOpenIt);
-  void OutputPaper();
-  bool OutputAll(bool aPdf);
+  void AusgabeAbschliessen(bool aPapier, const rtl::TFehler& aPdf, const rtl::TFehler& aDruck);
+  rtl::TFehler Protokolliert(const rtl::TFehler& aFehler) const;
+  rtl::TFehler OutputPdf(bool aOpenIt);
+  rtl::TFehler OutputPaper();
+  rtl::TFehler OutputAll(bool aPdf);
   // The seven steps of OutputAll.
-  bool BeginOutput();
-  bool PrinterChosen();
-  bool InitReportAll(bool aPdf);
+  rtl::TFehler BeginOutput();
+  rtl::TFehler PrinterChosen();
+  rtl::TFehler InitReportAll(bool aPdf);
   void TellOutput(bool aOk) const;
-  bool PrepareOutput();
-  bool ExecuteOutput(bool aPdf);
-  bool PrintOnPaper();
-  void FinishOutput(bool aPdf, bool aOk);
+  rtl::TFehler PrepareOutput();
+  rtl::TFehler ExecuteOutput(bool aPdf);
+  rtl::TFehler PrintOnPaper();
+  rtl::TFehler FinishOutput(bool aPdf, rtl::TFehler aFehler);
   void PrinterChanged();
   void ShowPerforiert(const QString& aDrucker);
   void FillPrinterLists();

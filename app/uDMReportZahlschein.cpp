@@ -33,6 +33,9 @@ const int cErrorDruck = -171;          // the print server refused or never took
 const int cErrorPdf = -172;            // the PDF was not written
 const int cErrorVorlage = -173;        // the template could not be loaded
 const int cErrorDruckUngewiss = -174;  // no answer in time: the job may or may not print
+const int cErrorQRCode = -175;         // no QR code for this bill: refused, or nowhere to put it
+const int cErrorLesen = -176;          // the hand-over file is missing or cannot be read
+const int cErrorSeite = -177;          // the page could not be prepared
 const int cMeldungMS = 10000;
 const QString cTemplateName = "ReportZahlschein.fr3";
 const QString cDataSetName = "Zahlschein";
@@ -247,21 +250,24 @@ QString TDMReportZahlschein::QRCodeValidierenFilename(bool aBankSwitch, bool aMi
          (aMitReferenz ? "_mit_Ref" : "_ohne_Ref") + "_Validieren.txt";
 }
 
-bool TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
+rtl::TFehler TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
   fQRCodeText.clear();
-  TFehlschlag Fehler;
+  rtl::TFehler Fehler;
   try {
     Fehler = QRCodeSteps(aMitBetrag);
   } catch (const std::exception& e) {
-    rtl::LogCaught("SetQRCode", e);
-    Fehler = QString();
+    Fehler = {rtl::TFehler::TArt::Intern, QString::fromLocal8Bit(e.what()), "SetQRCode"};
   }
-  if (!Fehler) return true;
-  LumoShowMiliSec(cMeldungMS, TSwissQRPayload::FehlerMeldung(*Fehler));
-  return false;
+  if (!Fehler) return {};
+  Protokollieren(cErrorQRCode, "SetQRCode", Fehler);
+  // A failure of our own has no reason the person could act on.
+  LumoShowMiliSec(cMeldungMS,
+                  TSwissQRPayload::FehlerMeldung(
+                      Fehler.Art() == rtl::TFehler::TArt::Intern ? QString() : Fehler.Text()));
+  return Fehler.Gezeigt();
 }
 
-std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
+rtl::TFehler TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   auto Feld = [this](const char* aName) {
     return fOutputZahlschein.FieldByName(aName)->AsString();
   };
@@ -284,11 +290,18 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
   // A bill the bank would refuse must not leave the house looking fine.
   const QList<TSwissQRFehler> Fehler = TSwissQRPayload::Pruefen(Zeilen);
-  if (!Fehler.isEmpty()) return Fehler.first().fGrund;
+  if (!Fehler.isEmpty()) return {rtl::TFehler::TArt::Eingabe, Fehler.first().fGrund, "SetQRCode"};
   const QString Text = TSwissQRPayload::Text(Zeilen);
-  const bool HatQRObjekt = OnSetQRObjektText && OnSetQRObjektText(Text);
+  // A bill without its QR code cannot be paid.
+  if (!OnSetQRObjektText || !OnSetQRObjektText(Text))
+    return {rtl::TFehler::TArt::Eingabe,
+            QString("die Vorlage ") + cTemplateName + " hat kein QR-Code-Objekt \"Barcode2D1\"",
+            "SetQRCode"};
   if (gLumo && gLumo->IsDevelopeur()) {
-    if (!WriteQRCodeValidieren(Zeilen) || !HatQRObjekt) return QString();
+    if (!WriteQRCodeValidieren(Zeilen))
+      return {rtl::TFehler::TArt::Datei,
+              QRCodeValidierenFilename(fBankSwitch, fMitReferenz) + " lässt sich nicht schreiben",
+              "SetQRCode"};
     LumoShowOK("Entwickler: #" + Text);
   }
   const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
@@ -296,7 +309,7 @@ std::optional<QString> TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   SetVisibilities(aMitBetrag, MitKunde);
   SetTexte();
   fQRCodeText = Text;
-  return std::nullopt;
+  return {};
 }
 
 bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) const {
@@ -308,36 +321,69 @@ bool TDMReportZahlschein::WriteQRCodeValidieren(const QStringList& aZeilen) cons
 
 // --- the report ------------------------------------------------------------------------
 
-bool TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
+rtl::TFehler TDMReportZahlschein::PrepareAusgabeDirekt(bool aMitBetrag) {
   return PrepareAusgabeDirekt(LeseZahlschein(), aMitBetrag);
 }
 
-bool TDMReportZahlschein::PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein,
-                                               bool aMitBetrag) {
-  if (!gLumo) return false;
-  bool Result = false;
+rtl::TFehler TDMReportZahlschein::PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein,
+                                                       bool aMitBetrag) {
+  if (!gLumo) return {rtl::TFehler::TArt::Intern, "keine Umgebung", __func__};
+  rtl::TFehler Fehler;
   try {
     CreateOutputZahlschein();
     // A failed preparation must not leave the previous bill ready for output.
     fReport.ClearPrepared();
-    const rtl::TFehler VorlageFehler = LoadTemplate();
-    if (VorlageFehler) Protokollieren(cErrorVorlage, "PrepareAusgabeDirekt", VorlageFehler);
-    const bool Geladen = VorlageFehler.Ok();
+    Fehler = LoadTemplate();
+    if (Fehler) Protokollieren(cErrorVorlage, __func__, Fehler);
     // The template names no printer: the current one, unless a tray asks for the
     // catalogue's; an earlier bill's printer must not linger.
-    if (Geladen) fReport.SetPrinterName(QString());
+    if (!Fehler) fReport.SetPrinterName(QString());
     AdjustBarcodeZoom();
-    if (Geladen && ReadZahlschein(aZahlschein, aMitBetrag) && SetQRCode(aMitBetrag)) {
+    if (!Fehler) Fehler = Einlesen(aZahlschein, aMitBetrag);
+    if (!Fehler) Fehler = SetQRCode(aMitBetrag);
+    if (!Fehler) {
       DoPaperBin();
-      Result = fReport.PrepareReport();
+      if (!fReport.PrepareReport())
+        Fehler = {rtl::TFehler::TArt::Intern, "die Seite lässt sich nicht vorbereiten", __func__};
+      else
+        Fehler = QRCodeAufDerSeite(fReport.Prepared(), fQRCodeText);
+      if (Fehler) Protokollieren(cErrorSeite, __func__, Fehler);
     }
   } catch (const std::exception& e) {
-    rtl::LogCaught(__func__, e);
-    Result = false;
+    Fehler = Misslungen(cErrorSeite, __func__, e);
   }
+  // A page without its bill must not be output.
+  if (Fehler) fReport.ClearPrepared();
   // The page holds its texts now; the record is not needed any more.
   CloseOutputZahlschein();
-  return Result;
+  return Fehler;
+}
+
+// ReadZahlschein with its cause: a missing file it has said itself, a failed
+// reading it has logged.
+rtl::TFehler TDMReportZahlschein::Einlesen(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag) {
+  if (ReadZahlschein(aZahlschein, aMitBetrag)) return {};
+  if (!aZahlschein.fVorhanden || !fs::FileExists(fPathFileNameZahlschein)) {
+    const rtl::TFehler Fehler{rtl::TFehler::TArt::Datei,
+                              "die Zahlschein-Datei " + fPathFileNameZahlschein + " fehlt",
+                              "ReadZahlschein"};
+    Protokollieren(cErrorLesen, "ReadZahlschein", Fehler);
+    return Fehler.Gezeigt();
+  }
+  return {rtl::TFehler::TArt::Eingabe,
+          "die Zahlschein-Datei " + fPathFileNameZahlschein + " lässt sich nicht lesen",
+          "ReadZahlschein"};
+}
+
+// The prepared page carries the bill's QR code, with this bill's payload and a
+// size that can be scanned; without it nobody can pay the bill.
+rtl::TFehler TDMReportZahlschein::QRCodeAufDerSeite(const report::TPreparedPage& aSeite,
+                                                    const QString& aText) {
+  for (const report::TPreparedItem& Item : aSeite.Items)
+    if (Item.Kind == report::okQrCode && Item.Text == aText && Item.Width > 0 && Item.Height > 0 &&
+        report::EncodeQr(aText.toUtf8()).Size > 0)
+      return {};
+  return {rtl::TFehler::TArt::Eingabe, "der QR-Code fehlt auf der Seite", "QRCodeAufDerSeite"};
 }
 
 bool TDMReportZahlschein::PreloadTemplate() {

@@ -83,10 +83,11 @@ class TDMReportZahlschein : public vcl::TComponent {
   // Builds the QR content from the bill record and hands it to the report's QR
   // object; on a developer machine also writes it to "C:\prov\QRCode…_Validieren.txt"
   // and shows it. A content that a Swiss bank would refuse is not handed out: the
-  // failure message then names the reason. Any failure is shown for 10 000 ms and
-  // gives false; the status stays. On success it sets the report's visibilities
+  // failure message then names the reason, as it does for a template without the
+  // QR object. Any failure is shown for 10 000 ms, logged (-175) and returned
+  // marked as shown; the status stays. On success it sets the report's visibilities
   // for this bill (reference captions, amount or empty-amount frames, picture).
-  bool SetQRCode(bool aMitBetrag);
+  rtl::TFehler SetQRCode(bool aMitBetrag);
   // The content of the last successful SetQRCode.
   QString QRCodeText() const { return fQRCodeText; }
   // The developer's validation file for the given switches.
@@ -95,13 +96,13 @@ class TDMReportZahlschein : public vcl::TComponent {
   // --- the report -------------------------------------------------------------------
   // Loads the template, fills the bill record from the hand-over file as read,
   // builds the QR code, sets the visibilities and the trays and prepares the
-  // page. True when the page can be output; a failed preparation leaves no page
-  // behind. A template that cannot be loaded goes to the error log with its
-  // cause (-173). The bill record is closed afterwards; the prepared page keeps
-  // its content.
-  bool PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein, bool aMitBetrag);
+  // page. No failure when the page can be output: it carries this bill's QR
+  // code. A failed preparation leaves no page behind; its cause is in the error
+  // log (template -173, QR code -175, hand-over file -176 or -150, page -177).
+  // The bill record is closed afterwards; the prepared page keeps its content.
+  rtl::TFehler PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein, bool aMitBetrag);
   // The same with the file read now.
-  bool PrepareAusgabeDirekt(bool aMitBetrag);
+  rtl::TFehler PrepareAusgabeDirekt(bool aMitBetrag);
   // Reads and parses the bill template ahead, while the program only waits;
   // the preparation still reads the file and parses it again only when its
   // bytes changed. False when there is no readable template (the preparation
@@ -140,7 +141,9 @@ class TDMReportZahlschein : public vcl::TComponent {
   void DataModuleCreate();
   // The steps report why they stopped; no value when they went through.
   std::optional<QString> ReadZahlscheinSteps(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag);
-  std::optional<QString> QRCodeSteps(bool aMitBetrag);
+  rtl::TFehler QRCodeSteps(bool aMitBetrag);
+  rtl::TFehler Einlesen(const TZahlscheinDatei& aZahlschein, bool& aMitBetrag);
+  static rtl::TFehler QRCodeAufDerSeite(const report::TPreparedPage& aSeite, const QString& aText);
   QString Filter(const QString& aValue) const;
   void Store(TZahlscheinWert aWert, const QString& aValue);
   bool WriteQRCodeValidieren(const QStringList& aZeilen) const;

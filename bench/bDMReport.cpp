@@ -72,7 +72,7 @@ void BM_PrepareAusgabeDirekt(benchmark::State& state) {
   TBillRun run;
   if (!run.Ok) state.SkipWithError("set-up failed");
   for (auto _ : state)
-    if (!run.DM->PrepareAusgabeDirekt(true)) state.SkipWithError("not prepared");
+    if (!run.DM->PrepareAusgabeDirekt(true).Ok()) state.SkipWithError("not prepared");
 }
 BENCHMARK(BM_PrepareAusgabeDirekt)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +80,7 @@ void BM_PrepareAndDoReportPdf(benchmark::State& state) {
   TBillRun run;
   if (!run.Ok) state.SkipWithError("set-up failed");
   for (auto _ : state) {
-    if (!run.DM->PrepareAusgabeDirekt(true) ||
+    if (!run.DM->PrepareAusgabeDirekt(true).Ok() ||
         !run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok())
       state.SkipWithError("no PDF");
   }
@@ -119,7 +119,7 @@ int FirstBillChild(bool aWarm) {
       }
       QElapsedTimer clock;
       clock.start();
-      if (run.DM->PrepareAusgabeDirekt(true) &&
+      if (run.DM->PrepareAusgabeDirekt(true).Ok() &&
           run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok())
         ns = clock.nsecsElapsed();
     }

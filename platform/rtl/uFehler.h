@@ -39,12 +39,22 @@ class TFehler {
     return fWo.isEmpty() ? fText : fWo + QStringLiteral(": ") + fText;
   }
 
+  // A step that showed the person a message of its own marks the failure, so
+  // that its caller does not show a second one.
+  bool Angezeigt() const { return fAngezeigt; }
+  TFehler Gezeigt() const {
+    TFehler f = *this;
+    f.fAngezeigt = true;
+    return f;
+  }
+
   friend bool operator==(const TFehler&, const TFehler&) = default;
 
  private:
   TArt fArt = TArt::Keiner;
   QString fText;
   QString fWo;
+  bool fAngezeigt = false;
 };
 
 // A value or the failure that prevented it.

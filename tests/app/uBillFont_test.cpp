@@ -20,7 +20,7 @@ TEST_F(DMReportAusgabeTest, WithoutArialOrATwinNoPdfIsWrittenAndTheUserAndTheLog
 
   Start();
   WriteHandover("TotalBetrag=150.00\r\n" + cBill);
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", true).Ok());
   EXPECT_FALSE(QFileInfo::exists(fs::ToNativePath(cPdfDir + "\\bill.pdf")));
   EXPECT_TRUE(QDir(fs::ToNativePath(cPdfDir)).entryList(QDir::Files).isEmpty())

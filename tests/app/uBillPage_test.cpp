@@ -52,7 +52,7 @@ class BillPageTest : public DMReportAusgabeTest {
     Start();
     WriteHandover(aHandover);
     TBill bill;
-    EXPECT_TRUE(fDM->PrepareAusgabeDirekt(aMitBetrag));
+    EXPECT_TRUE(fDM->PrepareAusgabeDirekt(aMitBetrag).Ok());
     EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     EXPECT_TRUE(fMiliSec.empty());
     bill.Pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");

@@ -59,7 +59,7 @@ TEST_F(DMReportAusgabeTest, PdfFromTheHandoverFileShowsWhatTheBillAsksFor) {
     SCOPED_TRACE(c.fName);
     Start();
     WriteHandover(c.fSchalter + cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(c.fMitBetrag));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(c.fMitBetrag).Ok());
     EXPECT_FALSE(fDM->cdsOutputZahlschein()->Active()) << "the record is closed afterwards";
     ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "QR-Rechnung_4711.pdf", false).Ok());
     EXPECT_TRUE(fOpened.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(DMReportAusgabeTest, TheCurrencyShowsInTheInvoiceBlockOnBothPartsAndInThe
     SCOPED_TRACE(waehrung);
     Start();
     WriteHandover(QByteArray("Waehrung=") + waehrung + "\r\nTotalBetrag=1949.75\r\n" + cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
     ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
     const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
     const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
@@ -223,7 +223,7 @@ TEST_F(DMReportAusgabeTest, TheBillsLanguageSetsEveryTextOfThePageAndNotThePaylo
       QByteArray body = c.fSprache + "MitReferenz=1\r\nTotalBetrag=1949.75\r\n";
       if (!mitKunde) body += "KundenName=\r\nKundenStrasse=\r\nKundenPlzOrtschaft=\r\n";
       WriteHandover(body + cBill);
-      ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+      ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
       ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
       const QString pdf = fs::ToNativePath(cPdfDir + "\\bill.pdf");
       const QString page = QString::fromUtf8(RunTool("pdftotext", {"-layout", pdf, "-"}).Out);
@@ -255,7 +255,7 @@ TEST_F(DMReportAusgabeTest, TheBillsLanguageSetsEveryTextOfThePageAndNotThePaylo
 TEST_F(DMReportAusgabeTest, QrCodeMeasures46MmAndTheCutLineLies105MmAboveTheBottom) {
   Start();
   WriteHandover("MitReferenz=1\r\nTotalBetrag=1949.75\r\n" + cBill);
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   ASSERT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
   const QImage page = Rendered(fs::ToNativePath(cPdfDir + "\\bill.pdf"));
   ASSERT_FALSE(page.isNull());
@@ -304,9 +304,9 @@ TEST_F(DMReportAusgabeTest, PreparingTwiceFromTheSameFileGivesTheSamePage) {
                    .arg(item.PictureData.size());
     return items;
   };
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   const QStringList erste = Seite();
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_EQ(Seite(), erste);
   EXPECT_GT(erste.size(), 50);
 }
@@ -352,7 +352,7 @@ TEST_F(DMReportAusgabeTest, AMissingOrDamagedTemplatePreparesNothingAndSaysNothi
     SCOPED_TRACE(c.fName);
     Start(c.fTemplate);
     WriteHandover(cBill);
-    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
+    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true).Ok());
     EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
     EXPECT_FALSE(fDM->cdsOutputZahlschein()->Active());
     EXPECT_TRUE(fMiliSec.empty());
@@ -394,9 +394,9 @@ TEST_F(DMReportAusgabeTest, AFailedPreparationLeavesNoEarlierBillForOutput) {
     SCOPED_TRACE(c.fName);
     Start();
     WriteHandover(cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
     c.fStoerung(*this);
-    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
+    EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true).Ok());
     EXPECT_EQ(fMiliSec.size(), c.fMeldungen);
     EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
     EXPECT_FALSE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
@@ -409,7 +409,7 @@ TEST_F(DMReportAusgabeTest, AFailedPreparationLeavesNoEarlierBillForOutput) {
 TEST_F(DMReportAusgabeTest, ObjectsTheTemplateLacksAreSkipped) {
   Start(TemplateWithout({"SubTitelReferenz1", "TotalBetrag2", "LeerBetragRahmen1", "WerbeBild"}));
   WriteHandover("BildAufEsSwitch=1\r\nTotalBetrag=0.00\r\n" + cBill);
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_TRUE(fMiliSec.empty()) << "no picture object, no picture rule";
   EXPECT_EQ(PreparedItem("SubTitelReferenz2"), nullptr);
   EXPECT_EQ(PreparedItem("TotalBetrag1"), nullptr);
@@ -423,12 +423,12 @@ TEST_F(DMReportAusgabeTest, ATemplateReadAheadGivesWayToTheFileAtPreparation) {
   Start();
   WriteHandover("TotalBetrag=12.50\r\n" + cBill);
   EXPECT_TRUE(fDM->PreloadTemplate());
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_NE(PreparedItem("TotalBetrag1"), nullptr);
   EXPECT_TRUE(fDM->PreloadTemplate());
   TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
                            TemplateWithout({"TotalBetrag1"}));
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_EQ(PreparedItem("TotalBetrag1"), nullptr);
   QFile::remove(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"));
   EXPECT_FALSE(fDM->PreloadTemplate());
@@ -454,7 +454,7 @@ TEST_F(DMReportAusgabeTest, AdjustBarcodeZoomMakesTheQRObjectTallerOnAnEnlargedS
     delete gInitAllVcl->FromSystem;
     gInitAllVcl->FromSystem = new TFromSystem(facts);
     if (c.fMitHandover) WriteHandover("TotalBetrag=5.00\r\n" + cBill);
-    EXPECT_EQ(fDM->PrepareAusgabeDirekt(true), c.fMitHandover);
+    EXPECT_EQ(fDM->PrepareAusgabeDirekt(true).Ok(), c.fMitHandover);
     const report::TReportObject* qr = fDM->frxReportZahlschein().FindObject("Barcode2D1");
     ASSERT_NE(qr, nullptr);
     EXPECT_NEAR(qr->Height, c.fHoehe, 0.01);
@@ -498,7 +498,7 @@ TEST_F(DMReportAusgabeTest, AdvertisingPictureFollowsItsSwitchAndAMissingFileIsS
       ASSERT_TRUE(bild.save(fs::ToNativePath(datei), "BMP"));
     }
     WriteHandover(c.fSchalter + cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true)) << "the bill goes out in every case";
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok()) << "the bill goes out in every case";
     if (c.fMeldung) {
       ASSERT_EQ(fMiliSec.size(), 1u);
       EXPECT_EQ(fMiliSec[0].first, 10000);
@@ -527,7 +527,7 @@ TEST_F(DMReportAusgabeTest, AdvertisingPictureFollowsItsSwitchAndAMissingFileIsS
 TEST_F(DMReportAusgabeTest, DoReportPdfMakesTheDirectoryReplacesTheFileAndOpensWhenAsked) {
   Start();
   WriteHandover(cBill);
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   const QString dir = "C:\\RORIDUZ\\PDF\\Neu\\Tiefer";
   const QString pdf = fs::ToNativePath(dir + "\\bill.pdf");
   EXPECT_TRUE(fDM->DoReportPdf(dir, "bill.pdf", false).Ok());
@@ -577,7 +577,7 @@ TEST_F(DMReportAusgabeTest, DoReportPdfIsFalseWhenThePdfWasNotWritten) {
     SCOPED_TRACE(c.fName);
     Start();
     WriteHandover(cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
     if (c.fVorher) c.fVorher(*this);
     EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, true).Art(), c.fArt);
     EXPECT_TRUE(ErrorLog().contains(
@@ -635,7 +635,7 @@ TEST_F(DMReportAusgabeTest, DeveloperMessagesAroundThePdf) {
     Start();
     gLumo->SetIsDebugAll(true);
     WriteHandover(cBill);
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
     fOK.clear();
     EXPECT_EQ(fDM->DoReportPdf(c.fDir, c.fFile, c.fOpen).Ok(), c.fErgebnis);
     EXPECT_EQ(fOK, c.fMeldungen);
@@ -732,7 +732,7 @@ TEST_F(DMReportDruckTest, ThePrintedBillReachesThePrinterWithTheTrayChosenByName
     ReportAll->LoadPaperBinAll(faecher, c.fDrucker, c.fGewuenscht);
     ReportAll->InitNewReport();
     ReportAll->SetPaperBinFirstPage(faecher.Text());
-    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+    ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
     ASSERT_TRUE(fDM->DoReportPrint().Ok());
     ASSERT_TRUE(fCups.WaitForJobs());
     // The newest job of the printer.
@@ -764,12 +764,12 @@ TEST_F(DMReportDruckTest, ALaterBillWithoutTrayGoesToThePrinterChosenThen) {
   WriteHandover(cBill);
   ReportAll->SetPrintername("Buero-Drucker");
   ReportAll->SetPaperBinFirstPage("Fach 1");
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_EQ(fDM->frxReportZahlschein().PrinterName(), "Buero-Drucker");
   // The user picks a printer without trays: no tray name reaches the report.
   ReportAll->InitNewReport();
   ReportAll->SetPrintername("Ohne-Faecher");
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   ASSERT_TRUE(fDM->DoReportPrint().Ok());
   ASSERT_TRUE(fCups.WaitForJobs());
   EXPECT_TRUE(QFileInfo::exists(fCups.Output("Ohne-Faecher")));
@@ -782,7 +782,7 @@ TEST_F(DMReportDruckTest, WithoutTheSchedulerPrintingFailsQuietlyAndThePdfStillW
   fCups.Stop();
   report::Printers().Refresh();
   ReportAll->SetPaperBinFirstPage("Fach 1");
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_EQ(fDM->frxReportZahlschein().Prepared().Bin, -1);
   EXPECT_FALSE(fDM->DoReportPrint().Ok());
   EXPECT_TRUE(fMiliSec.empty());

@@ -479,7 +479,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
     bool mitBetrag = c.fMitBetrag;
     // Later keys do not override earlier ones: the case goes first.
     ASSERT_TRUE(StartAndRead(c.fExtra + cBill, mitBetrag));
-    ASSERT_TRUE(fDM->SetQRCode(mitBetrag));
+    ASSERT_TRUE(fDM->SetQRCode(mitBetrag).Ok());
     const QStringList expected = {"SPC",
                                   "0200",
                                   "1",
@@ -522,12 +522,17 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeHandsThePayloadToTheQRObject) {
   }
 }
 
-TEST_F(DMReportZahlscheinTest, ATemplateWithoutQRObjectIsNoFailureOnAUsersMachine) {
+// A bill without its QR code cannot be paid: refused on every machine, and said.
+TEST_F(DMReportZahlscheinTest, ATemplateWithoutQRObjectRefusesTheBill) {
   fHatQRObjekt = false;
   bool mitBetrag = true;
   ASSERT_TRUE(StartAndRead(cBill, mitBetrag));
-  EXPECT_TRUE(fDM->SetQRCode(mitBetrag));
-  EXPECT_TRUE(fMiliSec.empty());
+  const rtl::TFehler fehler = fDM->SetQRCode(mitBetrag);
+  ASSERT_TRUE(fehler);
+  EXPECT_TRUE(fehler.Text().contains("Barcode2D1")) << fehler.Text().toStdString();
+  EXPECT_TRUE(fehler.Angezeigt());
+  ASSERT_EQ(fMiliSec.size(), 1u);
+  EXPECT_TRUE(fDM->QRCodeText().isEmpty());
 }
 
 TEST_F(DMReportZahlscheinTest, SetQRCodeRefusesABillABankWouldRejectAndSaysWhy) {
@@ -550,7 +555,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeRefusesABillABankWouldRejectAndSaysWhy) 
     bool mitBetrag = true;
     // Later keys do not override earlier ones: the case goes first.
     ASSERT_TRUE(StartAndRead(c.fExtra + cBill, mitBetrag));
-    EXPECT_FALSE(fDM->SetQRCode(mitBetrag));
+    EXPECT_FALSE(fDM->SetQRCode(mitBetrag).Ok());
     EXPECT_TRUE(fQRObjekt.isEmpty());  // nothing handed out
     EXPECT_TRUE(fDM->QRCodeText().isEmpty());
     ASSERT_EQ(fMiliSec.size(), 1u);
@@ -572,7 +577,7 @@ TEST_F(DMReportZahlscheinTest, SetQRCodeFailsWithoutTheBillRecordsFields) {
   table::TClientDataSet& t = *fDM->cdsOutputZahlschein();
   t.AddFieldDef("EmpfaengerIBAN", table::ftString, 45);
   t.CreateDataSet();
-  EXPECT_FALSE(fDM->SetQRCode(true));
+  EXPECT_FALSE(fDM->SetQRCode(true).Ok());
   ASSERT_EQ(fMiliSec.size(), 1u);
   EXPECT_EQ(fMiliSec[0].second, TSwissQRPayload::FehlerMeldung());
 }
@@ -604,7 +609,7 @@ TEST_F(DeveloperQRTest, WritesTheValidationFileAndShowsThePayload) {
     TTempDrives::WriteNative(fDrives.Native("C", c.fDatei), "alt");
     bool mitBetrag = true;
     ASSERT_TRUE(StartAndReadDeveloper(c.fExtra + cBill, mitBetrag));
-    ASSERT_TRUE(fDM->SetQRCode(mitBetrag));
+    ASSERT_TRUE(fDM->SetQRCode(mitBetrag).Ok());
     EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", c.fDatei)), fQRObjekt.toLatin1());
     EXPECT_EQ(fOK, QStringList({"Entwickler: #" + fQRObjekt}));
     EXPECT_TRUE(fMiliSec.empty());
@@ -623,7 +628,7 @@ TEST_F(DeveloperQRTest, TheValidationFileIsWrittenInTheWindowsCodePage) {
   t.FieldByName("KundenName")
       ->SetAsString(QString::fromUtf8("J\xC3\xBCrg \xE2\x82\xAC \xE2\x86\x92"));
   t.Post();
-  ASSERT_TRUE(fDM->SetQRCode(mitBetrag));
+  ASSERT_TRUE(fDM->SetQRCode(mitBetrag).Ok());
   const QByteArray datei =
       TTempDrives::ReadNative(fDrives.Native("C", "prov/QRCode_Bank1_ohne_Ref_Validieren.txt"));
   EXPECT_TRUE(datei.contains("\r\nJ\xFCrg \x80 ?\r\n")) << datei.toStdString();
@@ -632,19 +637,20 @@ TEST_F(DeveloperQRTest, TheValidationFileIsWrittenInTheWindowsCodePage) {
 TEST_F(DeveloperQRTest, FailsWithoutTheProvDirectoryOrWithoutTheQRObject) {
   bool mitBetrag = true;
   ASSERT_TRUE(StartAndReadDeveloper(cBill, mitBetrag));
-  EXPECT_FALSE(fDM->SetQRCode(mitBetrag));  // the directory is not made
+  EXPECT_FALSE(fDM->SetQRCode(mitBetrag).Ok());  // the directory is not made
   EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", "prov")));
   ASSERT_EQ(fMiliSec.size(), 1u);
-  EXPECT_EQ(fMiliSec[0].second, TSwissQRPayload::FehlerMeldung());
+  EXPECT_TRUE(fMiliSec[0].second.startsWith(TSwissQRPayload::FehlerMeldung() + "#Grund: "));
+  EXPECT_TRUE(fMiliSec[0].second.contains("_Validieren.txt")) << fMiliSec[0].second.toStdString();
 
   fMiliSec.clear();
   fHatQRObjekt = false;
   QDir().mkpath(fDrives.Native("C", "prov"));
-  EXPECT_FALSE(fDM->SetQRCode(mitBetrag));
+  EXPECT_FALSE(fDM->SetQRCode(mitBetrag).Ok());
   EXPECT_TRUE(fOK.isEmpty());
   ASSERT_EQ(fMiliSec.size(), 1u);
   EXPECT_EQ(fMiliSec[0].first, 10000);
-  EXPECT_EQ(fMiliSec[0].second, TSwissQRPayload::FehlerMeldung());
+  EXPECT_TRUE(fMiliSec[0].second.contains("Barcode2D1")) << fMiliSec[0].second.toStdString();
 }
 
 // --- the real program ---------------------------------------------------------------------
@@ -657,13 +663,15 @@ class HandoverProgramTest : public ::testing::Test {
   const QByteArray fBody = "[ZAHLSCHEIN]\r\nDruckNr=4711\r\nEsSeitenStopp=0\r\n";
 };
 
-TEST_F(HandoverProgramTest, TheHandoverFileIsDeletedWhenTheProgramEnds) {
+// Without a printer the automatic output fails: the request stays for the
+// calling program. With "zurück zur Herkunft" it goes (the window tests).
+TEST_F(HandoverProgramTest, AFailedOutputKeepsTheHandoverFileWhenTheProgramEnds) {
   TTempDrives::WriteNative(fDrives.Native("C", cHandover), fBody);
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished);
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
   EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus 0")) << r.Stderr.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 
 TEST_F(HandoverProgramTest, AFailedStartUpCheckLeavesTheHandoverFileUntouched) {

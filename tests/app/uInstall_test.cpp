@@ -261,14 +261,14 @@ class InstalledChild : public ::testing::Test {
 
 TEST_F(InstalledChild, WithoutATemplateInTheProgramDirectoryTheInstalledOneServes) {
   ASSERT_FALSE(fs::FileExists("C:\\RORIDUZ\\ReportZahlschein.fr3"));
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   ASSERT_TRUE(fDM->DoReportPdf("C:\\RORIDUZ\\PDF", "bill.pdf", false).Ok());
   EXPECT_TRUE(fs::FileExists("C:\\RORIDUZ\\PDF\\bill.pdf"));
 }
 
 TEST_F(InstalledChild, ATemplateInTheProgramDirectoryWinsEvenWhenItIsBroken) {
   TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"), "not a template");
-  EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true));
+  EXPECT_FALSE(fDM->PrepareAusgabeDirekt(true).Ok());
 }
 
 TEST(Package, TheDebianPackageCarriesTheProgramTemplateAndDependencies) {

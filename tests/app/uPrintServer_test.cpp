@@ -164,7 +164,7 @@ TEST_F(PrintServerTest, TheBillIsPrintedOnTheServerWithTheRememberedTray) {
   ReportAll->InitNewReport();
   ReportAll->SetPaperBinFirstPage(faecher.Text());
 
-  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true));
+  ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   ASSERT_TRUE(fDM->DoReportPrint().Ok());
   ASSERT_TRUE(fServer.WaitForJobs());
   EXPECT_TRUE(fSystem.isEmpty()) << fSystem.join('|').toStdString();
@@ -318,7 +318,7 @@ TEST_F(PrintServerTest, AWholeRunAgainstASilentServerEndsAndSaysSo) {
   const TProgramResult r = RunWholeProgram();
   std::printf("silent server: the whole run ended after %lld ms\n", clock.elapsed());
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3) << "no printer, no PDF";
   EXPECT_TRUE(r.Stderr.contains(cNoPrinter)) << r.Stderr.toStdString();
 }
 

@@ -170,11 +170,15 @@ class ZahlscheinLaufTest : public ::testing::Test {
   // A failed output as the person and the calling program learn it: one message
   // that names the cause, the error log, the outcome keys, the hand-over file
   // kept and exit code 3. aAusgabe: "gedruckt" or "als PDF gespeichert".
+  // aKopf: the message's beginning when a step of the bill said it its own way.
   void ExpectFailedOutput(const TProgramResult& aRun, const QString& aAusgabe,
-                          const QString& aGrund) {
+                          const QString& aGrund, const QString& aKopf = QString()) {
     ASSERT_TRUE(aRun.Finished) << aRun.Stderr.toStdString();
     EXPECT_EQ(aRun.ExitCode, 3);
-    const QString kopf = "Sorry, der Einzahlungsschein wurde nicht " + aAusgabe + "#Grund: ";
+    const QString kopf = aKopf.isEmpty()
+                             ? "Sorry, der Einzahlungsschein wurde nicht " + aAusgabe + "#Grund: "
+                             : aKopf;
+    EXPECT_EQ(fMeldungen.filter(aGrund).size(), 1) << fMeldungen.join("\n").toStdString();
     const QStringList told = fMeldungen.filter(kopf);
     ASSERT_EQ(told.size(), 1) << fMeldungen.join("\n").toStdString();
     EXPECT_TRUE(told[0].contains(aGrund)) << told[0].toStdString();
@@ -388,10 +392,16 @@ TEST_F(ZahlscheinLaufTest, ABillThatBreaksABankRuleGivesNoPdfAndSaysWhy) {
                 "DruckNr=4711\r\nTotalBetrag=10.00\r\n");
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
+  // Told once, by the bill's own check.
   ASSERT_EQ(fMeldungen.size(), 1) << r.Stderr.toStdString();
   EXPECT_TRUE(fMeldungen[0].contains("Grund: QR-IBAN nur mit QR-Referenz erlaubt"))
       << fMeldungen[0].toStdString();
+  EXPECT_EQ(Ausgabe("LastZahlscheinStatus"), "FEHLER");
+  EXPECT_TRUE(Ausgabe("LastZahlscheinFehler").contains("QR-IBAN nur mit QR-Referenz erlaubt"));
+  EXPECT_TRUE(ErrorLog().contains("QR-IBAN nur mit QR-Referenz erlaubt"))
+      << ErrorLog().toStdString();
+  EXPECT_TRUE(HandoverExists());
   EXPECT_FALSE(QDir(fDrives.Native("C", cPdfDir)).exists() &&
                !QDir(fDrives.Native("C", cPdfDir)).isEmpty());
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
@@ -432,7 +442,7 @@ TEST_F(ZahlscheinLaufTest, AFailingStartUpCheckShowsNoWindowAndLeavesTheHandover
   EXPECT_TRUE(QFileInfo::exists(fDrives.Native("C", cHandover)));
 }
 
-// --- faults: each run ends by itself with exit code 0 and loses nothing -------------
+// --- faults: each run ends by itself and loses nothing ------------------------------
 
 TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne) {
   // A file where the PDF directory belongs: nothing can be written there.
@@ -440,7 +450,7 @@ TEST_F(ZahlscheinLaufTest, APdfDirectoryThatCannotBeMadeGivesNoPdfAndNoNameOfOne
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
   ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
   EXPECT_EQ(TTempDrives::ReadNative(fDrives.Native("C", cPdfDir)), "not a directory");
@@ -480,14 +490,14 @@ TEST_F(ZahlscheinLaufTest, ADiskThatFillsUpLeavesNoPdfAndNoNameOfOne) {
     WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
     const TProgramResult r = RunWithFileSizeLimit(c.Room, [this] { return Run(); });
     ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, c.Made ? 0 : 3);
     EXPECT_EQ(QFileInfo::exists(Pdf("4711")), c.Made);
     const QStringList left =
         QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), c.Made ? 1 : 0) << left.join(", ").toStdString();
     EXPECT_EQ(Ausgabe("LastZahlscheinPdfName").isEmpty(), !c.Made);
     ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
-    EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+    EXPECT_EQ(HandoverExists(), !c.Made);
     // The cause: what the system said when the write was cut off.
     EXPECT_EQ(ErrorLog().contains("-172, 00:00_000, DMReportZahlschein / DoReportPdf: "
                                   "WriteFileChecked: C:\\RORIDUZ\\_PDF1001\\Einzahlungsscheine\\" +
@@ -495,6 +505,7 @@ TEST_F(ZahlscheinLaufTest, ADiskThatFillsUpLeavesNoPdfAndNoNameOfOne) {
               !c.Made)
         << ErrorLog().toStdString();
     QFile::remove(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI"));
+    sys::ReleaseInstanceLock();
   }
   EXPECT_EQ(JobCount(), 0);
 }
@@ -572,10 +583,10 @@ TEST_F(ZahlscheinLaufTest, AReadOnlyDataSettingsFileStopsTheOutputAndKeepsTheFil
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
   EXPECT_EQ(TTempDrives::ReadNative(dataIni), before);
   EXPECT_FALSE(QFileInfo::exists(Pdf("4711")));
-  EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+  EXPECT_TRUE(HandoverExists()) << "the outcome cannot be written, the request stays";
 }
 
 // Hand-over files that no calling program should write, but a broken one might.
@@ -612,8 +623,8 @@ TEST_F(ZahlscheinLaufTest, StrangeHandoverFilesEndTheRunByThemselves) {
     TTempDrives::WriteNative(fDrives.Native("C", cHandover), c.fFile);
     const TProgramResult r = Run();
     ASSERT_TRUE(r.Finished) << r.Stderr.left(2000).toStdString();
-    EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
+    EXPECT_EQ(r.ExitCode, c.fPdf ? 0 : 3);
+    EXPECT_EQ(HandoverExists(), !c.fPdf) << "a request that made no bill stays";
     ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
     if (c.fPdf) {
       ASSERT_TRUE(QFileInfo::exists(Pdf("4711"))) << fMeldungen.join("\n").toStdString();
@@ -689,15 +700,129 @@ TEST_F(ZahlscheinLaufTest, AStoppedSchedulerDuringAPaperRunFailsThePrintAndEnds)
     if (aText.contains(QString::fromUtf8("Bitte Papier"))) fCups.Stop();
   });
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
   EXPECT_TRUE(fMeldungen.join("\n").contains("\"nach ExecuteOutput\":#Ausgabe OK: 0"))
       << fMeldungen.join("\n").toStdString();
   EXPECT_TRUE(QFileInfo::exists(Pdf("4711")));
   EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
   EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
-  // The calling program sees what it sees after a printed page; the error log says why not.
+  // The error log says why not.
   const QString log = ErrorLog();
   EXPECT_TRUE(log.contains("DoReportPrint") && log.contains("-171")) << log.toStdString();
+}
+
+// --- a bill that was not made is never taken for one that was -------------------
+
+// Each fault of an automatic PDF run: the person is told why, the error log
+// has it, the calling program finds "FEHLER" and its hand-over file, exit 3.
+TEST_F(ZahlscheinLaufTest, AFailedPdfIsToldLoggedAndReportedAndKeepsTheRequest) {
+  const QString vorlage = fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3");
+  QByteArray ohneQR = reporttest::TemplateBytes();
+  ohneQR.replace("\"Barcode2D1\"", "\"Barcode2DX\"");
+  struct TCase {
+    const char* fName;
+    std::function<void()> fStoeren;
+    QString fGrund;
+    rlim_t fPlatz;
+    QString fKopf = QString();
+  };
+  const rlim_t genug = RLIM_INFINITY;
+  const TCase cases[] = {
+      {"no template", [&] { QFile::remove(vorlage); }, "ReportZahlschein.fr3", genug},
+      {"damaged template", [&] { TTempDrives::WriteNative(vorlage, "{ \"Format\": "); },
+       "ReportZahlschein.fr3", genug},
+      {"template without QR code", [&] { TTempDrives::WriteNative(vorlage, ohneQR); }, "Barcode2D1",
+       genug, "Achtung: Fehler beim Erstellen vom QRCode"},
+      {"PDF directory cannot be made",
+       [&] { TTempDrives::WriteNative(fDrives.Native("C", cPdfDir), "not a directory"); },
+       "Einzahlungsscheine", genug},
+      {"full disk", [] {}, "File too large", rlim_t{8} * 1024},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    fMeldungen.clear();
+    TTempDrives::WriteNative(vorlage, reporttest::TemplateBytes());
+    QFile::remove(fDrives.Native("C", cPdfDir));
+    QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
+    QFile::remove(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI"));
+    WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+    c.fStoeren();
+    const TProgramResult r = RunWithFileSizeLimit(c.fPlatz, [this] { return Run(); });
+    ExpectFailedOutput(r, "als PDF gespeichert", c.fGrund, c.fKopf);
+    EXPECT_FALSE(QFileInfo::exists(Pdf("4711")));
+    EXPECT_EQ(Ausgabe("LastZahlscheinPdfName"), "");
+    sys::ReleaseInstanceLock();
+  }
+  EXPECT_EQ(JobCount(), 0);
+}
+
+// A refused, deleted or unreachable print queue in an automatic paper run.
+TEST_F(ZahlscheinLaufTest, AFailedPrintIsToldLoggedAndReportedAndKeepsTheRequest) {
+  struct TCase {
+    const char* fName;
+    std::function<void()> fVorher;      // before the run
+    std::function<void()> fBeimPapier;  // while the paper question waits
+    QString fGrund;
+  };
+  const TCase cases[] = {
+      {"queue refuses jobs",
+       [this] {
+         RunTool("cupsreject", {"-h", fCups.Socket(), "Buero-Drucker"});
+       },
+       [] {}, "Buero-Drucker"},
+      {"queue deleted", [] {},
+       [this] {
+         RunTool("lpadmin", {"-h", fCups.Socket(), "-x", "Buero-Drucker"});
+       },
+       "does not exist"},
+      {"scheduler stopped", [] {}, [this] { fCups.Stop(); }, "does not answer"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    fMeldungen.clear();
+    QString error;
+    if (!fCups.Running()) {
+      ASSERT_TRUE(fCups.StartOffice(error)) << error.toStdString();
+    }
+    QFile::remove(fDrives.Native("C", "RORIDUZ/ERRORLOG.INI"));
+    WriteHandover(cAutoPapier + cBill + "DruckNr=4711\r\n");
+    c.fVorher();
+    const TProgramResult r = Run({}, [&](const QString& aText) {
+      if (aText.contains(QString::fromUtf8("Bitte Papier"))) c.fBeimPapier();
+    });
+    ExpectFailedOutput(r, "gedruckt", c.fGrund);
+    EXPECT_TRUE(QFileInfo::exists(Pdf("4711"))) << "the PDF before the print was made";
+    EXPECT_FALSE(QFileInfo::exists(fCups.Output("Buero-Drucker")));
+    fCups.Stop();
+    sys::ReleaseInstanceLock();
+  }
+}
+
+// The successful runs add the outcome to what the calling program already reads.
+TEST_F(ZahlscheinLaufTest, ASuccessfulRunSaysOKAndLeavesNoRequestBehind) {
+  // Without a reference, so that a 300-character invoice number is allowed.
+  const QByteArray ohneReferenz =
+      "AbsenderName=Muster Treuhand AG\r\nAbsenderZeile3=8001 Zuerich\r\n"
+      "IBAN=CH93 0076 2011 6238 5295 7\r\nMitReferenz=0\r\nTotalBetrag=10.00\r\n";
+  for (const QByteArray& schalter : {cAutoPdf, cAutoPapier}) {
+    SCOPED_TRACE(schalter.toStdString());
+    WriteHandover(schalter + ohneReferenz + "DruckNr=" + QByteArray(300, '7') + "\r\n");
+    const TProgramResult r = Run();
+    ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(fMeldungen.filter("Sorry").isEmpty()) << fMeldungen.join("\n").toStdString();
+    EXPECT_EQ(Ausgabe("LastZahlscheinStatus"), "OK");
+    EXPECT_EQ(Ausgabe("LastZahlscheinFehler"), "");
+    EXPECT_FALSE(HandoverExists());
+    // A 300-character invoice number still gives its PDF, under a shortened name.
+    const QStringList pdfs = QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs[0].startsWith("Zahlschein_vom_")) << pdfs[0].toStdString();
+    EXPECT_TRUE(pdfs[0].endsWith("7777_DATA1001.pdf")) << pdfs[0].toStdString();
+    ExpectNoNameOfAMissingPdf(Ausgabe("LastZahlscheinPdfName"), fDrives);
+    QDir(fDrives.Native("C", cPdfDir)).removeRecursively();
+    sys::ReleaseInstanceLock();
+  }
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ class ProgramRunTest : public ::testing::Test {
   TEnvVar fRuntime{"XDG_RUNTIME_DIR"};
 };
 
-TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode0) {
+// No printer here: the asked output fails, and the exit code says so.
+TEST_F(ProgramRunTest, StartsSetsUpItsDirectoriesAndEndsWithExitCode3WithoutAPrinter) {
   const TProgramResult r = Run();
   ASSERT_TRUE(r.Finished);
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, 3);
   EXPECT_TRUE(r.Stderr.contains("zahlschein: AppStatus 0")) << r.Stderr.toStdString();
   EXPECT_TRUE(QFileInfo(fDrives.Native("C", "RORIDUZ/SYSTEM")).isDir());
 }
@@ -83,7 +84,7 @@ TEST_F(ProgramRunTest, ASecondStartWhileTheFirstRunsEndsAtOnceAndTouchesNothing)
 
   sys::ReleaseInstanceLock();
   const TProgramResult next = Run();
-  EXPECT_EQ(next.ExitCode, 0);
+  EXPECT_EQ(next.ExitCode, 3) << "a run of its own, without a printer";
   EXPECT_TRUE(QFileInfo(fDrives.Native("C", "RORIDUZ/SYSTEM")).isDir());
 }
 

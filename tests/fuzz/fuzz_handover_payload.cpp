@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   Check(run.DM->CreateOutputZahlschein());
   bool mitBetrag = true;
   const bool read = run.DM->ReadZahlschein(mitBetrag);
-  if (read && run.DM->SetQRCode(mitBetrag)) {
+  if (read && run.DM->SetQRCode(mitBetrag).Ok()) {
     const QString text = run.DM->QRCodeText();
     const QStringList lines = text.split("\r\n");
     Check(lines.size() == TSwissQRPayload::zAnzahl + 1 && lines.last().isEmpty());
