@@ -17,6 +17,7 @@
 #include "env/uMandantDaten.h"
 #include "env/uUtil_lm.h"
 #include "platform/fs/uFs.h"
+#include "platform/profile/uProfile.h"
 #include "platform/report/uReport.h"
 #include "platform/sys/uSysMessage.h"
 #include "registry/uInitAll.h"
@@ -742,9 +743,16 @@ void TfmMainKovaZahlschein::AusgabeAbschliessen(bool aPapier, const rtl::TFehler
   QString grund = fehler ? fehler.Text() : QString();
   grund.replace('\r', ' ').replace('\n', ' ');
   try {
-    if (!Ini().SaveToDataWerte(cSectionAusgabe, {{"LastZahlscheinStatus", fehler ? "FEHLER" : "OK"},
-                                                 {"LastZahlscheinFehler", grund.left(1000)}}))
-      LogText("AusgabeAbschliessen", "outcome not written to the data settings file");
+    bool ok =
+        Ini().SaveToDataWerte(cSectionAusgabe, {{"LastZahlscheinStatus", fehler ? "FEHLER" : "OK"},
+                                                {"LastZahlscheinFehler", grund.left(1000)}});
+    // The reason's key is there after success too, empty: the calling program
+    // reads both keys as a pair.
+    const QString datei = LumoOr(&TLumo::DataIniFilename);
+    if (ok && grund.isEmpty() &&
+        profile::ReadString(datei, cSectionAusgabe, "LastZahlscheinFehler", "-") == "-")
+      ok = profile::WriteStrings(datei, cSectionAusgabe, {{"LastZahlscheinFehler", ""}});
+    if (!ok) LogText("AusgabeAbschliessen", "outcome not written to the data settings file");
   } catch (const std::exception& e) {
     LogCause("AusgabeAbschliessen", e);
   }

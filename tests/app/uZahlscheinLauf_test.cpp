@@ -812,7 +812,10 @@ TEST_F(ZahlscheinLaufTest, ASuccessfulRunSaysOKAndLeavesNoRequestBehind) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_TRUE(fMeldungen.filter("Sorry").isEmpty()) << fMeldungen.join("\n").toStdString();
     EXPECT_EQ(Ausgabe("LastZahlscheinStatus"), "OK");
-    EXPECT_EQ(Ausgabe("LastZahlscheinFehler"), "");
+    EXPECT_EQ(profile::ReadString("C:\\RORIDUZ\\DATA1001\\data.ini", "AUSGABE",
+                                  "LastZahlscheinFehler", "fehlt"),
+              "")
+        << "the reason's key is there, empty";
     EXPECT_FALSE(HandoverExists());
     // A 300-character invoice number still gives its PDF, under a shortened name.
     const QStringList pdfs = QDir(fDrives.Native("C", cPdfDir)).entryList(QDir::Files);
