@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "platform/report/uReport.h"
 #include "platform/rtl/uRtl.h"
@@ -36,9 +40,13 @@ class TConnection {
  public:
   TConnection() {
     Arm(cPrintServerTimeOutMs);
+    errno = 0;
     fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          cPrintServerTimeOutMs, nullptr);
-    if (fHttp) httpSetTimeout(fHttp, cWaitSeconds, &TConnection::GoOnWaiting, this);
+    if (fHttp)
+      httpSetTimeout(fHttp, cWaitSeconds, &TConnection::GoOnWaiting, this);
+    else
+      fConnectErrno = errno == EBADF ? 0 : errno;  // EBADF: the library's clean-up, not the cause
   }
   ~TConnection() {
     if (fHttp) httpClose(fHttp);
@@ -48,7 +56,24 @@ class TConnection {
   // Null when there is no connection or the server fell silent: never hand
   // null on to the client library, which reads it as its default connection.
   http_t* Http() const { return fSilent ? nullptr : fHttp; }
-  void Arm(qint64 aMs) { fDeadline.setRemainingTime(aMs); }
+  void Arm(qint64 aMs) {
+    fBudgetMs = aMs;
+    fDeadline.setRemainingTime(aMs);
+  }
+  // Why there is no connection, or why the last exchange brought no answer.
+  QString Grund() const {
+    const QString server = QString::fromUtf8(cupsServer());
+    if (!fHttp)
+      return "keine Verbindung zum Druckserver " + server + ": " +
+             (fConnectErrno ? QString::fromLocal8Bit(std::strerror(fConnectErrno))
+                            : QString("nicht erreichbar"));
+    if (fSilent)
+      return "der Druckserver " + server + " antwortet nicht innerhalb von " +
+             QString::number(double(fBudgetMs) / 1000.0, 'f', 1) + " s";
+    const int error = httpError(fHttp);
+    return "die Verbindung zum Druckserver " + server + " brach ab" +
+           (error ? ": " + QString::fromLocal8Bit(std::strerror(error)) : QString());
+  }
 
  private:
   static int GoOnWaiting(http_t*, void* aSelf) {
@@ -58,8 +83,65 @@ class TConnection {
   }
   http_t* fHttp = nullptr;
   QDeadlineTimer fDeadline;
+  qint64 fBudgetMs = 0;
   bool fSilent = false;
+  int fConnectErrno = 0;
 };
+
+using TIpp = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
+
+// How one exchange with the scheduler ended.
+struct TAntwort {
+  TIpp Ipp{nullptr, ippDelete};
+  // The whole request went out and no refusal came back: the server may act
+  // on it, whatever else happened.
+  bool Unterwegs = false;
+  QString Grund;  // why there is no answer
+};
+
+// Sends the request (and the file after it) once and reads the answer. The
+// client library's request calls send a request again when its answer does
+// not come; a print job must never reach a server twice.
+TAntwort Austauschen(TConnection& aConnection, ipp_t* aRequest, const QByteArray& aResource,
+                     QFile* aFile) {
+  TAntwort antwort;
+  http_t* http = aConnection.Http();
+  if (!http) {
+    antwort.Grund = aConnection.Grund();
+    return antwort;
+  }
+  const size_t length = ippLength(aRequest) + (aFile ? size_t(aFile->size()) : 0);
+  http_status_t status = cupsSendRequest(http, aRequest, aResource.constData(), length);
+  bool vollstaendig = true;
+  if (aFile) {
+    std::vector<char> buffer(size_t{32} * 1024);
+    qint64 gesendet = 0;
+    while (status == HTTP_STATUS_CONTINUE && gesendet < aFile->size()) {
+      const qint64 n = aFile->read(buffer.data(), qint64(buffer.size()));
+      if (n <= 0) break;
+      status = cupsWriteRequestData(http, buffer.data(), size_t(n));
+      gesendet += n;
+    }
+    vollstaendig = gesendet == aFile->size();
+  }
+  if (vollstaendig && (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)) {
+    antwort.Unterwegs = true;
+    antwort.Ipp.reset(cupsGetResponse(http, aResource.constData()));
+    if (antwort.Ipp) return antwort;
+    status = httpGetStatus(http);
+  }
+  if (status >= HTTP_STATUS_MULTIPLE_CHOICES) {
+    // The server answered, with a refusal of the whole request.
+    antwort.Unterwegs = false;
+    antwort.Grund = "der Druckserver antwortet " + QString::number(int(status)) + " " +
+                    QString::fromUtf8(httpStatus(status));
+  } else if (!vollstaendig) {
+    antwort.Grund = "die Druckdatei ist nicht lesbar: " + aFile->errorString();
+  } else {
+    antwort.Grund = aConnection.Grund();
+  }
+  return antwort;
+}
 
 // Driver descriptions are UTF-8 or Latin-1.
 QString PpdText(const char* aText) {
@@ -151,16 +233,97 @@ std::vector<TPrinterTray> TraysOf(const TConnection& aConnection, const QString&
   return trays;
 }
 
-// A Print-Job of our own on our connection: the client library's print calls
-// look the printer up on connections of their own, without our time-out.
-int SendPrintJob(http_t* aHttp, const QString& aNativePath, const QString& aPrinter,
-                 const QString& aTitle, int aCount, cups_option_t* aOptions, QString& aError) {
-  const QByteArray printer = aPrinter.toUtf8();
+rtl::TErgebnis<int> DruckFehler(const QString& aText, const char* aWo,
+                                rtl::TFehler::TArt aArt = rtl::TFehler::TArt::Drucker) {
+  return {0, rtl::TFehler(aArt, aText, QString::fromLatin1(aWo))};
+}
+
+QString Uri(const QString& aPrinter) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", printer.constData());
+                   "/printers/%s", aPrinter.toUtf8().constData());
+  return QString::fromUtf8(uri);
+}
+
+// The server's own verdict on the job: its status code and message.
+rtl::TErgebnis<int> Urteil(ipp_t* aResponse) {
+  const ipp_status_t status = ippGetStatusCode(aResponse);
+  ipp_attribute_t* id = ippFindAttribute(aResponse, "job-id", IPP_TAG_INTEGER);
+  if (status <= IPP_STATUS_OK_CONFLICTING && id && ippGetInteger(id, 0) > 0)
+    return {ippGetInteger(id, 0), {}};
+  ipp_attribute_t* message = ippFindAttribute(aResponse, "status-message", IPP_TAG_TEXT);
+  const QString text = message ? QString::fromUtf8(ippGetString(message, 0, nullptr))
+                               : QString::fromUtf8(ippErrorString(status));
+  if (status <= IPP_STATUS_OK_CONFLICTING)
+    return DruckFehler("der Druckserver nahm den Auftrag ohne Nummer an (" + text +
+                           "), bitte Druckerwarteschlange prüfen",
+                       "PrintPdfFile", rtl::TFehler::TArt::Ungewiss);
+  return DruckFehler(text, "PrintPdfFile");
+}
+
+// After an answer that did not come: the server is asked for the job with our
+// UUID, on a connection of its own. A job it holds counts as taken, as its
+// answer would have said; otherwise the outcome stays unknown.
+rtl::TErgebnis<int> AuftragSuchen(const QString& aPrinter, const QByteArray& aUuid,
+                                  const QString& aGrund) {
+  const QString ungewiss = aGrund + "; ob der Auftrag (" + QString::fromLatin1(aUuid) +
+                           ") gedruckt wird, ist nicht bekannt, bitte Druckerwarteschlange prüfen";
+  TConnection connection;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               Uri(aPrinter).toUtf8().constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  static const char* const cWanted[] = {"job-id", "job-uuid", "job-state"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                cWanted);
+  const TAntwort antwort = Austauschen(connection, request, "/", nullptr);
+  ippDelete(request);
+  if (!antwort.Ipp || ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING)
+    return DruckFehler(ungewiss, "PrintPdfFile", rtl::TFehler::TArt::Ungewiss);
+  // The jobs come one attribute group each; a nameless attribute ends a group.
+  int id = 0;
+  int state = 0;
+  QByteArray uuid;
+  for (ipp_attribute_t* a = ippFirstAttribute(antwort.Ipp.get());;
+       a = ippNextAttribute(antwort.Ipp.get())) {
+    const char* name = a ? ippGetName(a) : nullptr;
+    if (!name) {
+      if (uuid == aUuid && id > 0) {
+        if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+          return DruckFehler("der Auftrag " + QString::number(id) + " wurde abgebrochen",
+                             "PrintPdfFile");
+        return {id, {}};
+      }
+      id = state = 0;
+      uuid.clear();
+      if (!a) break;
+      continue;
+    }
+    if (!std::strcmp(name, "job-id")) id = ippGetInteger(a, 0);
+    if (!std::strcmp(name, "job-state")) state = ippGetInteger(a, 0);
+    if (!std::strcmp(name, "job-uuid")) uuid = ippGetString(a, 0, nullptr);
+  }
+  return DruckFehler(ungewiss, "PrintPdfFile", rtl::TFehler::TArt::Ungewiss);
+}
+
+// A Print-Job of our own on our connection (the client library's print calls
+// look the printer up on connections of their own, without our time-out),
+// sent once. The verdict is the server's answer to it; without an answer the
+// server is asked for the job by the UUID it carries.
+rtl::TErgebnis<int> SendPrintJob(TConnection& aConnection, const QString& aNativePath,
+                                 const QString& aPrinter, const QString& aTitle, int aCount,
+                                 cups_option_t* aOptions) {
+  QFile file(aNativePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return DruckFehler(aNativePath + ": " + file.errorString(), "PrintPdfFile",
+                       rtl::TFehler::TArt::Datei);
+  const QByteArray uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
   ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               Uri(aPrinter).toUtf8().constData());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
@@ -169,17 +332,13 @@ int SendPrintJob(http_t* aHttp, const QString& aNativePath, const QString& aPrin
                "application/pdf");
   cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_OPERATION);
   cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_JOB);
-  const QByteArray resource = "/printers/" + printer;
-  ipp_t* response =
-      cupsDoFileRequest(aHttp, request, resource.constData(), aNativePath.toUtf8().constData());
-  int job = 0;
-  if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
-    if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
-      job = ippGetInteger(id, 0);
-  }
-  if (job <= 0) aError = QString::fromUtf8(cupsLastErrorString());
-  ippDelete(response);
-  return job;
+  ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
+  const TAntwort antwort =
+      Austauschen(aConnection, request, "/printers/" + aPrinter.toUtf8(), &file);
+  ippDelete(request);
+  if (antwort.Ipp) return Urteil(antwort.Ipp.get());
+  if (!antwort.Unterwegs) return DruckFehler(antwort.Grund, "PrintPdfFile");
+  return AuftragSuchen(aPrinter, uuid, antwort.Grund);
 }
 
 }  // namespace
@@ -189,15 +348,6 @@ std::vector<TPrinterTray> PrinterTrays(const QString& aPrinter) {
   TConnection connection;
   return TraysOf(connection, aPrinter);
 }
-
-namespace {
-
-rtl::TErgebnis<int> DruckFehler(const QString& aText, const char* aWo,
-                                rtl::TFehler::TArt aArt = rtl::TFehler::TArt::Drucker) {
-  return {0, rtl::TFehler(aArt, aText, QString::fromLatin1(aWo))};
-}
-
-}  // namespace
 
 rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPrinter, int aTray,
                                  const QString& aTitle) {
@@ -209,7 +359,7 @@ rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPri
   TConnection connection;
   const std::vector<TPrinterTray> trays =
       aTray >= 0 ? TraysOf(connection, aPrinter) : std::vector<TPrinterTray>();
-  if (!connection.Http()) return DruckFehler("the print server does not answer", __func__);
+  if (!connection.Http()) return DruckFehler(connection.Grund(), __func__);
   cups_option_t* options = nullptr;
   int count = 0;
   count = cupsAddOption("copies", "1", count, &options);
@@ -218,12 +368,9 @@ rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPri
                           trays[size_t(aTray)].Keyword.toUtf8().constData(), count, &options);
   connection.Arm(cPrintServerTimeOutMs +
                  QFileInfo(aNativePath).size() * 1000 / cSlowLineBytesPerSecond);
-  QString why;
-  const int job =
-      SendPrintJob(connection.Http(), aNativePath, aPrinter, aTitle, count, options, why);
+  rtl::TErgebnis<int> job = SendPrintJob(connection, aNativePath, aPrinter, aTitle, count, options);
   cupsFreeOptions(count, options);
-  if (job <= 0) return DruckFehler(why, __func__);
-  return {job, {}};
+  return job;
 }
 
 rtl::TErgebnis<int> PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray,

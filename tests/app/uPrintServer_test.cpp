@@ -8,6 +8,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +19,11 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <thread>
+#include <vector>
 
 #include "app/uDMReportZahlschein.h"
 #include "app/uReportAll_lm.h"
@@ -271,6 +276,158 @@ class TSilentServer {
   int fSocket = -1;
   int fPort = 0;
 };
+
+// A print server behind a loopback proxy of the test's own: it passes every
+// byte on, and when asked it holds the answers to the request that carries a
+// document (the print job) for a while, or for good; "for good" also silences
+// every later exchange, as a server that hangs after taking the job.
+class TProxy {
+ public:
+  enum class TArt { Durch, Spaet, Nie };
+
+  TProxy(int aZielPort, TArt aArt, int aVerzugMs)
+      : fZiel(aZielPort), fArt(aArt), fVerzug(aVerzugMs) {
+    fHoert = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    if (fHoert >= 0 && bind(fHoert, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        listen(fHoert, 16) == 0 &&
+        getsockname(fHoert, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      fPort = ntohs(address.sin_port);
+    if (fPort > 0) fAnnahme = std::thread([this] { Annehmen(); });
+  }
+  ~TProxy() {
+    fEnde = true;
+    if (fHoert >= 0) shutdown(fHoert, SHUT_RDWR);
+    if (fAnnahme.joinable()) fAnnahme.join();
+    for (std::thread& t : fVerbindungen) t.join();
+    if (fHoert >= 0) close(fHoert);
+  }
+  TProxy(const TProxy&) = delete;
+  TProxy& operator=(const TProxy&) = delete;
+  QString Address() const { return "127.0.0.1:" + QString::number(fPort); }
+  int Port() const { return fPort; }
+
+ private:
+  static sockaddr_in Loopback(int aPort) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(aPort));
+    return address;
+  }
+
+  void Annehmen() {
+    while (!fEnde) {
+      pollfd p{fHoert, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int client = accept4(fHoert, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      fVerbindungen.emplace_back([this, client] { Weiterleiten(client); });
+    }
+  }
+
+  // Both directions of one connection until either side closes or the
+  // proxy ends; answers that are held go out when their time comes.
+  void Weiterleiten(int aClient) {
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in ziel = Loopback(fZiel);
+    if (server < 0 || connect(server, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel) != 0) {
+      close(aClient);
+      if (server >= 0) close(server);
+      return;
+    }
+    using TUhr = std::chrono::steady_clock;
+    std::deque<std::pair<TUhr::time_point, QByteArray>> gehalten;
+    qint64 vomClient = 0;
+    bool offen = true;
+    while (!fEnde && offen) {
+      const bool halten = fArt != TArt::Durch && (vomClient > cDokument || fVerstummt);
+      while (!gehalten.empty() && gehalten.front().first <= TUhr::now()) {
+        if (fArt == TArt::Spaet) Senden(aClient, gehalten.front().second);
+        gehalten.pop_front();
+      }
+      pollfd p[2] = {{aClient, POLLIN, 0}, {server, POLLIN, 0}};
+      if (poll(p, 2, 20) <= 0) continue;
+      char buffer[65536];
+      for (int i = 0; i < 2; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
+        if (n <= 0) {
+          offen = false;
+          continue;
+        }
+        if (i == 0) {
+          vomClient += n;
+          if (fArt == TArt::Nie && vomClient > cDokument) fVerstummt = true;
+          Senden(server, QByteArray(buffer, n));
+        } else if (halten) {
+          const int verzug = fArt == TArt::Spaet ? fVerzug : 24 * 3600 * 1000;
+          gehalten.emplace_back(TUhr::now() + std::chrono::milliseconds(verzug),
+                                QByteArray(buffer, n));
+        } else {
+          Senden(aClient, QByteArray(buffer, n));
+        }
+      }
+    }
+    close(server);
+    close(aClient);
+  }
+
+  static void Senden(int aFd, const QByteArray& aDaten) {
+    qsizetype gesendet = 0;
+    while (gesendet < aDaten.size()) {
+      const ssize_t n =
+          send(aFd, aDaten.constData() + gesendet, size_t(aDaten.size() - gesendet), MSG_NOSIGNAL);
+      if (n <= 0) return;
+      gesendet += n;
+    }
+  }
+
+  // More than this from the client: the request carries a document.
+  static constexpr qint64 cDokument = 8 * 1024;
+  int fZiel;
+  TArt fArt;
+  int fVerzug;
+  int fHoert = -1;
+  int fPort = 0;
+  std::atomic<bool> fEnde{false};
+  std::atomic<bool> fVerstummt{false};
+  std::thread fAnnahme;
+  std::vector<std::thread> fVerbindungen;
+};
+
+// A print job whose answer comes late or never: it reaches the server once,
+// and the verdict is the server's (found by the job's UUID) or unknown.
+TEST_F(PrintServerTest, ALateOrMissingAnswerSendsTheJobOnceAndGivesATrueVerdict) {
+  const QString pdf = fDrives.Scratch() + "/page.pdf";
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    for (int i = 0; i < 40; ++i)
+      painter.drawText(100, 100 + 50 * i, "Zahlschein " + QString::number(i));
+  }
+  ASSERT_GT(QFileInfo(pdf).size(), 8 * 1024);
+  const int port = fServer.LoopbackServer().section(':', 1).toInt();
+  struct TCase {
+    TProxy::TArt Art;
+    bool Ok;
+    int Jobs;
+  };
+  for (const TCase& c : {TCase{TProxy::TArt::Spaet, true, 1}, TCase{TProxy::TArt::Nie, false, 2}}) {
+    TProxy proxy(port, c.Art, report::cPrintServerTimeOutMs + 1500);
+    ASSERT_GT(proxy.Port(), 0);
+    UseServer(proxy.Address());
+    const rtl::TErgebnis<int> druck = report::PrintPdfFile(pdf, "Buero-Drucker", -1, "Zahlschein");
+    std::printf("%s\n", qPrintable(druck.Fehler.Beschreibung()));
+    EXPECT_EQ(druck.Ok(), c.Ok) << druck.Fehler.Beschreibung().toStdString();
+    if (!c.Ok) {
+      EXPECT_EQ(druck.Fehler.Art(), rtl::TFehler::TArt::Ungewiss);
+      EXPECT_TRUE(druck.Fehler.Text().contains("bitte Druckerwarteschlange prüfen"));
+    }
+    EXPECT_EQ(JobsAt(fServer.Socket()).size(), c.Jobs) << "sent once";
+  }
+}
 
 TEST_F(PrintServerTest, ASilentServerGivesThePrinterlessMessageWithinTheTimeOut) {
   TSilentServer silent;

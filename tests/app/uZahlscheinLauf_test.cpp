@@ -775,7 +775,7 @@ TEST_F(ZahlscheinLaufTest, AFailedPrintIsToldLoggedAndReportedAndKeepsTheRequest
          RunTool("lpadmin", {"-h", fCups.Socket(), "-x", "Buero-Drucker"});
        },
        "does not exist"},
-      {"scheduler stopped", [] {}, [this] { fCups.Stop(); }, "does not answer"},
+      {"scheduler stopped", [] {}, [this] { fCups.Stop(); }, "keine Verbindung zum Druckserver"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
