@@ -52,6 +52,20 @@ QString RequestedDataDrive() {
   return CutDrive(TLumo::ReadIniString(bootIni, "DIRECTORY", "DriveData", p));
 }
 
+// On Linux a drive is a folder named by LUMO_DRIVES: the line says which
+// folder was tried, or that the drive has none.
+QString LinuxDriveLine(const QString& aDrive) {
+  const QString letter = CutDrive(aDrive);
+  QStringList map;
+  for (const fs::TDrive& d : fs::DriveMap()) {
+    if (d.Letter == letter)
+      return "Linux: LUMO_DRIVES ordnet " + letter + " den Ordner \"" + d.NativeRoot +
+             "\" zu; er fehlt oder ist nicht beschreibbar.";
+    map << d.Letter.left(1) + "=" + d.NativeRoot;
+  }
+  return "Linux: LUMO_DRIVES ordnet " + letter + " keinen Ordner zu (\"" + map.join(';') + "\").";
+}
+
 QString DriveMissingText() {
   const QString roriduz = "\"C:" + X() + "Roriduz\"";
   return "Achtung: " + cCRLF + "Das gewünschte Datenlaufwerk \"" + RequestedDataDrive() +
@@ -64,7 +78,8 @@ QString DriveMissingText() {
          "Standard: " + cCRLF +
          "Für ein \"Daten\"-Start ab Laufwerk C: löschen Sie bitte die Datei \"boot.ini\" im "
          "Verzeichnis " +
-         roriduz + ". " + cCRLF + "Ihr Programmautor /lm";
+         roriduz + ". " + cCRLF + "Ihr Programmautor /lm" + cCRLF +
+         LinuxDriveLine(RequestedDataDrive());
 }
 
 QString AbortText(const QString& aLine) { return "Achtung: " + cCRLF + aLine + cCRLF + cAbbruch; }

@@ -306,19 +306,22 @@ TEST_F(InitAllTest, AnUnusableDataDriveGivesStatus9ItsMessageAndNoFurtherStep) {
   EXPECT_EQ(gInitAll->Bilder, nullptr);
   EXPECT_EQ(gInitAll->ZipEtUnzip2019, nullptr);
   ASSERT_EQ(fMessages.size(), 1);
-  EXPECT_EQ(fMessages[0],
-            QString("Achtung: \r\n"
-                    "Das gewünschte Datenlaufwerk \"F:\" ist nicht verfügbar. \r\n"
-                    "Schliessen Sie das Datenlaufwerk an und starten Sie Lumosoft nochmals. \r\n"
-                    "Das Programm versucht jetzt provisorisch auf das Programm-Laufwerk "
-                    "umzustellen. \r\n"
-                    "Info für spezielles Laufwerk, resp. Anpassungen: \r\n"
-                    "In der Datei \"boot.ini\" im Verzeichnis \"C:\\Roriduz\" können Sie auch "
-                    "ein anderes gewünschtes schreibfähiges Laufwerk einstellen. \r\n"
-                    "Standard: \r\n"
-                    "Für ein \"Daten\"-Start ab Laufwerk C: löschen Sie bitte die Datei "
-                    "\"boot.ini\" im Verzeichnis \"C:\\Roriduz\". \r\n"
-                    "Ihr Programmautor /lm"));
+  EXPECT_EQ(
+      fMessages[0],
+      QString("Achtung: \r\n"
+              "Das gewünschte Datenlaufwerk \"F:\" ist nicht verfügbar. \r\n"
+              "Schliessen Sie das Datenlaufwerk an und starten Sie Lumosoft nochmals. \r\n"
+              "Das Programm versucht jetzt provisorisch auf das Programm-Laufwerk "
+              "umzustellen. \r\n"
+              "Info für spezielles Laufwerk, resp. Anpassungen: \r\n"
+              "In der Datei \"boot.ini\" im Verzeichnis \"C:\\Roriduz\" können Sie auch "
+              "ein anderes gewünschtes schreibfähiges Laufwerk einstellen. \r\n"
+              "Standard: \r\n"
+              "Für ein \"Daten\"-Start ab Laufwerk C: löschen Sie bitte die Datei "
+              "\"boot.ini\" im Verzeichnis \"C:\\Roriduz\". \r\n"
+              "Ihr Programmautor /lm\r\n"
+              "Linux: LUMO_DRIVES ordnet F: keinen Ordner zu (\"C=" +
+              fDrives.Root("C") + ";D=" + fDrives.Root("D") + ";E=" + fDrives.Root("E") + "\")."));
   // Freeing a registry without members is harmless.
   FreeAndNil(gInitAll);
 }
@@ -333,6 +336,11 @@ TEST_F(InitAllTest, TheDriveMessageNamesTheDriveTheDriveFileAskedFor) {
   EXPECT_EQ(gLumo->DriveData(), "");
   ASSERT_EQ(fMessages.size(), 1);
   EXPECT_TRUE(fMessages[0].contains("Das gewünschte Datenlaufwerk \"D:\" ist nicht verfügbar."))
+      << fMessages[0].toStdString();
+  // The Linux folder behind the drive, where a person looks next.
+  EXPECT_TRUE(fMessages[0].endsWith("\r\nLinux: LUMO_DRIVES ordnet D: den Ordner \"" +
+                                    fDrives.Root("D") +
+                                    "\" zu; er fehlt oder ist nicht beschreibbar."))
       << fMessages[0].toStdString();
 }
 
