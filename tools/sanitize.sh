@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
 FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMO_BUILD_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMO_BUILD_BENCH=OFF -DLUMO_HARDENING=OFF \
   -DCMAKE_CXX_FLAGS="-O1 -g $FLAGS" -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" >/dev/null
 cmake --build build-asan -j"$JOBS"
 # intercept_strndup=0: libxkbcommon-x11 hands strndup a buffer shorter than the

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   cups poppler-utils zxing-cpp-tools xvfb xauth openbox x11-utils unzip python3 jq
   clang libclang-rt-14-dev clang-format clang-tidy util-linux time
+  lintian man-db groff-base gzip
 )
 
 missing=()

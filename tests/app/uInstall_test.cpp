@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/uDMReportZahlschein.h"
@@ -95,8 +96,57 @@ TEST(ProgramInfo, HelpAndVersionAreAskedForByTheirOwnWordsOnly) {
       EXPECT_TRUE(text.isEmpty());
   }
   EXPECT_EQ(ProgramInfo::VersionText(), "zahlschein " LUMO_VERSION "\n");
-  for (const char* word : {"DATA1003", "TESTMODUS", "CUPS_SERVER", "ServerName", "LUMO_DRIVES"})
+  for (const char* word :
+       {"DATA1003", "TESTMODUS", "TESTEXCEPTION", "LINKSPERRE", "READCAMT", "CUPS_SERVER",
+        "ServerName", "LUMO_DRIVES", "LUMO_EXE", "LUMO_MESSAGES", "Zahlschein.ini",
+        "TEMP_DIRECTORY_LUMO", "LastZahlscheinStatus", "LastZahlscheinFehler"})
     EXPECT_TRUE(ProgramInfo::HelpText().contains(word)) << word;
+  for (const QString& line : ProgramInfo::HelpText().split('\n'))
+    EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+QString Words(const QString& aText) { return aText.simplified(); }
+
+// The manual page is written from the table the help is made of: the built
+// page is that table's page, man renders it without a warning, and every
+// entry of the table reads the same in the rendered page and in the help.
+TEST(ProgramInfo, TheManualPageAndTheHelpComeFromOneTable) {
+  const QByteArray built = ReadAll(QString(LUMO_BUILD_DIR) + "/zahlschein.1");
+  EXPECT_EQ(QString::fromUtf8(built), ProgramInfo::ManPage());
+
+  QProcess man;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("MANWIDTH", "250");
+  env.insert("LC_ALL", "C.UTF-8");
+  man.setProcessEnvironment(env);
+  man.start("man",
+            {"--warnings", "-E", "UTF-8", "-l", QString(LUMO_BUILD_DIR) + "/zahlschein.1.gz"});
+  ASSERT_TRUE(man.waitForFinished(30000));
+  const QString page = Words(QString::fromUtf8(man.readAllStandardOutput()));
+  const QString warnings = QString::fromUtf8(man.readAllStandardError());
+  EXPECT_EQ(man.exitCode(), 0) << warnings.toStdString();
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+  const QString help = Words(ProgramInfo::HelpText());
+
+  EXPECT_TRUE(page.contains("zahlschein - " + ProgramInfo::Summary())) << page.toStdString();
+  for (const QString& line : ProgramInfo::Synopsis()) {
+    EXPECT_TRUE(page.contains(Words(line))) << line.toStdString();
+    EXPECT_TRUE(help.contains(Words(line))) << line.toStdString();
+  }
+  int entries = 0;
+  for (const ProgramInfo::THelpSection& s : ProgramInfo::Sections()) {
+    EXPECT_TRUE(page.contains(s.ManTitle)) << s.ManTitle.toStdString();
+    EXPECT_TRUE(help.contains(Words(s.Paragraph))) << s.Paragraph.toStdString();
+    EXPECT_TRUE(page.contains(Words(s.Paragraph))) << s.Paragraph.toStdString();
+    for (const ProgramInfo::THelpEntry& e : s.Entries) {
+      SCOPED_TRACE(e.Term.toStdString());
+      const QString entry = Words(e.Term + " " + e.Text);
+      EXPECT_TRUE(page.contains(entry)) << page.toStdString();
+      EXPECT_TRUE(help.contains(entry));
+      ++entries;
+    }
+  }
+  EXPECT_GE(entries, 25);
 }
 
 // A clean environment: fresh drives and runtime directory, no display at all,
@@ -144,9 +194,11 @@ TEST_F(ProgramProcessTest, InstalledIntoAPrefixWithItsTemplateInShare) {
   const TRunResult install =
       RunToEnd(LUMO_CMAKE, {"--install", LUMO_BUILD_DIR, "--prefix", prefix.path()});
   ASSERT_EQ(install.ExitCode, 0) << install.Out.toStdString() << install.Err.toStdString();
-  EXPECT_EQ(FilesBelow(prefix.path()),
-            QStringList({"bin/zahlschein", "share/doc/zahlschein/README.md",
-                         "share/zahlschein/ReportZahlschein.fr3"}));
+  EXPECT_EQ(
+      FilesBelow(prefix.path()),
+      QStringList({"bin/zahlschein", "share/doc/zahlschein/README.md",
+                   "share/doc/zahlschein/changelog.gz", "share/doc/zahlschein/copyright",
+                   "share/man/man1/zahlschein.1.gz", "share/zahlschein/ReportZahlschein.fr3"}));
   EXPECT_TRUE(QFileInfo(prefix.path() + "/bin/zahlschein").isExecutable());
   EXPECT_EQ(ReadAll(prefix.path() + "/share/zahlschein/ReportZahlschein.fr3"),
             ReadAll(LUMO_BILL_TEMPLATE));
@@ -306,7 +358,18 @@ TEST(Package, TheDebianPackageCarriesTheProgramTemplateAndDependencies) {
     if (!line.startsWith('d')) files << line.section(' ', -1);
   files.sort();
   EXPECT_EQ(files, QStringList({"./usr/bin/zahlschein", "./usr/share/doc/zahlschein/README.md",
+                                "./usr/share/doc/zahlschein/changelog.gz",
+                                "./usr/share/doc/zahlschein/copyright",
+                                "./usr/share/man/man1/zahlschein.1.gz",
                                 "./usr/share/zahlschein/ReportZahlschein.fr3"}));
+
+  // Debian's own checks find no error and no warning (tools/setup.sh installs lintian).
+  const TRunResult lint = RunToEnd("lintian", {"--fail-on", "error,warning", deb});
+  ASSERT_TRUE(lint.Finished) << "lintian did not run";
+  EXPECT_EQ(lint.ExitCode, 0) << lint.Out.toStdString() << lint.Err.toStdString();
+  EXPECT_FALSE(
+      lint.Out.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
+      << lint.Out.toStdString();
 
   // Unpacked, the packaged program runs.
   const TRunResult unpack = RunToEnd("dpkg-deb", {"-x", deb, out.path() + "/root"});
