@@ -961,7 +961,7 @@ void TfmMainKovaZahlschein::TellOutput(bool aOk) const {
 }
 
 rtl::TFehler TfmMainKovaZahlschein::PrepareOutput() {
-  const rtl::TFehler fehler =
+  rtl::TFehler fehler =
       DMReportZahlschein
           ? DMReportZahlschein->PrepareAusgabeDirekt(fZahlschein, cbMitBetrag->Checked())
           : Protokolliert(rtl::TFehler(TArt::Intern, "kein Rechnungsmodul", "PrepareOutput"));
@@ -970,10 +970,10 @@ rtl::TFehler TfmMainKovaZahlschein::PrepareOutput() {
 }
 
 rtl::TFehler TfmMainKovaZahlschein::ExecuteOutput(bool aPdf) {
-  const rtl::TFehler fehler = aPdf ? DMReportZahlschein->DoReportPdf(ReportAll->DirReportOutput(),
-                                                                     ReportAll->FilenameOutput(),
-                                                                     ReportAll->PdfOpenAutomatic())
-                                   : PrintOnPaper();
+  rtl::TFehler fehler = aPdf ? DMReportZahlschein->DoReportPdf(ReportAll->DirReportOutput(),
+                                                               ReportAll->FilenameOutput(),
+                                                               ReportAll->PdfOpenAutomatic())
+                             : PrintOnPaper();
   Entwickler("Entwickler, \"nach ExecuteOutput\":#Ausgabe OK: " + B(!fehler));
   return fehler;
 }

@@ -385,7 +385,7 @@ class TProxy {
   }
 
   // More than this from the client: the request carries a document.
-  static constexpr qint64 cDokument = 8 * 1024;
+  static constexpr qint64 cDokument = qint64{8} * 1024;
   int fZiel;
   TArt fArt;
   int fVerzug;
