@@ -327,7 +327,9 @@ TEST_F(BillPageTest, EveryFieldAtItsLimitFitsItsColumnWithNothingLost) {
 TEST_F(BillPageTest, AWordBrokenInsideKeepsItsHyphenAsText) {
   const QString wort = "Aeb" + QString("b").repeated(32);
   const TAdresse kunde = {"Hans Aeberhard", "Marktgasse 28", "9400 Rorschach"};
-  const TAdresse absender = {qPrintable("Hans " + wort), "Bahnhofstrasse 7", "8001 Zuerich"};
+  // The name's bytes must outlive the address that points at them.
+  const QByteArray name = ("Hans " + wort).toUtf8();
+  const TAdresse absender = {name.constData(), "Bahnhofstrasse 7", "8001 Zuerich"};
   const TBill bill = Render(Handover(absender, kunde));
   const QString text = QString::fromUtf8(RunTool("pdftotext", {"-raw", bill.Pdf, "-"}).Out);
   EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
