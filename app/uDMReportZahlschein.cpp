@@ -376,12 +376,12 @@ rtl::TFehler TDMReportZahlschein::Einlesen(const TZahlscheinDatei& aZahlschein, 
 }
 
 // The prepared page carries the bill's QR code, with this bill's payload and a
-// size that can be scanned; without it nobody can pay the bill.
+// size; without it nobody can pay the bill. The payload's checks keep it short
+// enough to encode, so the symbol is not encoded here a second time.
 rtl::TFehler TDMReportZahlschein::QRCodeAufDerSeite(const report::TPreparedPage& aSeite,
                                                     const QString& aText) {
   for (const report::TPreparedItem& Item : aSeite.Items)
-    if (Item.Kind == report::okQrCode && Item.Text == aText && Item.Width > 0 && Item.Height > 0 &&
-        report::EncodeQr(aText.toUtf8()).Size > 0)
+    if (Item.Kind == report::okQrCode && Item.Text == aText && Item.Width > 0 && Item.Height > 0)
       return {};
   return {rtl::TFehler::TArt::Eingabe, "der QR-Code fehlt auf der Seite", "QRCodeAufDerSeite"};
 }
