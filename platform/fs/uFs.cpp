@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -151,22 +153,146 @@ struct TResolved {
   bool IsRoot() const { return Parts.isEmpty(); }
 };
 
-// The entry of aDir named aName without regard to case; the exact name wins,
-// several other matches give the first in code-unit order so the choice is stable.
-QString RealName(const QString& aDir, const QString& aName) {
-  struct stat st;
-  if (LStatOf(Join(aDir, aName), st)) return aName;
+// The characters of a temporary file's random part.
+constexpr char kTempChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// A temporary file of an atomic write, by its name.
+bool IsTempName(const std::string& aName) {
+  constexpr std::size_t kMarkLength = sizeof cTempInfix - 1;
+  if (aName.size() <= kMarkLength + cTempRandomChars) return false;
+  const std::size_t mark = aName.size() - cTempRandomChars - kMarkLength;
+  return aName.compare(mark, kMarkLength, cTempInfix) == 0 &&
+         aName.find_first_not_of(kTempChars, mark + kMarkLength) == std::string::npos;
+}
+
+// aName folded per UTF-16 code unit, as a case-insensitive QString compare
+// folds it; the result then holds ASCII only if every unit folds to ASCII.
+QString FoldedUnits(const QString& aName) {
+  QString folded = aName;
+  for (QChar& c : folded) c = c.toCaseFolded();
+  return folded;
+}
+
+// Could the native name aEntry equal aName without regard to case? Exact for
+// ASCII entries, whose decoded form folds byte by byte; any other entry is
+// left to the decoded compare. Spares a folder of many earlier outputs the
+// decoding of every name.
+bool MayMatch(const char* aEntry, const QString& aFolded) {
+  qsizetype i = 0;
+  for (; aEntry[i] != 0; ++i) {
+    const auto byte = static_cast<unsigned char>(aEntry[i]);
+    if (byte >= 0x80) return true;
+    const char16_t lower = (byte >= 'A' && byte <= 'Z') ? char16_t(byte + 32) : char16_t(byte);
+    if (i >= aFolded.size() || aFolded[i].unicode() != lower) return false;
+  }
+  return i == aFolded.size();
+}
+
+// The entry of aDir equal to aName without regard to case, the first in
+// code-unit order so the choice is stable; empty when there is none. The
+// names of temporary files met on the way go to aTemps, for the clean-up of
+// the write that usually follows.
+QString ScanWithoutCase(const QString& aDir, const QString& aName,
+                        std::vector<std::string>& aTemps) {
   DIR* d = ::opendir(Enc(aDir).constData());
-  if (d == nullptr) return aName;
+  if (d == nullptr) return QString();
+  const QString folded = FoldedUnits(aName);
   QString best;
   while (const dirent* e = ::readdir(d)) {
+    if (IsTempName(e->d_name)) aTemps.emplace_back(e->d_name);
+    if (!MayMatch(e->d_name, folded)) continue;
     const QString name = QFile::decodeName(e->d_name);
     if (name == u"." || name == u"..") continue;
     if (name.compare(aName, Qt::CaseInsensitive) == 0 && (best.isEmpty() || name < best))
       best = name;
   }
   ::closedir(d);
-  return best.isEmpty() ? aName : best;
+  return best;
+}
+
+// A folder as the last scan saw it. The entries change only together with
+// modification and change time.
+struct TFolderState {
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  struct timespec MTime = {}, CTime = {};
+
+  bool operator==(const TFolderState& o) const {
+    return Dev == o.Dev && Ino == o.Ino && MTime.tv_sec == o.MTime.tv_sec &&
+           MTime.tv_nsec == o.MTime.tv_nsec && CTime.tv_sec == o.CTime.tv_sec &&
+           CTime.tv_nsec == o.CTime.tv_nsec;
+  }
+};
+
+// One scan's answer, kept while its folder is unchanged, so that the names a
+// run looks up several times (its output's, the data settings file's) cost
+// one scan of the folder, however many files it holds.
+struct TScanned {
+  QString Dir, Name;
+  TFolderState State;
+  QString Found;
+  std::vector<std::string> Temps;
+};
+
+// The kernel stamps folder changes with a coarse clock; a folder changed this
+// recently might change again under the same stamp, so its scan is not kept.
+constexpr qint64 kSettledNs = 100'000'000;
+constexpr std::size_t kMaxScanned = 32;
+
+std::mutex gScannedLock;
+std::vector<TScanned> gScanned;
+
+bool SettledState(const QString& aDir, TFolderState& aState) {
+  struct timespec now;
+  struct stat st;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || !StatOf(aDir, st)) return false;
+  aState = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  const auto ns = [](const struct timespec& t) {
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  const qint64 settled = ns(now) - kSettledNs;
+  return ns(st.st_mtim) < settled && ns(st.st_ctim) < settled;
+}
+
+// The entry of aDir named aName without regard to case; the exact name wins,
+// several other matches give the first in code-unit order. A name found in
+// another case is checked again before it is handed out of the kept scans.
+QString RealName(const QString& aDir, const QString& aName) {
+  struct stat st;
+  if (LStatOf(Join(aDir, aName), st)) return aName;
+  TFolderState state;
+  const bool settled = SettledState(aDir, state);
+  if (settled) {
+    const std::lock_guard<std::mutex> lock(gScannedLock);
+    for (const TScanned& s : gScanned) {
+      if (s.State == state && s.Name == aName && s.Dir == aDir &&
+          (s.Found.isEmpty() || LStatOf(Join(aDir, s.Found), st)))
+        return s.Found.isEmpty() ? aName : s.Found;
+    }
+  }
+  std::vector<std::string> temps;
+  const QString found = ScanWithoutCase(aDir, aName, temps);
+  if (settled) {
+    const std::lock_guard<std::mutex> lock(gScannedLock);
+    if (gScanned.size() >= kMaxScanned) gScanned.erase(gScanned.begin());
+    gScanned.push_back({aDir, aName, state, found, std::move(temps)});
+  }
+  return found.isEmpty() ? aName : found;
+}
+
+// The temporary files of aDir as a kept scan saw them; false when no kept
+// scan matches the folder as it is now.
+bool KeptTemps(const QString& aDir, std::vector<std::string>& aTemps) {
+  TFolderState state;
+  if (!SettledState(aDir, state)) return false;
+  const std::lock_guard<std::mutex> lock(gScannedLock);
+  for (const TScanned& s : gScanned) {
+    if (s.State == state && s.Dir == aDir) {
+      aTemps = s.Temps;
+      return true;
+    }
+  }
+  return false;
 }
 
 // "C:" then nothing or a separator and the names. A drive-relative "C:x", a path
@@ -219,9 +345,6 @@ bool WriteAll(int aFd, const char* aData, qsizetype aSize) {
   }
   return true;
 }
-
-// The characters of a temporary file's random part.
-constexpr char kTempChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 // A new, uniquely named file beside aTarget; the process umask applies to it.
 int CreateTemp(const QString& aTarget, QString& aTempPath) {
@@ -281,31 +404,32 @@ bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<b
   return true;
 }
 
-bool IsTempName(const std::string& aName) {
-  constexpr std::size_t kMarkLength = sizeof cTempInfix - 1;
-  if (aName.size() <= kMarkLength + cTempRandomChars) return false;
-  const std::size_t mark = aName.size() - cTempRandomChars - kMarkLength;
-  return aName.compare(mark, kMarkLength, cTempInfix) == 0 &&
-         aName.find_first_not_of(kTempChars, mark + kMarkLength) == std::string::npos;
-}
-
 // A killed run leaves its temporary file behind: this user's ones older than a
 // day go at the next output into the folder. Younger ones may belong to a write
 // that is still running.
+// The folder is read only when no kept scan of it (looking up the output's
+// name) has seen it as it is.
 void RemoveStaleTemps(const QString& aDir) {
   constexpr qint64 kDayMs = qint64{24} * 60 * 60 * 1000;
   const qint64 now = rtl::ToQDateTime(rtl::Now()).toMSecsSinceEpoch();
-  DIR* d = ::opendir(Enc(aDir).constData());
-  if (d == nullptr) return;
-  const int dirFd = ::dirfd(d);
-  while (const dirent* e = ::readdir(d)) {
-    struct stat st;
-    if (!IsTempName(e->d_name) || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - MSecsOf(st.st_mtim) > kDayMs)
-      ::unlinkat(dirFd, e->d_name, 0);
+  std::vector<std::string> temps;
+  if (!KeptTemps(aDir, temps)) {
+    DIR* d = ::opendir(Enc(aDir).constData());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+      if (IsTempName(e->d_name)) temps.emplace_back(e->d_name);
+    }
+    ::closedir(d);
   }
-  ::closedir(d);
+  const int dirFd = ::open(Enc(aDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  for (const std::string& name : temps) {
+    struct stat st;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - MSecsOf(st.st_mtim) > kDayMs)
+      ::unlinkat(dirFd, name.c_str(), 0);
+  }
+  ::close(dirFd);
 }
 
 // The kernel's protected_symlinks rule: in a folder that everyone may write and

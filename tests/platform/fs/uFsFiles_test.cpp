@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <functional>
 
@@ -549,6 +550,8 @@ TEST_F(FsFiles, AnOutputReplacesALinkAtItsNameAndLeavesTheLinksTargetAlone) {
   EXPECT_FALSE(Exists("OUT/nowhere"));
 }
 
+// Both when the output's name was just looked up in a folder that had been
+// quiet (the clean-up then uses what that look-up saw) and in a busy one.
 TEST_F(FsFiles, AnOutputRemovesTheFoldersTemporaryFilesOlderThanADay) {
   const rtl::TDateTime now = rtl::EncodeDate(2026, 12, 17) + rtl::EncodeTime(12, 0, 0, 0);
   rtl::SetClock([now] { return now; });
@@ -564,27 +567,39 @@ TEST_F(FsFiles, AnOutputRemovesTheFoldersTemporaryFilesOlderThanADay) {
       {"bill.pdf.tmp-ABCDEF", 2, false},    // not a name we make
       {"bill.pdf.tmp-abc", 2, false},      {"notes.txt", 2, false},
   };
-  MakeDir("OUT");
-  for (const TCase& c : cases) {
-    Write(QString("OUT/") + c.Name, "x");
-    ASSERT_TRUE(fs::SetFileAge(QString("C:\\OUT\\") + c.Name, now - c.AgeDays));
+  for (const QString dir : {"OUT", "QUIET"}) {
+    SCOPED_TRACE(dir.toStdString());
+    const QString suite = "C:\\" + dir + "\\";
+    MakeDir(dir);
+    for (const TCase& c : cases) {
+      Write(dir + "/" + c.Name, "x");
+      ASSERT_TRUE(fs::SetFileAge(suite + c.Name, now - c.AgeDays));
+    }
+    // A link with our pattern is not a file of ours, nor is another user's file.
+    ASSERT_TRUE(QFile::link(N(dir + "/notes.txt"), N(dir + "/link.pdf.tmp-llllll")));
+    if (IsRoot()) {
+      Write(dir + "/theirs.pdf.tmp-tttttt", "x");
+      ASSERT_TRUE(fs::SetFileAge(suite + "theirs.pdf.tmp-tttttt", now - 2));
+      GiveAway(N(dir + "/theirs.pdf.tmp-tttttt"), kOther);
+    }
+    // A settings file written there leaves them; the next output clears the old ones.
+    ASSERT_TRUE(fs::WriteFileAtomic(suite + "data.ini", "[A]"));
+    EXPECT_TRUE(Exists(dir + "/bill.pdf.tmp-a1b2c3"));
+    if (dir == "QUIET") {
+      QThread::msleep(250);
+      EXPECT_EQ(fs::ToNativePath(suite + "new.pdf"), N(dir + "/new.pdf"));
+    }
+    ASSERT_TRUE(
+        fs::WriteFileAtomic(suite + "new.pdf", "%PDF", fs::TSync::Durable, fs::TLink::Ersetzen));
+    for (const TCase& c : cases) {
+      EXPECT_EQ(Exists(dir + "/" + c.Name), !c.Gone) << c.Name;
+    }
+    EXPECT_TRUE(QFileInfo(N(dir + "/link.pdf.tmp-llllll")).isSymLink());
+    if (IsRoot()) {
+      EXPECT_TRUE(Exists(dir + "/theirs.pdf.tmp-tttttt"));
+    }
   }
-  // A link with our pattern is not a file of ours, nor is another user's file.
-  ASSERT_TRUE(QFile::link(N("OUT/notes.txt"), N("OUT/link.pdf.tmp-llllll")));
-  if (IsRoot()) {
-    Write("OUT/theirs.pdf.tmp-tttttt", "x");
-    ASSERT_TRUE(fs::SetFileAge("C:\\OUT\\theirs.pdf.tmp-tttttt", now - 2));
-    GiveAway(N("OUT/theirs.pdf.tmp-tttttt"), kOther);
-  }
-  // A settings file written there leaves them; the next output clears the old ones.
-  ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\data.ini", "[A]"));
-  EXPECT_TRUE(Exists("OUT/bill.pdf.tmp-a1b2c3"));
-  ASSERT_TRUE(
-      fs::WriteFileAtomic("C:\\OUT\\new.pdf", "%PDF", fs::TSync::Durable, fs::TLink::Ersetzen));
   rtl::SetClock({});
-  for (const TCase& c : cases) EXPECT_EQ(Exists(QString("OUT/") + c.Name), !c.Gone) << c.Name;
-  EXPECT_TRUE(QFileInfo(N("OUT/link.pdf.tmp-llllll")).isSymLink());
-  if (IsRoot()) EXPECT_TRUE(Exists("OUT/theirs.pdf.tmp-tttttt"));
 }
 
 TEST_F(FsFiles, ReadFileTakesRegularFilesOnlyAndNeverWaits) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/fs/uFs.h"
 #include "tests/support/uEnvVar.h"
@@ -142,6 +143,67 @@ TEST_F(FsResolve, TakesRealCaseAndKeepsGivenCaseOfMissingParts) {
     SCOPED_TRACE(c.Suite);
     EXPECT_EQ(fs::ToNativePath(QString::fromUtf8(c.Suite)), N(QString::fromUtf8(c.Native)));
   }
+}
+
+// Names outside ASCII that fold onto ASCII letters, in the name looked for and
+// in the folder: both sides of the case-insensitive match.
+TEST_F(FsResolve, FoldsLikeTheCaseInsensitiveCompareOnBothSides) {
+  QDir root(fDrives.Root("C"));
+  root.mkpath("F");
+  for (const char* name : {"k.txt",
+                           "\xE2\x84\xAA"
+                           "e.txt",
+                           "s\xC3\x9F.txt",
+                           "\xC5\xBF"
+                           "x.txt"})
+    TTempDrives::WriteNative(fDrives.Native("C", QString::fromUtf8("F/") + QString::fromUtf8(name)),
+                             "");
+  struct TCase {
+    const char* Suite;
+    const char* Native;
+  };
+  const TCase cases[] = {
+      {"C:\\f\\\xE2\x84\xAA.TXT", "F/k.txt"},  // Kelvin sign looked for, ASCII on disk
+      {"C:\\f\\KE.txt",
+       "F/\xE2\x84\xAA"
+       "e.txt"},  // ASCII looked for, Kelvin sign on disk
+      {"C:\\f\\SX.TXT",
+       "F/\xC5\xBF"
+       "x.txt"},                                        // long s on disk
+      {"C:\\f\\S\xE1\xBA\x9E.TXT", "F/s\xC3\x9F.txt"},  // capital sharp s
+      {"C:\\f\\sss.txt", "F/sss.txt"},                  // sharp s is not "ss"
+      {"C:\\f\\k.txt.", "F/k.txt."},
+      {"C:\\f\\k.tx", "F/k.tx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Suite);
+    EXPECT_EQ(fs::ToNativePath(QString::fromUtf8(c.Suite)), N(QString::fromUtf8(c.Native)));
+  }
+}
+
+// A name looked up before is looked up again after the folder changed, by the
+// calling program or anyone else, also when the folder had been quiet for a
+// while (then the earlier answer is kept as long as the folder stays so).
+TEST_F(FsResolve, AnswersFollowTheFolderAfterItChanges) {
+  QDir root(fDrives.Root("C"));
+  root.mkpath("PDF");
+  for (int i = 0; i < 50; ++i)
+    TTempDrives::WriteNative(fDrives.Native("C", QString("PDF/alt%1.pdf").arg(i)), "");
+  const QString suite = "C:\\PDF\\neu.pdf";
+  const auto settle = [] { QThread::msleep(250); };
+  settle();
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/neu.pdf"));
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/neu.pdf"));
+  TTempDrives::WriteNative(N("PDF/NEU.PDF"), "");
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/NEU.PDF"));
+  settle();
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/NEU.PDF"));
+  ASSERT_TRUE(QFile::rename(N("PDF/NEU.PDF"), N("PDF/Neu.Pdf")));
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/Neu.Pdf"));
+  settle();
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/Neu.Pdf"));
+  ASSERT_TRUE(QFile::remove(N("PDF/Neu.Pdf")));
+  EXPECT_EQ(fs::ToNativePath(suite), N("PDF/neu.pdf"));
 }
 
 TEST_F(FsResolve, RefusesPathsOutsideTheDrives) {
