@@ -391,12 +391,15 @@ void TfmMainKovaZahlschein::CreateComponents() {
 
   CreateInfoPanel();
 
+  // Every run waits through both timers: a coarse one would add its slack.
   TimerStart = new TTimer(this);
   TimerStart->SetName("TimerStart");
   TimerStart->SetInterval(cTimerMS);
+  TimerStart->SetPrecise(true);
   TimerClose = new TTimer(this);
   TimerClose->SetName("TimerClose");
   TimerClose->SetInterval(cTimerMS);
+  TimerClose->SetPrecise(true);
 
   bbInfo->OnClick = [this](TComponent* aSender) { bbInfoClick(aSender); };
   bbDrucken->OnClick = [this](TComponent* aSender) { bbDruckenClick(aSender); };

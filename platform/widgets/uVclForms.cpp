@@ -325,6 +325,10 @@ void TTimer::SetInterval(int aMiliSec) {
   ApplyInterval();
 }
 
+void TTimer::SetPrecise(bool aValue) {
+  fTimer.setTimerType(aValue ? Qt::PreciseTimer : Qt::CoarseTimer);
+}
+
 void TTimer::SetSpeedup(int aDivisor) {
   fSpeedup = std::max(1, aDivisor);
   ApplyInterval();

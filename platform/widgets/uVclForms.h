@@ -131,7 +131,9 @@ class TForm : public QWidget, public TControl, public TWindowLink {
 
 // A timer component: Enabled starts it, an interval change restarts a running one.
 // Enabling a running timer does not restart it. With interval 0 it stays
-// enabled but never fires, as the suite's timers do.
+// enabled but never fires, as the suite's timers do. A coarse timer (the
+// default) may fire up to 5 % late so that the system can batch wake-ups; a
+// precise one fires on the millisecond, for waits somebody sits through.
 class TTimer : public QObject, public TComponent {
  public:
   explicit TTimer(TComponent* aOwner);
@@ -139,6 +141,9 @@ class TTimer : public QObject, public TComponent {
   void SetEnabled(bool aValue);
   int Interval() const { return fInterval; }
   void SetInterval(int aMiliSec);
+  bool Precise() const { return fTimer.timerType() == Qt::PreciseTimer; }
+  // Takes effect at the next start of the timer.
+  void SetPrecise(bool aValue);
   TNotifyEvent OnTimer;
   // Test seams: runs the handler now, as if its time had come; and a divisor of
   // the real waiting time, so tests need not wait seconds (Interval stays as set).
@@ -147,7 +152,7 @@ class TTimer : public QObject, public TComponent {
 
  private:
   void ApplyInterval();
-  QTimer fTimer;
+  QTimer fTimer{this};
   bool fEnabled = false;
   int fInterval = 1000;
   int fSpeedup = 1;

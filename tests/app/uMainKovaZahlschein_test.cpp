@@ -141,6 +141,13 @@ TEST_F(MainKovaZahlscheinTest, CaptionAndDisplayLineTellWhatRunsWhere) {
   EXPECT_EQ(fm->lbAnzeige->Caption(), "gestoppt, weiter mit Knopfdruck");
 }
 
+// Every run waits through both timers; coarse ones would fire late.
+TEST_F(MainKovaZahlscheinTest, TheRunTimersArePrecise) {
+  Start(cBill);
+  EXPECT_TRUE(fm->TimerStart->Precise());
+  EXPECT_TRUE(fm->TimerClose->Precise());
+}
+
 TEST_F(MainKovaZahlscheinTest, ActivationPreselectsPrinterTrayAndAmountBox) {
   struct TCase {
     const char* fName;

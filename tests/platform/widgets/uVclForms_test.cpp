@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "platform/widgets/uVclControls.h"
 
@@ -151,6 +153,30 @@ TEST(TimerTest, IntervalZeroNeverFires) {
   EXPECT_TRUE(timer.Enabled());
   timer.SetInterval(5);
   EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, 2000));
+}
+
+// The kind the event loop registers the running timer with: coarse by
+// default, precise once asked for and started again.
+TEST(TimerTest, APreciseTimerIsRegisteredAsPrecise) {
+  TForm owner(nullptr);
+  TTimer timer(&owner);
+  timer.SetInterval(200);
+  const auto registered = [&timer]() -> std::optional<Qt::TimerType> {
+    auto* qtimer = timer.findChild<QTimer*>();
+    if (!qtimer) return std::nullopt;
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(qtimer);
+    if (timers.size() != 1) return std::nullopt;
+    return timers.front().timerType;
+  };
+  timer.SetEnabled(true);
+  EXPECT_EQ(registered(), Qt::CoarseTimer);
+  timer.SetEnabled(false);
+  EXPECT_EQ(registered(), std::nullopt);
+  timer.SetPrecise(true);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Precise());
+  EXPECT_EQ(registered(), Qt::PreciseTimer);
+  timer.SetEnabled(false);
 }
 
 TEST(ScreenTest, CursorKindsAndDefaultRestoresTheArrow) {
