@@ -40,9 +40,6 @@ void CreateModules() {
   if (LumoOr(&TLumo::AppStatus, -1) < 0) return;
   // Its create handler locates the hand-over file.
   DMReportZahlschein = new TDMReportZahlschein();
-  // The printer list is read while the window is built; its activation fills
-  // the list from that answer.
-  report::Printers().Prefetch();
   // Without a further check: the window's own creation stages look at the status.
   fmMainKovaZahlschein = new TfmMainKovaZahlschein();
   vcl::Application()->MainForm = fmMainKovaZahlschein;
@@ -74,8 +71,11 @@ int Run(int argc, char** argv) {
     return cExitKeinBildschirm;
   }
   if (!MonoUse_LM::ClaimSingleInstance()) return cExitOK;
-  // The fonts are set up while the application object and the registries start.
+  // The fonts are set up and the printer list is read while the application
+  // object, the registries and the window start; the window's activation
+  // fills the list from that answer.
   sys::StartFontSetup();
+  report::Printers().Prefetch();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("zahlschein");

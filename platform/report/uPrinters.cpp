@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -152,17 +154,6 @@ QString PpdText(const char* aText) {
   return QString::fromLatin1(bytes);
 }
 
-struct TDests {
-  int Count = 0;
-  cups_dest_t* Dests = nullptr;
-  explicit TDests(http_t* aHttp) {
-    if (aHttp) Count = cupsGetDests2(aHttp, &Dests);
-  }
-  ~TDests() { cupsFreeDests(Count, Dests); }
-  TDests(const TDests&) = delete;
-  TDests& operator=(const TDests&) = delete;
-};
-
 bool TraysFromPpd(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTray>& aTrays) {
   char path[1024] = "";
   time_t modified = 0;
@@ -202,18 +193,97 @@ void TraysFromIpp(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTr
   ippDelete(response);
 }
 
+// The names of the scheduler's printers and classes, nothing else about them:
+// the answer stays small with hundreds of queues. A print server elsewhere
+// leaves out the queues it made for printers it found on the network.
+QStringList NamesOf(TConnection& aConnection) {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  if (http_t* http = aConnection.Http(); http && !httpAddrLocalhost(httpGetAddress(http))) {
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type", 0);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type-mask",
+                  CUPS_PRINTER_DISCOVERED);
+  }
+  const TAntwort antwort = Austauschen(aConnection, request, "/", nullptr);
+  ippDelete(request);
+  QStringList names;
+  if (!antwort.Ipp) return names;
+  for (ipp_attribute_t* a = ippFirstAttribute(antwort.Ipp.get()); a;
+       a = ippNextAttribute(antwort.Ipp.get())) {
+    const char* name = ippGetName(a);
+    if (name && ippGetGroupTag(a) == IPP_TAG_PRINTER && ippGetValueTag(a) == IPP_TAG_NAME &&
+        !std::strcmp(name, "printer-name"))
+      names << QString::fromUtf8(ippGetString(a, 0, nullptr));
+  }
+  // In the client library's order, whatever the server's: by name, ASCII
+  // letters' case ignored.
+  std::stable_sort(names.begin(), names.end(), [](const QString& aA, const QString& aB) {
+    return qstricmp(aA.toUtf8().constData(), aB.toUtf8().constData()) < 0;
+  });
+  return names;
+}
+
+// The printer named in the last "Default name[/instance] options" line of an
+// lpoptions file; empty without one.
+QString LpoptionsDefault(const QString& aPath) {
+  QFile file(aPath);
+  QString name;
+  if (!file.open(QIODevice::ReadOnly)) return name;
+  while (!file.atEnd()) {
+    QByteArray line = file.readLine();
+    if (const qsizetype hash = line.indexOf('#'); hash >= 0) line.truncate(hash);
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() >= 2 && qstricmp(words[0].constData(), "default") == 0)
+      name = QString::fromUtf8(words[1]).section('/', 0, 0);
+  }
+  return name;
+}
+
+// The default the user chose, as every CUPS client finds it: LPDEST, or
+// PRINTER unless it is "lp", else the Default of the user's lpoptions (not
+// for root), else the system's.
+QString UserDefault() {
+  QString name = qEnvironmentVariable("LPDEST");
+  if (name.isEmpty() && qEnvironmentVariable("PRINTER") != "lp")
+    name = qEnvironmentVariable("PRINTER");
+  if (!name.isEmpty()) return name.section('/', 0, 0);
+  if (getuid() != 0) name = LpoptionsDefault(QDir::homePath() + "/.cups/lpoptions");
+  if (name.isEmpty()) {
+    const QString root = qEnvironmentVariable("CUPS_SERVERROOT", "/etc/cups");
+    name = LpoptionsDefault(root + "/lpoptions");
+  }
+  return name;
+}
+
+// The scheduler's own default printer; empty when it has none.
+QString ServerDefault(TConnection& aConnection) {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  const TAntwort antwort = Austauschen(aConnection, request, "/", nullptr);
+  ippDelete(request);
+  if (!antwort.Ipp || ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING) return {};
+  ipp_attribute_t* name = ippFindAttribute(antwort.Ipp.get(), "printer-name", IPP_TAG_NAME);
+  return name ? QString::fromUtf8(ippGetString(name, 0, nullptr)) : QString();
+}
+
 }  // namespace
 
 QStringList PrinterNames(QString* aDefault) {
   if (aDefault) aDefault->clear();
   TConnection connection;
-  TDests dests(connection.Http());
-  QStringList names;
-  for (int i = 0; i < dests.Count; ++i) {
-    if (dests.Dests[i].instance) continue;
-    names << QString::fromUtf8(dests.Dests[i].name);
-    if (aDefault && dests.Dests[i].is_default) *aDefault = names.last();
-  }
+  QStringList names = NamesOf(connection);
+  if (!aDefault || names.isEmpty()) return names;
+  // The user's choice decides, the server's only without one; a choice that
+  // names no queue means no default. Names compare as the client library's.
+  QString wanted = UserDefault();
+  if (wanted.isEmpty()) wanted = ServerDefault(connection);
+  for (const QString& name : names)
+    if (!wanted.isEmpty() && qstricmp(name.toUtf8().constData(), wanted.toUtf8().constData()) == 0)
+      *aDefault = name;
   return names;
 }
 

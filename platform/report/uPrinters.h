@@ -30,10 +30,14 @@ struct TPrinterTray {
   QString Keyword;  // "Tray1"
 };
 
-// Printer names in the order the scheduler reports them; with aDefault, the
-// default printer's name from the same answer (empty when there is none).
+// Printer names (printers and classes) by name, case ignored, as every CUPS
+// client lists them; with aDefault, the default printer on the same
+// connection: the user's choice (LPDEST, PRINTER, lpoptions; an instance
+// stands for its printer), else the scheduler's; empty when that names no
+// queue. Only names are asked for, so the answer stays small with hundreds
+// of queues.
 QStringList PrinterNames(QString* aDefault = nullptr);
-// The scheduler's default printer; empty when there is none.
+// The default printer as above; empty when there is none.
 QString DefaultPrinterName();
 // The trays of a printer, numbered by their position: the driver
 // description's input slots in their order, or, without one, the media
@@ -62,8 +66,7 @@ rtl::TErgebnis<int> PrintReport(const TReport& aReport, const QString& aTitle,
 class TPrinters {
  public:
   // Reads the list anew; the current printer becomes the default one (or
-  // the first, or none). Reading it takes thousands of small exchanges with
-  // the scheduler.
+  // the first, or none). Trays are read later, for the current printer only.
   void Refresh();
   // Starts that reading on a thread of its own, so that the program goes on
   // meanwhile; the next reading (Refresh, or the first use) takes its answer,

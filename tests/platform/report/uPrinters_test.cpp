@@ -8,10 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QThread>
 #include <cstring>
 
 #include "tests/platform/report/uPrivateCups.h"
 #include "tests/platform/report/uReportFixture.h"
+#include "tests/support/uEnvVar.h"
 #include "tests/support/uTempDrives.h"
 
 using namespace report;
@@ -52,11 +54,24 @@ class Printing : public ::testing::Test {
     return QString();
   }
 
+  // The scheduler's requests once its log has caught up: it writes a line
+  // after its answer has gone out.
+  QStringList Requests() {
+    QStringList requests = fCups.Requests();
+    for (int i = 0; i < 50; ++i) {
+      QThread::msleep(20);
+      QStringList again = fCups.Requests();
+      if (again == requests) break;
+      requests = std::move(again);
+    }
+    return requests;
+  }
+
   TPrivateCups fCups;
 };
 
-// One request per refresh: the default printer comes from the same answer as
-// the list, so with the scheduler gone both still answer as they did.
+// One reading per refresh: the default printer comes with the list, so with
+// the scheduler gone both still answer as they did.
 TEST_F(Printing, TheCatalogueAsksTheSchedulerOncePerRefresh) {
   ASSERT_EQ(Printers().DefaultName(), "Etiketten");
   Printers().SetCurrentIndex(0);
@@ -83,10 +98,95 @@ TEST_F(Printing, APrefetchedListServesTheNextReadingOnly) {
   EXPECT_EQ(Printers().Count(), 0);
 }
 
-TEST_F(Printing, PrintersInTheSchedulersOrderWithTheDefault) {
+// Names in the client library's order (by name, case ignored) with however
+// many queues, whatever order they came in.
+TEST_F(Printing, PrintersByNameWithTheDefault) {
   EXPECT_EQ(PrinterNames(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
   EXPECT_EQ(DefaultPrinterName(), "Etiketten");
   EXPECT_EQ(Printers().CurrentName(), "Etiketten");
+  QString error;
+  for (const char* name : {"zentrale", "Lager", "alpha-Kasse"})
+    ASSERT_TRUE(fCups.AddQueue(name, {}, error)) << error.toStdString();
+  QString standard;
+  EXPECT_EQ(PrinterNames(&standard), QStringList({"alpha-Kasse", "Buero-Drucker", "Etiketten",
+                                                  "Lager", "Ohne-Faecher", "zentrale"}));
+  EXPECT_EQ(standard, "Etiketten");
+}
+
+// The default the user chose wins over the scheduler's, as in every CUPS
+// client: LPDEST, PRINTER (not "lp"), then lpoptions (here the system's; a
+// user's own is not read for root). A choice naming no queue means none.
+TEST_F(Printing, TheUsersDefaultPrinterWins) {
+  struct TCase {
+    const char* Lpdest;     // nullptr: unset
+    const char* Printer;    // nullptr: unset
+    const char* Lpoptions;  // nullptr: no file
+    QString Default;
+  };
+  const TCase cases[] = {
+      {nullptr, nullptr, nullptr, "Etiketten"},
+      {nullptr, nullptr, "Default Buero-Drucker sides=two-sided-long-edge\n", "Buero-Drucker"},
+      // Options for the scheduler's default keep it the default.
+      {nullptr, nullptr, "Dest Etiketten sides=one-sided\n", "Etiketten"},
+      // The last Default counts; an instance stands for its printer; case is ignored.
+      {nullptr, nullptr,
+       "Default Etiketten\n# Default Buero-Drucker\n  default ohne-faecher/duplex\n",
+       "Ohne-Faecher"},
+      {nullptr, nullptr, "Default Weg-Damit\n", ""},
+      {"Buero-Drucker", "Etiketten", "Default Ohne-Faecher\n", "Buero-Drucker"},
+      {"Gibt-es-nicht", nullptr, nullptr, ""},
+      {nullptr, "Ohne-Faecher", "Default Buero-Drucker\n", "Ohne-Faecher"},
+      {nullptr, "lp", "Default Buero-Drucker\n", "Buero-Drucker"},
+      {nullptr, "lp", nullptr, "Etiketten"},
+  };
+  TTempDrives drives;
+  const QString lpoptions = drives.Scratch() + "/lpoptions";
+  TEnvVar lpdest("LPDEST");
+  TEnvVar printer("PRINTER");
+  TEnvVar root("CUPS_SERVERROOT", drives.Scratch());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.Lpdest ? c.Lpdest : "-") << " " << (c.Printer ? c.Printer : "-") << " "
+                 << (c.Lpoptions ? c.Lpoptions : "-"));
+    c.Lpdest ? lpdest.Set(c.Lpdest) : lpdest.Unset();
+    c.Printer ? printer.Set(c.Printer) : printer.Unset();
+    QFile::remove(lpoptions);
+    if (c.Lpoptions) {
+      QFile file(lpoptions);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.Lpoptions) > 0);
+    }
+    EXPECT_EQ(DefaultPrinterName(), c.Default);
+    Printers().Refresh();
+    EXPECT_EQ(Printers().CurrentName(), c.Default.isEmpty() ? "Buero-Drucker" : c.Default);
+  }
+}
+
+// Listing asks for names only, and trays are read for the printer in use:
+// one driver description per printer shown, however many queues there are.
+TEST_F(Printing, TraysAreAskedForThePrinterInUseOnly) {
+  auto ppdRequests = [this](qsizetype aFrom) {
+    QStringList found;
+    const QStringList requests = Requests();
+    for (qsizetype i = aFrom; i < requests.size(); ++i)
+      if (requests[i].contains(".ppd")) found << requests[i].section('"', 1, 1);
+    return found;
+  };
+  const qsizetype start = Requests().size();
+  Printers().Refresh();
+  EXPECT_EQ(Printers().Count(), 3);
+  EXPECT_TRUE(ppdRequests(start).isEmpty());
+  EXPECT_EQ(Printers().CurrentTrayNames(), QStringList({"Oben", "Unten"}));
+  EXPECT_EQ(Printers().TrayNumber("unten"), 1);  // read once per printer
+  EXPECT_EQ(ppdRequests(start), QStringList({"GET /printers/Etiketten.ppd HTTP/1.1"}));
+  Printers().SetCurrentIndex(0);
+  EXPECT_EQ(Printers().CurrentTrayNames().size(), 3);
+  EXPECT_EQ(ppdRequests(start), QStringList({"GET /printers/Etiketten.ppd HTTP/1.1",
+                                             "GET /printers/Buero-Drucker.ppd HTTP/1.1"}));
+  // The listing itself: one request for the names, one for the default.
+  QStringList operations;
+  for (const QString& line : Requests().mid(start))
+    if (line.contains("POST / ")) operations << line.section(' ', -2, -2);
+  EXPECT_EQ(operations, QStringList({"CUPS-Get-Printers", "CUPS-Get-Default"}));
 }
 
 TEST_F(Printing, TraysAreTheDriversTextsInTheirOrder) {

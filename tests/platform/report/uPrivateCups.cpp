@@ -60,7 +60,7 @@ bool TPrivateCups::Start(QString& aError) {
   if (fPort > 0) listen += "Listen 127.0.0.1:" + QByteArray::number(fPort) + "\n";
   const QByteArray conf =
       listen +
-      "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+      "LogLevel warn\nAccessLogLevel all\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   if (!WriteText(root + "/cups-files.conf", files) || !WriteText(root + "/cupsd.conf", conf)) {
@@ -134,6 +134,12 @@ bool TPrivateCups::Lpadmin(const QStringList& aArgs, QString& aError) {
     return false;
   }
   return true;
+}
+
+QStringList TPrivateCups::Requests() const {
+  QFile log(fDir.path() + "/log/access_log");
+  if (!log.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 QString TPrivateCups::Output(const QString& aQueue) const {

@@ -35,6 +35,9 @@ class TPrivateCups {
   bool AddQueue(const QString& aName, const QByteArray& aPpd, QString& aError);
   bool SetDefault(const QString& aName, QString& aError);
   QString Output(const QString& aQueue) const;
+  // Every request the scheduler answered so far, one access-log line each:
+  // the HTTP request, then for IPP the operation ("POST / ... CUPS-Get-Printers").
+  QStringList Requests() const;
   // Waits (15 s at most) until every job is done; false when one failed or
   // the time ran out.
   bool WaitForJobs();
