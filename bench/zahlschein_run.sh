@@ -3,6 +3,7 @@
 # the demo's hand-over file, a fresh copy for every run, the PDF not opened.
 # Prints each run, then the median wall time (also without the 400 ms the two
 # run timers wait), the median CPU time and the peak resident memory.
+# bench/figures.sh puts the same runs beside the peer's and the floor's.
 # Usage: bench/zahlschein_run.sh [runs]   (after tools/build.sh; default 20 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,29 +14,18 @@ EXE="$PWD/build/app/zahlschein"
 . bench/bench-drive.sh
 bench_drive "$PWD/build/bench-run"
 
-python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+PYTHONPATH="$PWD/bench" python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" <<'PY'
+import sys
+from runs import TIMERS_MS, median, our_run
 
 runs, exe, handover, target = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-walls, cpus, peak = [], [], 0
+done = []
 for i in range(runs):
-    shutil.copyfile(handover, target)
-    start = time.perf_counter()
-    child = subprocess.Popen([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = (time.perf_counter() - start) * 1000
-    err = child.stderr.read().decode(errors="replace")
-    child.stderr.close()
-    if os.path.exists(target) or "AppStatus 0" not in err:
-        sys.exit(f"run {i + 1} did not finish its bill:\n{err}")
-    cpu = (usage.ru_utime + usage.ru_stime) * 1000
-    print(f"run {i + 1}: {wall:.0f} ms, CPU {cpu:.0f} ms, {usage.ru_maxrss} KiB")
-    walls.append(wall)
-    cpus.append(cpu)
-    peak = max(peak, usage.ru_maxrss)
-wall = statistics.median(walls)
-# The start and the close timer wait 200 ms each in every run.
-print(f"median {wall:.0f} ms ({wall - 400:.0f} ms beyond the two run timers) over {runs} runs, "
-      f"CPU {statistics.median(cpus):.0f} ms, peak memory {peak / 1024:.1f} MiB")
+    run = our_run(exe, handover, target, f"run {i + 1}")
+    print(f"run {i + 1}: {run.wall_ms:.0f} ms, CPU {run.cpu_ms:.0f} ms, {run.rss_kib} KiB")
+    done.append(run)
+wall = median([r.wall_ms for r in done])
+print(f"median {wall:.0f} ms ({wall - TIMERS_MS:.0f} ms beyond the two run timers) over {runs} "
+      f"runs, CPU {median([r.cpu_ms for r in done]):.0f} ms, "
+      f"peak memory {max(r.rss_kib for r in done) / 1024:.1f} MiB")
 PY

@@ -1,6 +1,9 @@
 // The same bill as our demo run, made by the peer: the npm packages swissqrbill
 // and pdfkit, through their documented public interface only.
 //   node peer_bill.cjs file <out.pdf> [embed]   one bill into a file (whole process)
+//   node peer_bill.cjs first <out.pdf> [embed]  the same; prints the bill's own time as
+//                                              JSON, from after loading the modules until
+//                                              the file is written
 //   node peer_bill.cjs loop <count> [embed]     bills in memory; prints JSON figures
 // "embed" registers Liberation Sans so that the peer embeds its fonts as we do.
 "use strict";
@@ -78,13 +81,22 @@ async function loop(aCount, aEmbed) {
 }
 
 const [mode, arg, embed] = process.argv.slice(2);
-if (mode === "file") {
+if (mode === "file" || mode === "first") {
+  const t0 = process.hrtime.bigint();
+  const c0 = process.cpuUsage();
   const out = fs.createWriteStream(arg);
-  out.on("finish", () => process.exit(0));
+  out.on("finish", () => {
+    if (mode === "first") {
+      const c1 = process.cpuUsage(c0);
+      const wall = Number(process.hrtime.bigint() - t0) / 1e6;
+      process.stdout.write(JSON.stringify({ wall_ms: wall, cpu_ms: (c1.user + c1.system) / 1000 }) + "\n");
+    }
+    process.exit(0);
+  });
   makeBill(embed === "embed", out);
 } else if (mode === "loop") {
   loop(Number(arg) || 50, embed === "embed");
 } else {
-  process.stderr.write("usage: peer_bill.cjs file <out.pdf> [embed] | loop <count> [embed]\n");
+  process.stderr.write("usage: peer_bill.cjs file|first <out.pdf> [embed] | loop <count> [embed]\n");
   process.exit(2);
 }
