@@ -84,6 +84,37 @@ qint64 MSecsOf(const struct timespec& aTime) {
   return static_cast<qint64>(aTime.tv_sec) * 1000 + aTime.tv_nsec / 1000000;
 }
 
+qint64 Ns(const struct timespec& aTime) {
+  return static_cast<qint64>(aTime.tv_sec) * 1'000'000'000 + aTime.tv_nsec;
+}
+
+qint64 NowNs() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Ns(now);
+}
+
+// The kernel stamps changes with a coarse clock (a few milliseconds; whole or
+// even seconds on FAT-like file systems, recognisable by stamps without
+// nanoseconds). An entry changed more recently than that, measured at aNowNs
+// just before its stat, might change again under the same stamp.
+bool Settled(const struct stat& aSt, qint64 aNowNs) {
+  constexpr qint64 kFineNs = 100'000'000;
+  constexpr qint64 kCoarseNs = 3'000'000'000;
+  const bool coarse = aSt.st_mtim.tv_nsec == 0 && aSt.st_ctim.tv_nsec == 0;
+  const qint64 before = aNowNs - (coarse ? kCoarseNs : kFineNs);
+  return Ns(aSt.st_mtim) < before && Ns(aSt.st_ctim) < before;
+}
+
+TStamp StampOf(const struct stat& aSt, qint64 aNowNs) {
+  return {static_cast<quint64>(aSt.st_dev),
+          static_cast<quint64>(aSt.st_ino),
+          static_cast<qint64>(aSt.st_size),
+          Ns(aSt.st_mtim),
+          Ns(aSt.st_ctim),
+          Settled(aSt, aNowNs)};
+}
+
 // The read-only attribute of the suite's platform is the missing owner write bit.
 bool IsReadOnlyMode(mode_t aMode) { return (aMode & S_IWUSR) == 0; }
 
@@ -234,24 +265,17 @@ struct TScanned {
   std::vector<std::string> Temps;
 };
 
-// The kernel stamps folder changes with a coarse clock; a folder changed this
-// recently might change again under the same stamp, so its scan is not kept.
-constexpr qint64 kSettledNs = 100'000'000;
 constexpr std::size_t kMaxScanned = 32;
 
 std::mutex gScannedLock;
 std::vector<TScanned> gScanned;
 
 bool SettledState(const QString& aDir, TFolderState& aState) {
-  struct timespec now;
   struct stat st;
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || !StatOf(aDir, st)) return false;
+  const qint64 now = NowNs();
+  if (!StatOf(aDir, st)) return false;
   aState = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
-  const auto ns = [](const struct timespec& t) {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-  };
-  const qint64 settled = ns(now) - kSettledNs;
-  return ns(st.st_mtim) < settled && ns(st.st_ctim) < settled;
+  return Settled(st, now);
 }
 
 // The entry of aDir named aName without regard to case; the exact name wins,
@@ -890,11 +914,26 @@ bool RenameFile(const QString& aFrom, const QString& aTo) {
   return copied && ::unlink(Enc(source).constData()) == 0;
 }
 
+bool Stamp(const QString& aPath, TStamp& aStamp) {
+  const qint64 now = NowNs();
+  struct stat st;
+  if (!StatOf(ToNativePath(aPath), st) || !S_ISREG(st.st_mode)) return false;
+  aStamp = StampOf(st, now);
+  return true;
+}
+
 bool ReadFile(const QString& aPath, QByteArray& aData) {
+  TStamp stamp;
+  return ReadFile(aPath, aData, stamp);
+}
+
+bool ReadFile(const QString& aPath, QByteArray& aData, TStamp& aStamp) {
   aData.clear();
+  const qint64 now = NowNs();
   struct stat st;
   const int fd = OpenRegular(ToNativePath(aPath), st);
   if (fd < 0) return false;
+  aStamp = StampOf(st, now);
   bool ok = true;
   try {
     QByteArray data;
@@ -923,7 +962,7 @@ bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync,
 }
 
 rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData, TSync aSync,
-                              TLink aLink) {
+                              TLink aLink, TStamp* aWritten) {
   TResolved r;
   if (!Resolve(aPath, r) || r.IsRoot())
     return FileFehler(aPath, "kein gültiger Dateiname", __func__);
@@ -949,6 +988,7 @@ rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData, TSy
   if (exists && IsReadOnlyMode(st.st_mode))
     return FileFehler(aPath, "die Datei ist schreibgeschützt", __func__);
   errno = 0;
+  struct stat made = {};
   const bool written = WriteReplacing(
       target, true,
       [&](int aFd) {
@@ -958,10 +998,20 @@ rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData, TSy
           if (::fchown(aFd, st.st_uid, st.st_gid) != 0) errno = 0;
           if (::fchmod(aFd, st.st_mode & 07777) != 0) return false;
         }
-        return WriteAll(aFd, aData.constData(), aData.size());
+        return WriteAll(aFd, aData.constData(), aData.size()) && ::fstat(aFd, &made) == 0;
       },
       aSync);
   if (!written) return FileFehler(aPath, SystemGrund(errno), __func__);
+  if (aWritten != nullptr) {
+    // Ours only while it is still the file we made, with what we wrote.
+    const qint64 now = NowNs();
+    *aWritten = TStamp();
+    if (StatOf(target, st) && st.st_ino == made.st_ino && st.st_dev == made.st_dev &&
+        st.st_size == aData.size()) {
+      *aWritten = StampOf(st, now);
+      aWritten->Settled = false;
+    }
+  }
   return {};
 }
 

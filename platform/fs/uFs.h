@@ -147,12 +147,34 @@ enum class TSync { Durable, Plain };
 // (left behind by a killed run).
 enum class TLink { Folgen, Ersetzen };
 bool ReadFile(const QString& aPath, QByteArray& aData);
+
+// What tells a file's content apart from an earlier one without reading it:
+// device, inode, size, modification and change time. Settled: the file had
+// not changed for longer than the file system's time stamps are coarse when
+// the stamp was taken, so that any later change shows in the stamp.
+struct TStamp {
+  quint64 Dev = 0, Ino = 0;
+  qint64 Size = -1, MTimeNs = 0, CTimeNs = 0;
+  bool Settled = false;
+
+  bool SameAs(const TStamp& aOther) const {
+    return Dev == aOther.Dev && Ino == aOther.Ino && Size == aOther.Size &&
+           MTimeNs == aOther.MTimeNs && CTimeNs == aOther.CTimeNs;
+  }
+};
+// One stat of the file (a regular file, through links); false when it is none.
+bool Stamp(const QString& aPath, TStamp& aStamp);
+// ReadFile, with the stamp of the very file that was read.
+bool ReadFile(const QString& aPath, QByteArray& aData, TStamp& aStamp);
 bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync = TSync::Durable,
                      TLink aLink = TLink::Folgen);
 // The same, with the reason when it fails: kind Datei, the path and what the
 // system said ("No space left on device", "Read-only file system").
+// aWritten, when given, gets the stamp of the file as written (never settled),
+// or stays invalid (Size -1) when the file changed again at once.
 rtl::TFehler WriteFileChecked(const QString& aPath, const QByteArray& aData,
-                              TSync aSync = TSync::Durable, TLink aLink = TLink::Folgen);
+                              TSync aSync = TSync::Durable, TLink aLink = TLink::Folgen,
+                              TStamp* aWritten = nullptr);
 
 // --- suite path texts (pure, no file access) ---------------------------------------
 // "\", "/" and the drive's ":" all end a directory part.

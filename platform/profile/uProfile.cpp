@@ -2,6 +2,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/fs/uFs.h"
 #include "platform/profile/uProfileText.h"
@@ -11,11 +14,81 @@ namespace profile {
 
 namespace {
 
-// A missing or unreadable file reads as empty.
-TDocument LoadForReading(const QString& aFile) {
+// --- what was read, kept for the next reads ---------------------------------------
+// A run reads the same settings files dozens of times. Each is read once: later
+// reads take the kept bytes as long as one stat finds the file as it was. Only
+// a file that had settled when it was read is kept (a change within the same
+// tick of the file system's clock would not show in its stamp), and what this
+// program has just written itself.
+struct TKept {
+  QString File;  // as last read or written
+  fs::TStamp Stamp;
+  QByteArray Data;
+  std::shared_ptr<const TDocument> ForReading;  // made at the first lookup
+};
+
+constexpr std::size_t kMaxKept = 8;
+// Larger files (a hand-over file of a whole year) are read anew when asked again.
+constexpr qsizetype kMaxKeptBytes = qsizetype{1} << 20;
+
+std::mutex gKeptLock;
+std::vector<TKept> gKept;
+
+// The entry that shows the file as aNow found it, under whichever name it was
+// read or written ("data.ini", "Data.ini"); nullptr when there is none. The
+// caller holds gKeptLock.
+TKept* FindKept(const fs::TStamp& aNow) {
+  for (TKept& k : gKept) {
+    if (k.Stamp.SameAs(aNow)) return &k;
+  }
+  return nullptr;
+}
+
+void Keep(const QString& aFile, const fs::TStamp& aStamp, const QByteArray& aData,
+          std::shared_ptr<const TDocument> aForReading) {
+  const std::lock_guard<std::mutex> lock(gKeptLock);
+  std::erase_if(gKept, [&](const TKept& k) {
+    return k.File == aFile || (k.Stamp.Dev == aStamp.Dev && k.Stamp.Ino == aStamp.Ino);
+  });
+  if (aData.size() > kMaxKeptBytes) return;
+  if (gKept.size() >= kMaxKept) gKept.erase(gKept.begin());
+  gKept.push_back({aFile, aStamp, aData, std::move(aForReading)});
+}
+
+// The bytes of an existing file, kept or read now; false when it cannot be read.
+bool KeptOrRead(const QString& aFile, QByteArray& aData) {
+  fs::TStamp now;
+  if (fs::Stamp(aFile, now)) {
+    const std::lock_guard<std::mutex> lock(gKeptLock);
+    if (const TKept* k = FindKept(now)) {
+      aData = k->Data;
+      return true;
+    }
+  }
+  fs::TStamp stamp;
+  if (!fs::ReadFile(aFile, aData, stamp)) return false;
+  if (stamp.Settled) Keep(aFile, stamp, aData, nullptr);
+  return true;
+}
+
+// A missing or unreadable file reads as empty; a missing one is not opened.
+std::shared_ptr<const TDocument> LoadForReading(const QString& aFile) {
+  fs::TStamp now;
+  if (!fs::Stamp(aFile, now)) return std::make_shared<const TDocument>();
+  {
+    const std::lock_guard<std::mutex> lock(gKeptLock);
+    if (TKept* k = FindKept(now)) {
+      if (!k->ForReading)
+        k->ForReading = std::make_shared<const TDocument>(DecodeForReading(k->Data));
+      return k->ForReading;
+    }
+  }
   QByteArray data;
-  if (!fs::ReadFile(aFile, data)) return TDocument();
-  return DecodeForReading(data);
+  fs::TStamp stamp;
+  if (!fs::ReadFile(aFile, data, stamp)) return std::make_shared<const TDocument>();
+  auto doc = std::make_shared<const TDocument>(DecodeForReading(data));
+  if (stamp.Settled) Keep(aFile, stamp, data, doc);
+  return doc;
 }
 
 enum class TLoad { Loaded, Missing, Failed };
@@ -24,7 +97,7 @@ enum class TLoad { Loaded, Missing, Failed };
 TLoad LoadForChange(const QString& aFile, TDocument& aDoc, QByteArray& aData) {
   if (fs::ToNativePath(aFile).isEmpty()) return TLoad::Failed;
   if (!fs::FileExists(aFile)) return fs::DirectoryExists(aFile) ? TLoad::Failed : TLoad::Missing;
-  if (!fs::ReadFile(aFile, aData)) return TLoad::Failed;
+  if (!KeptOrRead(aFile, aData)) return TLoad::Failed;
   aDoc = Decode(aData);
   return TLoad::Loaded;
 }
@@ -35,7 +108,11 @@ bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, 
   QByteArray data;
   if (!Encode(aDoc, data)) return false;
   if (aExisted && data == aOld) return true;
-  return fs::WriteFileAtomic(aFile, data, aSync);
+  fs::TStamp written;
+  if (!fs::WriteFileChecked(aFile, data, aSync, fs::TLink::Folgen, &written).Ok()) return false;
+  // The next read takes what was just written, unless the file changed again at once.
+  if (written.Size >= 0) Keep(aFile, written, data, nullptr);
+  return true;
 }
 
 bool WriteValues(const QString& aFile, const QString& aSection, const TKeyValues& aValues,
@@ -72,7 +149,7 @@ QString ReadString(const QString& aFile, const QString& aSection, const QString&
                    const QString& aDefault) {
   try {
     QString value;
-    return FindValue(LoadForReading(aFile), aSection, aKey, value) ? value : aDefault;
+    return FindValue(*LoadForReading(aFile), aSection, aKey, value) ? value : aDefault;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return aDefault;
@@ -120,7 +197,7 @@ bool EraseSection(const QString& aFile, const QString& aSection) {
 
 QStringList Sections(const QString& aFile) {
   try {
-    return SectionNames(LoadForReading(aFile));
+    return SectionNames(*LoadForReading(aFile));
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return QStringList();
@@ -129,7 +206,7 @@ QStringList Sections(const QString& aFile) {
 
 QStringList Keys(const QString& aFile, const QString& aSection) {
   try {
-    return KeyNames(LoadForReading(aFile), aSection);
+    return KeyNames(*LoadForReading(aFile), aSection);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return QStringList();
@@ -138,7 +215,7 @@ QStringList Keys(const QString& aFile, const QString& aSection) {
 
 bool SectionExists(const QString& aFile, const QString& aSection) {
   try {
-    return HasSection(LoadForReading(aFile), aSection);
+    return HasSection(*LoadForReading(aFile), aSection);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
@@ -148,7 +225,7 @@ bool SectionExists(const QString& aFile, const QString& aSection) {
 bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKey) {
   try {
     QString value;
-    return FindValue(LoadForReading(aFile), aSection, aKey, value);
+    return FindValue(*LoadForReading(aFile), aSection, aKey, value);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
@@ -157,7 +234,7 @@ bool KeyExists(const QString& aFile, const QString& aSection, const QString& aKe
 
 TReadOnce::TReadOnce(const QString& aFile) : fDoc(std::make_unique<TDocument>()) {
   try {
-    *fDoc = LoadForReading(aFile);
+    *fDoc = *LoadForReading(aFile);
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     *fDoc = TDocument();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -228,12 +229,15 @@ TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingPro
 }
 
 // Window and bill module share one reading of the hand-over file; the other
-// looks at it only ask whether it is still there, or delete it.
-TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileOnce) {
+// looks at it only ask whether it is still there, or delete it. The settings
+// files are read once as well: later reads find them unchanged, and the run's
+// own writes are not read back.
+TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileAndEachSettingsFileOnce) {
+  TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/Lumo.ini"), "[Application]\r\n");
   const QString log = fDrives.Scratch() + "/opens.log";
   const QList<QPair<QString, QString>> zaehlen = {
       {"LD_PRELOAD", OPEN_COUNT_SHIM},
-      {"LUMO_OPEN_COUNT_NAME", "Zahlschein.ini"},
+      {"LUMO_OPEN_COUNT_NAME", "Zahlschein.ini;Data.ini;Lumo.ini"},
       {"LUMO_OPEN_COUNT_LOG", log},
       // A sanitizer's runtime would insist on coming first.
       {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}};
@@ -241,13 +245,20 @@ TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileOnce) {
     SCOPED_TRACE(schalter.toStdString());
     QFile::remove(log);
     WriteHandover(schalter + cBill + "DruckNr=4711\r\n");
+    // Files the calling program wrote a moment ago are read anew at each look,
+    // since a change in the same tick of the file system's clock would not show.
+    QThread::msleep(250);
     const TProgramResult r = Run({}, {}, zaehlen);
     ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
     ASSERT_TRUE(QFileInfo::exists(Pdf("4711"))) << r.Stderr.toStdString();
     EXPECT_FALSE(QFileInfo::exists(fDrives.Native("C", cHandover)));
     const QStringList opens =
         QString::fromUtf8(TTempDrives::ReadNative(log)).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(opens.size(), 1) << opens.join("\n").toStdString();
+    for (const char* name : {"Zahlschein.ini", "Data.ini", "Lumo.ini"}) {
+      EXPECT_EQ(opens.filter(QString("/") + name, Qt::CaseInsensitive).size(), 1)
+          << name << "\n"
+          << opens.join("\n").toStdString();
+    }
     sys::ReleaseInstanceLock();
   }
 }

@@ -1,6 +1,7 @@
 // Preloaded into a program under test (LD_PRELOAD): notes every open of the
-// files whose last path part is LUMO_OPEN_COUNT_NAME (letter case ignored) as
-// one line in the file LUMO_OPEN_COUNT_LOG. The opens themselves go on as usual.
+// files whose last path part is one of the names in LUMO_OPEN_COUNT_NAME
+// (separated by ";", letter case ignored) as one line in the file
+// LUMO_OPEN_COUNT_LOG. The opens themselves go on as usual.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -27,7 +28,16 @@ void Note(const char* aPath) {
   const char* log = getenv("LUMO_OPEN_COUNT_LOG");
   if (!name || !log || !aPath) return;
   const char* slash = strrchr(aPath, '/');
-  if (strcasecmp(slash ? slash + 1 : aPath, name) != 0) return;
+  const char* last = slash ? slash + 1 : aPath;
+  const size_t lastLength = strlen(last);
+  bool counted = false;
+  for (const char* n = name; *n != 0 && !counted;) {
+    const char* end = strchr(n, ';');
+    const size_t length = end ? size_t(end - n) : strlen(n);
+    counted = length == lastLength && strncasecmp(last, n, length) == 0;
+    n += end ? length + 1 : length;
+  }
+  if (!counted) return;
   static const TOpen open = Next<TOpen>("open");
   const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;

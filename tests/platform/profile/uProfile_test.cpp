@@ -97,6 +97,55 @@ TEST_F(ProfileTest, ReadOnceSeesTheFileAsItWasWhenRead) {
   EXPECT_EQ(profile::TReadOnce("C:\\RORIDUZ\\missing.ini").ReadString("a", "x", "d"), "d");
 }
 
+// Reads of a file that has been quiet for a while take what was read before;
+// every change, ours or another program's, shows in the next read, also one
+// that keeps the file's size and inode, and one right after our own write.
+TEST_F(ProfileTest, EveryChangeShowsInTheNextRead) {
+  const QString native = Native("RORIDUZ/test.ini");
+  const auto settle = [] { QThread::msleep(250); };
+  const auto read = [] { return profile::ReadString(kIni, "a", "x", "d"); };
+  // In place: the same inode, the same size.
+  const auto overwrite = [&](const QByteArray& aData) {
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(aData), aData.size());
+  };
+  // Replaced by another file, as most programs write: a new inode, the same size.
+  const auto replace = [&](const QByteArray& aData) {
+    TTempDrives::WriteNative(native + ".new", aData);
+    ASSERT_EQ(::rename(QFile::encodeName(native + ".new").constData(),
+                       QFile::encodeName(native).constData()),
+              0);
+  };
+
+  Put("[a]\r\nx=1\r\n");
+  settle();
+  EXPECT_EQ(read(), "1");
+  EXPECT_EQ(read(), "1");
+  overwrite("[a]\r\nx=2\r\n");
+  EXPECT_EQ(read(), "2");
+  settle();
+  EXPECT_EQ(read(), "2");
+  replace("[a]\r\nx=3\r\n");
+  EXPECT_EQ(read(), "3");
+  settle();
+  EXPECT_EQ(read(), "3");
+  ASSERT_TRUE(profile::WriteString(kIni, "a", "x", "4"));
+  EXPECT_EQ(read(), "4");
+  EXPECT_EQ(profile::ReadString("c:\\roriduz\\TEST.INI", "a", "x", "d"), "4");
+  ASSERT_TRUE(profile::WriteString(kIni, "a", "y", "5"));
+  EXPECT_EQ(Get(), "[a]\r\nx=4\r\ny=5\r\n");
+  overwrite("[a]\r\nx=6\r\ny=5\r\n");
+  EXPECT_EQ(read(), "6");
+  ASSERT_TRUE(profile::WriteString(kIni, "a", "z", "7"));
+  EXPECT_EQ(Get(), "[a]\r\nx=6\r\ny=5\r\nz=7\r\n") << "a write starts from the file as it is";
+  settle();
+  EXPECT_TRUE(profile::KeyExists(kIni, "a", "z"));
+  ASSERT_TRUE(QFile::remove(native));
+  EXPECT_EQ(read(), "d");
+  EXPECT_FALSE(profile::KeyExists(kIni, "a", "z"));
+}
+
 // Ten million bare carriage returns before the section: found, and quickly,
 // because empty lines are not kept for a lookup.
 TEST_F(ProfileTest, HugeFileOfEmptyLinesReadsItsKeys) {
