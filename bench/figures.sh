@@ -89,11 +89,14 @@ PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$PWD/bench" python3 bench/figures.py \
 echo
 echo "At the end: $(uptime)"
 
+# Each scaling benchmark runs even when one before it failed; the script fails after all.
+FAILED=()
 if [ "$ALL" = 1 ]; then
   for scale in bench/*_scale.sh; do
     [ -x "$scale" ] || continue
     echo
     echo "## $scale"
-    "$scale"
+    "$scale" || FAILED+=("$scale")
   done
 fi
+[ ${#FAILED[@]} = 0 ] || { echo "failed: ${FAILED[*]}" >&2; exit 1; }
