@@ -71,7 +71,8 @@ def med(key, field):
 
 
 def ms(value):
-    return f"{value:.2f} ms" if value < 20 else f"{value:.0f} ms"
+    """Three figures at most: 2.18 ms, 13.9 ms, 452 ms."""
+    return f"{value:.{2 if value < 10 else 1 if value < 100 else 0}f} ms"
 
 
 def mib(kib):
@@ -99,7 +100,7 @@ rows = [
      lambda b: f"{b / 1024:.1f} KiB", f" (no fonts); fonts embedded {embed['bytes'] / 1024:.1f} KiB"),
 ]
 
-print(f"{a.runs} runs each, warm bills in {a.rounds} rounds; {os.cpu_count()} CPUs; {a.load}")
+print(f"{a.runs} runs each, warm bills in {a.rounds} round(s); {os.cpu_count()} CPUs; {a.load}")
 print()
 print("| Figure | zahlschein | swissqrbill + pdfkit | ours / peer |")
 print("|---|---|---|---|")

@@ -43,7 +43,14 @@ elif ! diff <(needed "$EXE") <(needed "$FLOOR") >&2; then
 fi
 
 PEER="$PWD/build/peer"
-if ! (cd "$PEER" 2>/dev/null && npm ls --depth=0 $PEER_PACKAGES >/dev/null 2>&1); then
+peer_installed() {
+  local spec
+  for spec in $PEER_PACKAGES; do
+    [ "$(node -p "require('$PEER/node_modules/${spec%@*}/package.json').version" 2>/dev/null)" \
+      = "${spec##*@}" ] || return 1
+  done
+}
+if ! peer_installed; then
   mkdir -p "$PEER"
   # Without peers: swissqrbill names TypeScript as one, which no bill needs.
   npm install --prefix "$PEER" --no-audit --no-fund --legacy-peer-deps --loglevel=error \
