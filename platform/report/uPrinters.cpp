@@ -20,8 +20,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "platform/report/uReport.h"
+#include "platform/rtl/uLibrary.h"
 #include "platform/rtl/uRtl.h"
 
 namespace report {
@@ -33,6 +36,79 @@ const double cWaitSeconds = 0.25;
 // A page on a slow line gets time to travel on top of the time-out.
 const qint64 cSlowLineBytesPerSecond = qint64{100} * 1024;
 
+// The client library is loaded when the printers are first needed, on the
+// thread that reads them ahead, not when the program starts: it and what it
+// draws in cost every run several milliseconds, a run that only writes a PDF
+// too. These are the functions we call, resolved once.
+// clang-format off
+#define CUPS_FUNCTIONS(X) \
+  X(cupsAddOption) X(cupsDoRequest) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeOptions) \
+  X(cupsGetPPD3) X(cupsGetResponse) X(cupsSendRequest) X(cupsServer) X(cupsUser) \
+  X(cupsWriteRequestData) \
+  X(httpAddrLocalhost) X(httpAssembleURIf) X(httpClose) X(httpConnect2) X(httpError) \
+  X(httpGetAddress) X(httpGetStatus) X(httpSetTimeout) X(httpStatus) \
+  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) \
+  X(ippErrorString) X(ippFindAttribute) X(ippFirstAttribute) X(ippGetCount) X(ippGetGroupTag) \
+  X(ippGetInteger) X(ippGetName) X(ippGetStatusCode) X(ippGetString) X(ippGetValueTag) \
+  X(ippLength) X(ippNewRequest) X(ippNextAttribute) X(ippPort) \
+  X(ppdClose) X(ppdFindOption) X(ppdOpenFile)
+// clang-format on
+
+struct TCupsApi {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): f is a function's name, not an expression
+#define CUPS_POINTER(f) decltype(&::f) f = nullptr;
+  CUPS_FUNCTIONS(CUPS_POINTER)
+#undef CUPS_POINTER
+};
+
+struct TCupsLibrary {
+  std::mutex Mutex;
+  QByteArray Name = cPrintLibrary;
+  bool Tried = false;
+  rtl::TFehler Fehler;
+  bool Logged = false;
+  TCupsApi Api;
+};
+
+TCupsLibrary& CupsLibrary() {
+  static TCupsLibrary library;
+  return library;
+}
+
+// Loads the library on the first call; later calls answer as the first did.
+// A library that is missing or lacks a function leaves the process without
+// printers, with this failure as the cause.
+rtl::TFehler CupsLaden() {
+  TCupsLibrary& library = CupsLibrary();
+  const std::lock_guard<std::mutex> lock(library.Mutex);
+  if (library.Tried) return library.Fehler;
+  library.Tried = true;
+  TCupsApi api;
+  library.Fehler = rtl::OpenLibrary(library.Name, "Druckbibliothek", "libcups2",
+                                    rtl::TFehler::TArt::Drucker, [&](rtl::TSymbols& aSymbols) {
+#define CUPS_RESOLVE(f) aSymbols.Get(api.f, #f);
+                                      CUPS_FUNCTIONS(CUPS_RESOLVE)
+#undef CUPS_RESOLVE
+                                    });
+  if (!library.Fehler) library.Api = api;
+  return library.Fehler;
+}
+
+// The functions; only after CupsLaden() succeeded.
+const TCupsApi& Cups() { return CupsLibrary().Api; }
+
+// A library that did not load goes to the error log once per process.
+void LogLadeFehler() {
+  const rtl::TFehler fehler = CupsLaden();
+  if (!fehler) return;
+  TCupsLibrary& library = CupsLibrary();
+  {
+    const std::lock_guard<std::mutex> lock(library.Mutex);
+    if (std::exchange(library.Logged, true)) return;
+  }
+  rtl::LogFailure(fehler.Wo().toUtf8().constData(), fehler.Text());
+}
+
 // Our own connection to the scheduler, closed when it goes. Each exchange has
 // a budget from the moment it is armed (the first one includes connecting):
 // a server that stays silent past it is given up, also in the client
@@ -42,16 +118,18 @@ class TConnection {
  public:
   TConnection() {
     Arm(cPrintServerTimeOutMs);
+    fLadeFehler = CupsLaden();
+    if (fLadeFehler) return;
     errno = 0;
-    fHttp = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         cPrintServerTimeOutMs, nullptr);
+    fHttp = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC,
+                                Cups().cupsEncryption(), 1, cPrintServerTimeOutMs, nullptr);
     if (fHttp)
-      httpSetTimeout(fHttp, cWaitSeconds, &TConnection::GoOnWaiting, this);
+      Cups().httpSetTimeout(fHttp, cWaitSeconds, &TConnection::GoOnWaiting, this);
     else
       fConnectErrno = errno == EBADF ? 0 : errno;  // EBADF: the library's clean-up, not the cause
   }
   ~TConnection() {
-    if (fHttp) httpClose(fHttp);
+    if (fHttp) Cups().httpClose(fHttp);
   }
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
@@ -64,7 +142,8 @@ class TConnection {
   }
   // Why there is no connection, or why the last exchange brought no answer.
   QString Grund() const {
-    const QString server = QString::fromUtf8(cupsServer());
+    if (fLadeFehler) return fLadeFehler.Text();
+    const QString server = QString::fromUtf8(Cups().cupsServer());
     if (!fHttp)
       return "keine Verbindung zum Druckserver " + server + ": " +
              (fConnectErrno ? QString::fromLocal8Bit(std::strerror(fConnectErrno))
@@ -72,7 +151,7 @@ class TConnection {
     if (fSilent)
       return "der Druckserver " + server + " antwortet nicht innerhalb von " +
              QString::number(double(fBudgetMs) / 1000.0, 'f', 1) + " s";
-    const int error = httpError(fHttp);
+    const int error = Cups().httpError(fHttp);
     return "die Verbindung zum Druckserver " + server + " brach ab" +
            (error ? ": " + QString::fromLocal8Bit(std::strerror(error)) : QString());
   }
@@ -88,13 +167,17 @@ class TConnection {
   qint64 fBudgetMs = 0;
   bool fSilent = false;
   int fConnectErrno = 0;
+  rtl::TFehler fLadeFehler;
 };
 
-using TIpp = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
+struct TIppFree {
+  void operator()(ipp_t* aIpp) const { Cups().ippDelete(aIpp); }
+};
+using TIpp = std::unique_ptr<ipp_t, TIppFree>;
 
 // How one exchange with the scheduler ended.
 struct TAntwort {
-  TIpp Ipp{nullptr, ippDelete};
+  TIpp Ipp;
   // The whole request went out and no refusal came back: the server may act
   // on it, whatever else happened.
   bool Unterwegs = false;
@@ -112,8 +195,8 @@ TAntwort Austauschen(TConnection& aConnection, ipp_t* aRequest, const QByteArray
     antwort.Grund = aConnection.Grund();
     return antwort;
   }
-  const size_t length = ippLength(aRequest) + (aFile ? size_t(aFile->size()) : 0);
-  http_status_t status = cupsSendRequest(http, aRequest, aResource.constData(), length);
+  const size_t length = Cups().ippLength(aRequest) + (aFile ? size_t(aFile->size()) : 0);
+  http_status_t status = Cups().cupsSendRequest(http, aRequest, aResource.constData(), length);
   bool vollstaendig = true;
   if (aFile) {
     std::vector<char> buffer(size_t{32} * 1024);
@@ -121,22 +204,22 @@ TAntwort Austauschen(TConnection& aConnection, ipp_t* aRequest, const QByteArray
     while (status == HTTP_STATUS_CONTINUE && gesendet < aFile->size()) {
       const qint64 n = aFile->read(buffer.data(), qint64(buffer.size()));
       if (n <= 0) break;
-      status = cupsWriteRequestData(http, buffer.data(), size_t(n));
+      status = Cups().cupsWriteRequestData(http, buffer.data(), size_t(n));
       gesendet += n;
     }
     vollstaendig = gesendet == aFile->size();
   }
   if (vollstaendig && (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)) {
     antwort.Unterwegs = true;
-    antwort.Ipp.reset(cupsGetResponse(http, aResource.constData()));
+    antwort.Ipp.reset(Cups().cupsGetResponse(http, aResource.constData()));
     if (antwort.Ipp) return antwort;
-    status = httpGetStatus(http);
+    status = Cups().httpGetStatus(http);
   }
   if (status >= HTTP_STATUS_MULTIPLE_CHOICES) {
     // The server answered, with a refusal of the whole request.
     antwort.Unterwegs = false;
     antwort.Grund = "der Druckserver antwortet " + QString::number(int(status)) + " " +
-                    QString::fromUtf8(httpStatus(status));
+                    QString::fromUtf8(Cups().httpStatus(status));
   } else if (!vollstaendig) {
     antwort.Grund = "die Druckdatei ist nicht lesbar: " + aFile->errorString();
   } else {
@@ -158,65 +241,67 @@ bool TraysFromPpd(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTr
   char path[1024] = "";
   time_t modified = 0;
   const http_status_t status =
-      cupsGetPPD3(aHttp, aPrinter.toUtf8().constData(), &modified, path, sizeof path);
+      Cups().cupsGetPPD3(aHttp, aPrinter.toUtf8().constData(), &modified, path, sizeof path);
   if (status != HTTP_STATUS_OK) return false;
-  ppd_file_t* ppd = ppdOpenFile(path);
+  ppd_file_t* ppd = Cups().ppdOpenFile(path);
   unlink(path);
   if (!ppd) return false;
-  if (ppd_option_t* slot = ppdFindOption(ppd, "InputSlot")) {
+  if (ppd_option_t* slot = Cups().ppdFindOption(ppd, "InputSlot")) {
     for (int i = 0; i < slot->num_choices; ++i)
       aTrays.push_back({PpdText(slot->choices[i].text), "InputSlot",
                         QString::fromUtf8(slot->choices[i].choice)});
   }
-  ppdClose(ppd);
+  Cups().ppdClose(ppd);
   return true;
 }
 
 void TraysFromIpp(http_t* aHttp, const QString& aPrinter, std::vector<TPrinterTray>& aTrays) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", aPrinter.toUtf8().constData());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "media-source-supported");
-  ipp_t* response = cupsDoRequest(aHttp, request, "/");
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          Cups().ippPort(), "/printers/%s", aPrinter.toUtf8().constData());
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "media-source-supported");
+  ipp_t* response = Cups().cupsDoRequest(aHttp, request, "/");
   if (!response) return;
   if (ipp_attribute_t* sources =
-          ippFindAttribute(response, "media-source-supported", IPP_TAG_ZERO)) {
-    for (int i = 0; i < ippGetCount(sources); ++i) {
-      const char* keyword = ippGetString(sources, i, nullptr);
+          Cups().ippFindAttribute(response, "media-source-supported", IPP_TAG_ZERO)) {
+    for (int i = 0; i < Cups().ippGetCount(sources); ++i) {
+      const char* keyword = Cups().ippGetString(sources, i, nullptr);
       if (keyword)
         aTrays.push_back({QString::fromUtf8(keyword), "media-source", QString::fromUtf8(keyword)});
     }
   }
-  ippDelete(response);
+  Cups().ippDelete(response);
 }
 
 // The names of the scheduler's printers and classes, nothing else about them:
 // the answer stays small with hundreds of queues. A print server elsewhere
 // leaves out the queues it made for printers it found on the network.
 QStringList NamesOf(TConnection& aConnection) {
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-name");
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  if (http_t* http = aConnection.Http(); http && !httpAddrLocalhost(httpGetAddress(http))) {
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type", 0);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type-mask",
-                  CUPS_PRINTER_DISCOVERED);
+  QStringList names;
+  http_t* http = aConnection.Http();
+  if (!http) return names;
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-name");
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      Cups().cupsUser());
+  if (!Cups().httpAddrLocalhost(Cups().httpGetAddress(http))) {
+    Cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type", 0);
+    Cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type-mask",
+                         CUPS_PRINTER_DISCOVERED);
   }
   const TAntwort antwort = Austauschen(aConnection, request, "/", nullptr);
-  ippDelete(request);
-  QStringList names;
+  Cups().ippDelete(request);
   if (!antwort.Ipp) return names;
-  for (ipp_attribute_t* a = ippFirstAttribute(antwort.Ipp.get()); a;
-       a = ippNextAttribute(antwort.Ipp.get())) {
-    const char* name = ippGetName(a);
-    if (name && ippGetGroupTag(a) == IPP_TAG_PRINTER && ippGetValueTag(a) == IPP_TAG_NAME &&
-        !std::strcmp(name, "printer-name"))
-      names << QString::fromUtf8(ippGetString(a, 0, nullptr));
+  for (ipp_attribute_t* a = Cups().ippFirstAttribute(antwort.Ipp.get()); a;
+       a = Cups().ippNextAttribute(antwort.Ipp.get())) {
+    const char* name = Cups().ippGetName(a);
+    if (name && Cups().ippGetGroupTag(a) == IPP_TAG_PRINTER &&
+        Cups().ippGetValueTag(a) == IPP_TAG_NAME && !std::strcmp(name, "printer-name"))
+      names << QString::fromUtf8(Cups().ippGetString(a, 0, nullptr));
   }
   // In the client library's order, whatever the server's: by name, ASCII
   // letters' case ignored.
@@ -260,14 +345,15 @@ QString UserDefault() {
 
 // The scheduler's own default printer; empty when it has none.
 QString ServerDefault(TConnection& aConnection) {
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-name");
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-name");
   const TAntwort antwort = Austauschen(aConnection, request, "/", nullptr);
-  ippDelete(request);
-  if (!antwort.Ipp || ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING) return {};
-  ipp_attribute_t* name = ippFindAttribute(antwort.Ipp.get(), "printer-name", IPP_TAG_NAME);
-  return name ? QString::fromUtf8(ippGetString(name, 0, nullptr)) : QString();
+  Cups().ippDelete(request);
+  if (!antwort.Ipp || Cups().ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING)
+    return {};
+  ipp_attribute_t* name = Cups().ippFindAttribute(antwort.Ipp.get(), "printer-name", IPP_TAG_NAME);
+  return name ? QString::fromUtf8(Cups().ippGetString(name, 0, nullptr)) : QString();
 }
 
 }  // namespace
@@ -310,20 +396,20 @@ rtl::TErgebnis<int> DruckFehler(const QString& aText, const char* aWo,
 
 QString Uri(const QString& aPrinter) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", aPrinter.toUtf8().constData());
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          Cups().ippPort(), "/printers/%s", aPrinter.toUtf8().constData());
   return QString::fromUtf8(uri);
 }
 
 // The server's own verdict on the job: its status code and message.
 rtl::TErgebnis<int> Urteil(ipp_t* aResponse) {
-  const ipp_status_t status = ippGetStatusCode(aResponse);
-  ipp_attribute_t* id = ippFindAttribute(aResponse, "job-id", IPP_TAG_INTEGER);
-  if (status <= IPP_STATUS_OK_CONFLICTING && id && ippGetInteger(id, 0) > 0)
-    return {ippGetInteger(id, 0), {}};
-  ipp_attribute_t* message = ippFindAttribute(aResponse, "status-message", IPP_TAG_TEXT);
-  const QString text = message ? QString::fromUtf8(ippGetString(message, 0, nullptr))
-                               : QString::fromUtf8(ippErrorString(status));
+  const ipp_status_t status = Cups().ippGetStatusCode(aResponse);
+  ipp_attribute_t* id = Cups().ippFindAttribute(aResponse, "job-id", IPP_TAG_INTEGER);
+  if (status <= IPP_STATUS_OK_CONFLICTING && id && Cups().ippGetInteger(id, 0) > 0)
+    return {Cups().ippGetInteger(id, 0), {}};
+  ipp_attribute_t* message = Cups().ippFindAttribute(aResponse, "status-message", IPP_TAG_TEXT);
+  const QString text = message ? QString::fromUtf8(Cups().ippGetString(message, 0, nullptr))
+                               : QString::fromUtf8(Cups().ippErrorString(status));
   if (status <= IPP_STATUS_OK_CONFLICTING)
     return DruckFehler("der Druckserver nahm den Auftrag ohne Nummer an (" + text +
                            "), bitte Druckerwarteschlange prüfen",
@@ -339,27 +425,27 @@ rtl::TErgebnis<int> AuftragSuchen(const QString& aPrinter, const QByteArray& aUu
   const QString ungewiss = aGrund + "; ob der Auftrag (" + QString::fromLatin1(aUuid) +
                            ") gedruckt wird, ist nicht bekannt, bitte Druckerwarteschlange prüfen";
   TConnection connection;
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               Uri(aPrinter).toUtf8().constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_JOBS);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      Uri(aPrinter).toUtf8().constData());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  Cups().ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
   static const char* const cWanted[] = {"job-id", "job-uuid", "job-state"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                cWanted);
+  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
+                       nullptr, cWanted);
   const TAntwort antwort = Austauschen(connection, request, "/", nullptr);
-  ippDelete(request);
-  if (!antwort.Ipp || ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING)
+  Cups().ippDelete(request);
+  if (!antwort.Ipp || Cups().ippGetStatusCode(antwort.Ipp.get()) > IPP_STATUS_OK_CONFLICTING)
     return DruckFehler(ungewiss, "PrintPdfFile", rtl::TFehler::TArt::Ungewiss);
   // The jobs come one attribute group each; a nameless attribute ends a group.
   int id = 0;
   int state = 0;
   QByteArray uuid;
-  for (ipp_attribute_t* a = ippFirstAttribute(antwort.Ipp.get());;
-       a = ippNextAttribute(antwort.Ipp.get())) {
-    const char* name = a ? ippGetName(a) : nullptr;
+  for (ipp_attribute_t* a = Cups().ippFirstAttribute(antwort.Ipp.get());;
+       a = Cups().ippNextAttribute(antwort.Ipp.get())) {
+    const char* name = a ? Cups().ippGetName(a) : nullptr;
     if (!name) {
       if (uuid == aUuid && id > 0) {
         if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
@@ -372,9 +458,9 @@ rtl::TErgebnis<int> AuftragSuchen(const QString& aPrinter, const QByteArray& aUu
       if (!a) break;
       continue;
     }
-    if (!std::strcmp(name, "job-id")) id = ippGetInteger(a, 0);
-    if (!std::strcmp(name, "job-state")) state = ippGetInteger(a, 0);
-    if (!std::strcmp(name, "job-uuid")) uuid = ippGetString(a, 0, nullptr);
+    if (!std::strcmp(name, "job-id")) id = Cups().ippGetInteger(a, 0);
+    if (!std::strcmp(name, "job-state")) state = Cups().ippGetInteger(a, 0);
+    if (!std::strcmp(name, "job-uuid")) uuid = Cups().ippGetString(a, 0, nullptr);
   }
   return DruckFehler(ungewiss, "PrintPdfFile", rtl::TFehler::TArt::Ungewiss);
 }
@@ -391,21 +477,21 @@ rtl::TErgebnis<int> SendPrintJob(TConnection& aConnection, const QString& aNativ
     return DruckFehler(aNativePath + ": " + file.errorString(), "PrintPdfFile",
                        rtl::TFehler::TArt::Datei);
   const QByteArray uuid = "urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               Uri(aPrinter).toUtf8().constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-               aTitle.toUtf8().constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-               "application/pdf");
-  cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_OPERATION);
-  cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_JOB);
-  ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_PRINT_JOB);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      Uri(aPrinter).toUtf8().constData());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                      aTitle.toUtf8().constData());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                      "application/pdf");
+  Cups().cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_OPERATION);
+  Cups().cupsEncodeOptions2(request, aCount, aOptions, IPP_TAG_JOB);
+  Cups().ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
   const TAntwort antwort =
       Austauschen(aConnection, request, "/printers/" + aPrinter.toUtf8(), &file);
-  ippDelete(request);
+  Cups().ippDelete(request);
   if (antwort.Ipp) return Urteil(antwort.Ipp.get());
   if (!antwort.Unterwegs) return DruckFehler(antwort.Grund, "PrintPdfFile");
   return AuftragSuchen(aPrinter, uuid, antwort.Grund);
@@ -432,14 +518,15 @@ rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPri
   if (!connection.Http()) return DruckFehler(connection.Grund(), __func__);
   cups_option_t* options = nullptr;
   int count = 0;
-  count = cupsAddOption("copies", "1", count, &options);
+  count = Cups().cupsAddOption("copies", "1", count, &options);
   if (aTray >= 0 && aTray < int(trays.size()))
-    count = cupsAddOption(trays[size_t(aTray)].Option.toUtf8().constData(),
-                          trays[size_t(aTray)].Keyword.toUtf8().constData(), count, &options);
+    count =
+        Cups().cupsAddOption(trays[size_t(aTray)].Option.toUtf8().constData(),
+                             trays[size_t(aTray)].Keyword.toUtf8().constData(), count, &options);
   connection.Arm(cPrintServerTimeOutMs +
                  QFileInfo(aNativePath).size() * 1000 / cSlowLineBytesPerSecond);
   rtl::TErgebnis<int> job = SendPrintJob(connection, aNativePath, aPrinter, aTitle, count, options);
-  cupsFreeOptions(count, options);
+  Cups().cupsFreeOptions(count, options);
   return job;
 }
 
@@ -470,6 +557,15 @@ rtl::TErgebnis<int> PrintReport(const TReport& aReport, const QString& aTitle,
   return PrintPage(page, ReportPrinter(aReport), page.Bin, aTitle);
 }
 
+void SetPrintLibrary(const QByteArray& aFileName) {
+  TCupsLibrary& library = CupsLibrary();
+  const std::lock_guard<std::mutex> lock(library.Mutex);
+  library.Name = aFileName;
+  library.Tried = library.Logged = false;
+  library.Fehler = {};
+  library.Api = {};
+}
+
 // --- the facility's printer list ---------------------------------------------------
 
 void TPrinters::Refresh() {
@@ -482,6 +578,7 @@ void TPrinters::Refresh() {
     fNames = PrinterNames(&fDefault);
   }
   fLoaded = true;
+  if (fNames.isEmpty()) LogLadeFehler();
   fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
   fTraysLoaded = false;
   fTrays.clear();

@@ -54,6 +54,14 @@ rtl::TErgebnis<int> PrintPdfFile(const QString& aNativePath, const QString& aPri
 rtl::TErgebnis<int> PrintPage(const TPreparedPage& aPage, const QString& aPrinter, int aTray,
                               const QString& aTitle);
 
+// The client library is loaded from this file when printers are first needed
+// (by TPrinters::Prefetch's thread, or the first call here), not at the
+// program's start. Missing, or lacking a function we call, it leaves no
+// printers, and every print fails (kind Drucker) naming it as the cause. A
+// test names another file; the next use loads anew.
+inline constexpr char cPrintLibrary[] = "libcups.so.2";
+void SetPrintLibrary(const QByteArray& aFileName = cPrintLibrary);
+
 // The printer a report prints on: its own, else the facility's current one.
 QString ReportPrinter(const TReport& aReport);
 // Prints a report's prepared page on the report's printer, from the page's
@@ -67,6 +75,8 @@ class TPrinters {
  public:
   // Reads the list anew; the current printer becomes the default one (or
   // the first, or none). Trays are read later, for the current printer only.
+  // An empty list for want of the client library leaves that cause in the
+  // error log, once.
   void Refresh();
   // Starts that reading on a thread of its own, so that the program goes on
   // meanwhile; the next reading (Refresh, or the first use) takes its answer,

@@ -2,8 +2,7 @@
 # `cmake --install` and from the Debian package that cpack builds.
 lumo_test(install_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uInstall_test.cpp
-          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app
+  LIBS lumo_app lumo_private_cups
   PRIVILEGED *)
 target_compile_definitions(install_test PRIVATE
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"

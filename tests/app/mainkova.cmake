@@ -2,15 +2,13 @@
 # and whole runs of the real program; both print on the private print scheduler.
 lumo_test(mainkova_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlschein_test.cpp
-          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app)
+  LIBS lumo_app lumo_private_cups)
 target_compile_definitions(mainkova_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
 
 lumo_test(zahlscheinlauf_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uZahlscheinLauf_test.cpp
-          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app)
+  LIBS lumo_app lumo_private_cups)
 target_compile_definitions(zahlscheinlauf_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"
@@ -20,9 +18,8 @@ add_dependencies(zahlscheinlauf_test zahlschein lumo_open_count_shim)
 # The main window on a real X server with a window manager, on a 1920 x 1080
 # and on a 1024 x 768 screen.
 add_executable(mainkova_x11_test
-  ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlscheinX11_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp)
-target_link_libraries(mainkova_x11_test PRIVATE lumo_test_main lumo_app)
+  ${CMAKE_CURRENT_LIST_DIR}/uMainKovaZahlscheinX11_test.cpp)
+target_link_libraries(mainkova_x11_test PRIVATE lumo_test_main lumo_app lumo_private_cups)
 target_compile_definitions(mainkova_x11_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3")
 foreach(screen 1920x1080 1024x768)

@@ -2,8 +2,7 @@
 # server, two private print schedulers on the loopback address.
 lumo_test(printserver_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uPrintServer_test.cpp
-          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app
+  LIBS lumo_app lumo_private_cups
   PRIVILEGED *)
 target_compile_definitions(printserver_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"

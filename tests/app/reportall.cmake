@@ -2,6 +2,5 @@
 # the report tests.
 lumo_test(reportall_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/uReportAll_test.cpp
-          ${CMAKE_SOURCE_DIR}/tests/platform/report/uPrivateCups.cpp
-  LIBS lumo_app
+  LIBS lumo_app lumo_private_cups
   PRIVILEGED ReportAllPrinters.*)

@@ -31,6 +31,7 @@ class Printing : public ::testing::Test {
     Printers().Refresh();
   }
   void TearDown() override {
+    SetPrintLibrary();
     fCups.Stop();
     Printers().Refresh();
   }
@@ -308,6 +309,48 @@ TEST_F(Printing, StoppedSchedulerMeansNoPrinters) {
   const rtl::TErgebnis<int> druck = PrintPage(Bill(), "Buero-Drucker", 0, "Zahlschein");
   EXPECT_EQ(druck.Wert, 0);
   EXPECT_EQ(druck.Fehler.Art(), rtl::TFehler::TArt::Drucker);
+}
+
+// The client library is loaded when printers are first needed. Without it
+// (or with a library lacking a function) there are no printers, a print
+// fails naming the library, the error log has the cause once, and a PDF is
+// written all the same; the scheduler itself runs.
+TEST_F(Printing, WithoutTheClientLibraryPrintingFailsAndPdfWorks) {
+  struct TCase {
+    QByteArray Library;
+    QString Cause;
+  };
+  const TCase cases[] = {
+      {"libcups-fehlt.so.2", "die Druckbibliothek libcups-fehlt.so.2 ist nicht zu laden"},
+      {"libm.so.6", "der Druckbibliothek libm.so.6 fehlt die Funktion cupsAddOption"},
+  };
+  const TPreparedPage page = Bill();
+  QStringList logged;
+  const rtl::TLogSink old = rtl::SetLogSink(
+      [&](const QString& aWhere, int, const QString& aCause) { logged << aWhere + ": " + aCause; });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Library.constData());
+    logged.clear();
+    SetPrintLibrary(c.Library);
+    Printers().Refresh();
+    Printers().Refresh();
+    EXPECT_EQ(Printers().Count(), 0);
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("Druckbibliothek: " + c.Cause)) << logged[0].toStdString();
+    EXPECT_TRUE(PrinterTrays("Buero-Drucker").empty());
+    const rtl::TErgebnis<int> druck = PrintPage(page, "Buero-Drucker", 0, "Zahlschein");
+    EXPECT_EQ(druck.Wert, 0);
+    EXPECT_EQ(druck.Fehler.Art(), rtl::TFehler::TArt::Drucker);
+    EXPECT_TRUE(druck.Fehler.Text().startsWith(c.Cause)) << druck.Fehler.Text().toStdString();
+    QByteArray pdf;
+    EXPECT_TRUE(ExportPdfToBytes(page, {}, pdf).Ok());
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  }
+  rtl::SetLogSink(old);
+  SetPrintLibrary();
+  Printers().Refresh();
+  EXPECT_EQ(Printers().Count(), 3);
+  EXPECT_TRUE(fCups.Requests().filter(".ppd").isEmpty());
 }
 
 // A server that accepts and never answers: the calls give up instead of
