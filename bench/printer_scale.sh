@@ -9,46 +9,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS="${1:-15}"
-COUNTS=(1 50 300)
-[ -x build/app/zahlschein ] || { echo "build first: tools/build.sh" >&2; exit 1; }
+EXE="$PWD/build/app/zahlschein"
+[ -x "$EXE" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "printer_scale.sh starts its own cupsd and needs root" >&2; exit 1; }
 
-. tools/demo-printer.sh
 WORK="$PWD/build/bench-printers"
 # A scheduler of our own even when the machine has printers: until it runs,
 # the client asks a socket nobody listens on.
 export CUPS_SERVER="$WORK/none.sock"
-mkdir -p "$WORK"
-trap stop_demo_printer EXIT
-start_demo_printer "$WORK/cups"
-[ -n "$DEMO_CUPSD_PID" ] || { echo "no private scheduler" >&2; exit 1; }
+. bench/bench-drive.sh
+bench_drive "$WORK"
+[ -n "$DEMO_CUPSD_PID" ] || { echo "no private print scheduler" >&2; exit 1; }
 
-queues=1
-for count in "${COUNTS[@]}"; do
-  while [ "$queues" -lt "$count" ]; do
-    queues=$((queues + 1))
-    # lpadmin warns on every driver description; only a failure is shown.
-    lpadmin -p "Warteschlange-$queues" -E -v "file://$WORK/cups/out/q$queues.pdf" \
-      -P demo/Demo-Drucker.ppd 2>"$WORK/lpadmin.err" || { cat "$WORK/lpadmin.err" >&2; exit 1; }
-  done
-  [ "$(lpstat -e | wc -l)" = "$count" ] || { echo "the scheduler has not $count queues" >&2; exit 1; }
-  # The whole-run benchmark finds our queues and uses them as they are.
-  echo "== $count queues" >&2
-  bench/zahlschein_run.sh "$RUNS" | tee "$WORK/runs-$count.txt" | tail -1 >&2
-done
+PYTHONPATH="$PWD/bench" python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" "$WORK" <<'PY'
+import sys
+from runs import checked, median, our_run
 
-python3 - "$WORK" "${COUNTS[@]}" <<'PY'
-import re, statistics, sys
-
-work, counts = sys.argv[1], [int(c) for c in sys.argv[2:]]
-rows = []
-for count in counts:
-    runs = re.findall(r"^run \d+: (\d+) ms, CPU (\d+) ms", open(f"{work}/runs-{count}.txt").read(), re.M)
-    if not runs:
-        sys.exit(f"no runs for {count} queues")
-    rows.append((count, statistics.median(int(w) for w, _ in runs),
-                 statistics.median(int(c) for _, c in runs)))
+runs, exe, handover, target, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+queues, rows = 1, []
+for count in (1, 50, 300):
+    while queues < count:
+        queues += 1
+        checked(["lpadmin", "-p", f"Warteschlange-{queues}", "-E", "-v",
+                 f"file://{work}/cups/out/q{queues}.pdf", "-P", "demo/Demo-Drucker.ppd"], "lpadmin")
+    listed = checked(["lpstat", "-e"], "lpstat").out.split()
+    if len(listed) != count:
+        sys.exit(f"the scheduler has {len(listed)} queues, not {count}")
+    done = [our_run(exe, handover, target, f"{count} queues, run {i + 1}") for i in range(runs)]
+    rows.append((count, median([r.wall_ms for r in done]), median([r.cpu_ms for r in done])))
 base_wall, base_cpu = rows[0][1], rows[0][2]
+print(f"median of {runs} runs each")
 print(f"{'queues':>6} {'wall ms':>8} {'CPU ms':>7} {'+wall':>6} {'+CPU':>6}")
 for count, wall, cpu in rows:
     print(f"{count:>6} {wall:>8.0f} {cpu:>7.0f} {wall - base_wall:>+6.0f} {cpu - base_cpu:>+6.0f}")

@@ -568,20 +568,29 @@ void SetPrintLibrary(const QByteArray& aFileName) {
 
 // --- the facility's printer list ---------------------------------------------------
 
+namespace {
+
+// The printer that is current after a reading: the default, else the first.
+int StartIndex(const QStringList& aNames, const QString& aDefault) {
+  return aNames.isEmpty() ? -1 : std::max(0, int(aNames.indexOf(aDefault)));
+}
+
+}  // namespace
+
 void TPrinters::Refresh() {
-  // Names and default in one exchange: a silent server costs one time-out.
-  if (fAhead.valid()) {
-    TAnswer answer = fAhead.get();
-    fNames = std::move(answer.Names);
-    fDefault = std::move(answer.Default);
-  } else {
-    fNames = PrinterNames(&fDefault);
-  }
+  // Names and default on one connection: a silent server costs one time-out.
+  TAnswer answer;
+  if (fAhead.valid())
+    answer = fAhead.get();
+  else
+    answer.Names = PrinterNames(&answer.Default);
+  fNames = std::move(answer.Names);
+  fDefault = std::move(answer.Default);
   fLoaded = true;
   if (fNames.isEmpty()) LogLadeFehler();
-  fCurrent = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
-  fTraysLoaded = false;
-  fTrays.clear();
+  fCurrent = StartIndex(fNames, fDefault);
+  fTraysLoaded = answer.TraysLoaded;
+  fTrays = std::move(answer.Trays);
 }
 
 void TPrinters::Prefetch() {
@@ -592,6 +601,10 @@ void TPrinters::Prefetch() {
     fAhead = std::async(std::launch::async, [] {
       TAnswer answer;
       answer.Names = PrinterNames(&answer.Default);
+      if (!answer.Names.isEmpty()) {
+        answer.Trays = PrinterTrays(answer.Names[StartIndex(answer.Names, answer.Default)]);
+        answer.TraysLoaded = true;
+      }
       return answer;
     });
   } catch (const std::exception& e) {
@@ -617,8 +630,7 @@ int TPrinters::CurrentIndex() {
 void TPrinters::SetCurrentIndex(int aIndex) {
   EnsureLoaded();
   int index = aIndex;
-  if (index < 0 || index >= fNames.size())
-    index = fNames.isEmpty() ? -1 : std::max(0, int(fNames.indexOf(fDefault)));
+  if (index < 0 || index >= fNames.size()) index = StartIndex(fNames, fDefault);
   if (index != fCurrent) {
     fTraysLoaded = false;
     fTrays.clear();

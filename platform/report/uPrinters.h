@@ -79,8 +79,9 @@ class TPrinters {
   // error log, once.
   void Refresh();
   // Starts that reading on a thread of its own, so that the program goes on
-  // meanwhile; the next reading (Refresh, or the first use) takes its answer,
-  // waiting for it when needed. Once started, the reading runs to its end,
+  // meanwhile, with the trays of the printer that becomes current; the next
+  // reading (Refresh, or the first use) takes its answer, waiting for it when
+  // needed. Once started, the reading runs to its end,
   // bounded by the same time-out; a second call while one runs does nothing.
   void Prefetch();
   const QStringList& Names();  // read on first use
@@ -103,6 +104,8 @@ class TPrinters {
   struct TAnswer {
     QStringList Names;
     QString Default;
+    bool TraysLoaded = false;
+    std::vector<TPrinterTray> Trays;  // of the printer that becomes current
   };
   std::future<TAnswer> fAhead;
   bool fLoaded = false;

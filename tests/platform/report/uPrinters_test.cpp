@@ -86,15 +86,19 @@ TEST_F(Printing, TheCatalogueAsksTheSchedulerOncePerRefresh) {
   EXPECT_EQ(Printers().DefaultName(), "");
 }
 
-// The list read ahead on a thread of its own is the scheduler's answer; it
-// serves the next reading only, the one after asks the scheduler again.
+// The list read ahead on a thread of its own is the scheduler's answer, with
+// the trays of the printer that becomes current; it serves the next reading
+// only, the one after asks the scheduler again.
 TEST_F(Printing, APrefetchedListServesTheNextReadingOnly) {
   Printers().Prefetch();
   Printers().Prefetch();  // one running already: nothing more
   Printers().Refresh();
+  fCups.Stop();
   EXPECT_EQ(Printers().Names(), QStringList({"Buero-Drucker", "Etiketten", "Ohne-Faecher"}));
   EXPECT_EQ(Printers().CurrentName(), "Etiketten");
-  fCups.Stop();
+  EXPECT_EQ(Printers().CurrentTrayNames(), QStringList({"Oben", "Unten"}));
+  Printers().SetCurrentIndex(0);
+  EXPECT_TRUE(Printers().CurrentTrays().empty());  // another printer's: asked now, no answer
   Printers().Refresh();
   EXPECT_EQ(Printers().Count(), 0);
 }
