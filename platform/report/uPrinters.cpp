@@ -55,10 +55,7 @@ const qint64 cSlowLineBytesPerSecond = qint64{100} * 1024;
 // clang-format on
 
 struct TCupsApi {
-// NOLINTNEXTLINE(bugprone-macro-parentheses): f is a function's name, not an expression
-#define CUPS_POINTER(f) decltype(&::f) f = nullptr;
-  CUPS_FUNCTIONS(CUPS_POINTER)
-#undef CUPS_POINTER
+  CUPS_FUNCTIONS(RTL_FUNCTION_POINTER)
 };
 
 struct TCupsLibrary {
@@ -70,8 +67,10 @@ struct TCupsLibrary {
   TCupsApi Api;
 };
 
+// Never destroyed: at the end of a run whose list was never taken, the
+// thread reading it ahead may still be loading when the statics go.
 TCupsLibrary& CupsLibrary() {
-  static TCupsLibrary library;
+  static TCupsLibrary& library = *new TCupsLibrary;
   return library;
 }
 

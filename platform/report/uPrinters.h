@@ -74,15 +74,15 @@ rtl::TErgebnis<int> PrintReport(const TReport& aReport, const QString& aTitle,
 class TPrinters {
  public:
   // Reads the list anew; the current printer becomes the default one (or
-  // the first, or none). Trays are read later, for the current printer only.
-  // An empty list for want of the client library leaves that cause in the
-  // error log, once.
+  // the first, or none). Trays are read for the current printer only: with
+  // the list when it was read ahead, else at their first use. An empty list
+  // for want of the client library leaves that cause in the error log, once.
   void Refresh();
   // Starts that reading on a thread of its own, so that the program goes on
   // meanwhile, with the trays of the printer that becomes current; the next
   // reading (Refresh, or the first use) takes its answer, waiting for it when
-  // needed. Once started, the reading runs to its end,
-  // bounded by the same time-out; a second call while one runs does nothing.
+  // needed. Once started, the reading runs to its end, bounded by the same
+  // time-out; a second call while one runs does nothing.
   void Prefetch();
   const QStringList& Names();  // read on first use
   int Count() { return int(Names().size()); }

@@ -12,6 +12,11 @@
 
 namespace rtl {
 
+// For a unit's X-macro list of the functions it calls: a member for each, a
+// pointer of the function's own type, in the struct that TSymbols::Get fills.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): f is a function's name, not an expression
+#define RTL_FUNCTION_POINTER(f) decltype(&::f) f = nullptr;
+
 // Looks up the functions of an opened library; the first missing name is kept.
 class TSymbols {
  public:

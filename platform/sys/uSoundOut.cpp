@@ -25,10 +25,7 @@ constexpr double cAmplitude = 0.3 * 32767;
 // clang-format on
 
 struct TAlsaApi {
-// NOLINTNEXTLINE(bugprone-macro-parentheses): f is a function's name, not an expression
-#define ALSA_POINTER(f) decltype(&::f) f = nullptr;
-  ALSA_FUNCTIONS(ALSA_POINTER)
-#undef ALSA_POINTER
+  ALSA_FUNCTIONS(RTL_FUNCTION_POINTER)
 };
 
 // Null when the library is missing or lacks a function: the tones are then
