@@ -88,10 +88,10 @@ QString B(bool aValue) { return aValue ? "-1" : "0"; }
 // The window's buttons carry round pictures of 24 pixels.
 QPixmap Glyph(const QColor& aColor, QChar aSymbol) { return RoundGlyph(aColor, aSymbol, 24); }
 
-// The QR code of a text drawn with the report's own encoder, with the
-// standard quiet zone of four modules.
-QPixmap QrPicture(const QString& aText, int aModulePx) {
-  const report::TQrMatrix m = report::EncodeQr(aText.toUtf8());
+// A QR code of the report's own encoder, with the standard quiet zone of four
+// modules.
+QPixmap QrPicture(const report::TQrMatrix& aMatrix, int aModulePx) {
+  const report::TQrMatrix& m = aMatrix;
   const int quiet = 4;
   const int side = (m.Size + 2 * quiet) * aModulePx;
   QPixmap p(side, side);
@@ -155,14 +155,14 @@ void Focus(TControl* aControl) {
   if (gInitAll && gInitAll->FeldFocus) gInitAll->FeldFocus->CheckSetFocus(aControl);
 }
 
-// The sample QR code drawn anew for the scaled window: its modules grow and
+// The sample QR code drawn for the scaled window: its modules grow and
 // shrink with the zoom, in whole pixels so that it stays sharp, and the whole
 // code with its quiet zone fits the image.
 void ScaleQrPicture(TImage* aImage, double aZoom) {
   const report::TQrMatrix m = report::EncodeQr(cWebAdresse.toUtf8());
   const int modules = m.Size + 8;
   const int fit = std::min(aImage->Width(), aImage->Height()) / modules;
-  aImage->SetPicture(QrPicture(cWebAdresse, std::max(1, std::min(int(cQrModulePx * aZoom), fit))));
+  aImage->SetPicture(QrPicture(m, std::max(1, std::min(int(cQrModulePx * aZoom), fit))));
 }
 
 // --- the window's design -------------------------------------------------------------
@@ -328,8 +328,8 @@ void Einstellen(T& aKomponente, const TKomponente& aZeile, const QPalette& aPale
     c.SetCaption(QString::fromUtf8(z.fCaption));
   if (z.fAlign != alNone) c.SetAlign(z.fAlign);
   if constexpr (std::is_same_v<T, TPanel>) c.SetBevelOuter(z.fBevel);
+  // Labels that size themselves start doing so after the look (FitLabels).
   if constexpr (std::is_same_v<T, TLabel>) {
-    if (z.fAutoSize) c.SetAutoSize(true);
     if (z.fAusrichtung != taLeftJustify) c.SetAlignment(z.fAusrichtung);
     if (z.fTextLayout != tlTop) c.SetLayout(z.fTextLayout);
   }
@@ -385,8 +385,8 @@ void TfmMainKovaZahlschein::CreateComponents() {
         },
         zeile.fFeld);
   }
-  // The middle shows the maker's address as a QR code and as text.
-  Image1->SetPicture(QrPicture(cWebAdresse, cQrModulePx));
+  // The middle shows the maker's address as a QR code (drawn once the look has
+  // scaled the window) and as text.
   Label3->SetCaption(cWebAdresse);
 
   CreateInfoPanel();
@@ -458,6 +458,13 @@ void TfmMainKovaZahlschein::CreateInfoPanel() {
     top += 25;
     ++nr;
   }
+}
+
+// Once, with the font the look has scaled: each font on the way there would
+// be set up for a size nobody sees.
+void TfmMainKovaZahlschein::FitLabels() {
+  for (const TKomponente& zeile : cKomponenten)
+    if (zeile.fAutoSize) (this->*std::get<TLabel * F::*>(zeile.fFeld))->SetAutoSize(true);
 }
 
 // Empty when the temporary directory cannot be reached (no file is there then).
@@ -539,6 +546,7 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       gLumo->WriteError(cUnitName, -20, 0, Name() + " / CreateLumolook");
     }
   }
+  FitLabels();
   if (StatusOK()) {
     try {
       QString mandant;

@@ -94,6 +94,7 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
  private:
   void CreateComponents();
   void CreateInfoPanel();
+  void FitLabels();
   // A PDF, or a PDF and then the page on paper; then the close timer.
   void AusgabeSequenz(bool aPapier, bool aPdfOeffnen);
   // A press that comes while an output runs, or after one while the window

@@ -386,6 +386,10 @@ TEST_F(MainKovaZahlscheinTest, TheLookScalesAndFramesTheWindowAndBuildsItsBars) 
   EXPECT_EQ(fm->bbDrucken->Width(), 157);  // trunc(121 x 1.3)
   EXPECT_EQ(fm->bbAbbruch->Width(), 252);  // trunc(194 x 1.3)
   EXPECT_EQ(fm->pnlRechts->Width(), 364);  // trunc(280 x 1.3)
+  // The title keeps its scaled place and fits its text in its scaled font.
+  EXPECT_EQ(fm->lbGrosstitel->pos(), QPoint(15, 20));  // trunc(12 x 1.3), trunc(16 x 1.3)
+  EXPECT_TRUE(fm->lbGrosstitel->AutoSize());
+  EXPECT_EQ(fm->lbGrosstitel->size(), fm->lbGrosstitel->sizeHint());
   // The buttons keep their order on the hint bar: back, PDF, print.
   EXPECT_LT(fm->bbAbbruch->Left(), fm->bbPDF->Left());
   EXPECT_LT(fm->bbPDF->Left(), fm->bbDrucken->Left());
