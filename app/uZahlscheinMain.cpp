@@ -14,6 +14,7 @@
 #include "env/uLumo_Common.h"
 #include "platform/fs/uFs.h"
 #include "platform/report/uPrinters.h"
+#include "platform/rtl/uRtl.h"
 #include "platform/sys/uSys.h"
 #include "platform/sys/uSysMessage.h"
 #include "registry/uRegistries.h"
@@ -51,6 +52,18 @@ void RunEventLoop() {
   vcl::Application()->Run();
 }
 
+// What the run wrote (the PDF, the data settings, the error log) reaches the
+// disk after the window has done its work and before the calling program learns
+// the outcome. Runs while the environment object still logs into the error log;
+// when it fails, the hand-over file stays, as after any failed output.
+bool SyncWritten() {
+  const rtl::TFehler fehler = fs::SyncPending();
+  if (fehler.Ok()) return true;
+  rtl::LogFailure("SyncPending", fehler.Text(), rtl::cLogCodeSync);
+  if (DMReportZahlschein) DMReportZahlschein->SetHandoverBehalten(true);
+  return false;
+}
+
 }  // namespace
 
 void FreeModules() {
@@ -71,6 +84,8 @@ int Run(int argc, char** argv) {
     return cExitKeinBildschirm;
   }
   if (!MonoUse_LM::ClaimSingleInstance()) return cExitOK;
+  // The disk is waited for once, after the run (see SyncWritten).
+  fs::DeferSyncs();
   // The fonts are set up and the printer list is read while the application
   // object, the registries and the window start; the window's activation
   // fills the list from that answer.
@@ -90,7 +105,8 @@ int Run(int argc, char** argv) {
     sys::ShowSystemMessage(QString::fromLocal8Bit(e.what()));
   }
   ReportStatus();
-  const int exitCode = (fmMainKovaZahlschein && fmMainKovaZahlschein->AusgabeFehler())
+  const bool synced = SyncWritten();
+  const int exitCode = (!synced || (fmMainKovaZahlschein && fmMainKovaZahlschein->AusgabeFehler()))
                            ? cExitAusgabeFehler
                            : cExitOK;
 

@@ -14,12 +14,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs {
@@ -406,6 +409,126 @@ bool MoveInPlace(const QString& aTemp, const QString& aTarget, bool aReplace) {
   return ::rename(from.constData(), to.constData()) == 0;
 }
 
+// --- deferred syncs ------------------------------------------------------------------
+
+// A written file (its descriptor kept) or a folder whose sync waits. Round
+// marks the change that asked for the sync: a newer file of that name, or a
+// new name in the folder, asks again.
+struct TPending {
+  QString Path;
+  bool Folder = false;
+  int Fd = -1;
+  quint64 Round = 0;
+  bool Synced = false;
+};
+
+// The deferred syncs start at once on a thread of their own, so they overlap
+// the rest of the run; SyncPending waits for that thread and does what is left.
+struct TSyncs {
+  std::mutex Lock;
+  std::condition_variable Wake;
+  bool Deferring = false;
+  bool Stop = false;
+  quint64 Round = 0;
+  std::vector<TPending> Pending;
+  rtl::TFehler First;
+  std::thread Worker;
+};
+
+// Never destroyed: a process that ends without SyncPending leaves its thread.
+TSyncs& Syncs() {
+  static auto* syncs = new TSyncs;
+  return *syncs;
+}
+
+// The next entry to sync, files before folders; nullptr when all are synced.
+TPending* NextUnsynced(TSyncs& aSyncs) {
+  TPending* folder = nullptr;
+  for (TPending& p : aSyncs.Pending) {
+    if (p.Synced) continue;
+    if (!p.Folder) return &p;
+    if (folder == nullptr) folder = &p;
+  }
+  return folder;
+}
+
+// Syncs one entry with the lock released meanwhile. A folder that is gone
+// needs no sync; a failure counts only if nothing newer replaced the entry.
+void SyncOne(TSyncs& aSyncs, TPending& aEntry, std::unique_lock<std::mutex>& aLock) {
+  const QString path = aEntry.Path;
+  const bool folder = aEntry.Folder;
+  const quint64 round = aEntry.Round;
+  const int fd = folder ? ::open(Enc(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                        : ::fcntl(aEntry.Fd, F_DUPFD_CLOEXEC, 0);
+  int cause = 0;
+  if (fd < 0 && !folder) {
+    // No descriptor to spare: the kept one, under the lock.
+    if (::fsync(aEntry.Fd) != 0) cause = errno;
+  } else if (fd < 0) {
+    cause = errno == ENOENT ? 0 : errno;
+  } else {
+    aLock.unlock();
+    if (::fsync(fd) != 0) cause = errno;
+    ::close(fd);
+    aLock.lock();
+  }
+  const auto same =
+      std::find_if(aSyncs.Pending.begin(), aSyncs.Pending.end(),
+                   [&](const TPending& p) { return p.Folder == folder && p.Path == path; });
+  if (same == aSyncs.Pending.end() || same->Round != round) return;
+  same->Synced = true;
+  if (cause != 0 && aSyncs.First.Ok())
+    aSyncs.First = FileFehler(path, SystemGrund(cause), "SyncPending");
+}
+
+void SyncWorker() {
+  TSyncs& syncs = Syncs();
+  std::unique_lock<std::mutex> lock(syncs.Lock);
+  for (;;) {
+    syncs.Wake.wait(lock, [&] { return syncs.Stop || NextUnsynced(syncs) != nullptr; });
+    if (syncs.Stop) return;
+    SyncOne(syncs, *NextUnsynced(syncs), lock);
+  }
+}
+
+// Takes over aFd of the file just moved to aTarget; false when syncs are not
+// deferred (any more), and the caller syncs at once.
+bool DeferSync(const QString& aTarget, int aFd, const QString& aDir) {
+  TSyncs& syncs = Syncs();
+  const std::lock_guard<std::mutex> lock(syncs.Lock);
+  if (!syncs.Deferring) return false;
+  const quint64 round = ++syncs.Round;
+  const auto ask = [&](const QString& aPath, bool aFolder, int aNewFd) {
+    for (TPending& p : syncs.Pending) {
+      if (p.Folder != aFolder || p.Path != aPath) continue;
+      // The earlier file of this name is gone; its sync with it.
+      if (!aFolder) ::close(p.Fd);
+      p.Fd = aNewFd;
+      p.Round = round;
+      p.Synced = false;
+      return;
+    }
+    syncs.Pending.push_back({aPath, aFolder, aNewFd, round, false});
+  };
+  ask(aTarget, false, aFd);
+  ask(aDir, true, -1);
+  if (!syncs.Worker.joinable()) {
+    try {
+      syncs.Worker = std::thread(SyncWorker);
+    } catch (const std::system_error&) {
+      // No thread: SyncPending does it all.
+    }
+  }
+  syncs.Wake.notify_one();
+  return true;
+}
+
+bool Deferring() {
+  TSyncs& syncs = Syncs();
+  const std::lock_guard<std::mutex> lock(syncs.Lock);
+  return syncs.Deferring;
+}
+
 // The frame of every complete-or-nothing write: aFill writes the content into the
 // temporary file; the target changes only when everything went through.
 bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<bool(int)>& aFill,
@@ -414,17 +537,30 @@ bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<b
   QString temp;
   const int fd = CreateTemp(aTarget, temp);
   if (fd < 0) return false;
-  bool ok = aFill(fd) && (!durable || ::fsync(fd) == 0);
+  bool ok = aFill(fd);
+  // A deferred sync keeps a descriptor of the file; without one it syncs now.
+  int kept = -1;
+  if (ok && durable) {
+    if (Deferring()) kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) ok = ::fsync(fd) == 0;
+  }
   ok = (::close(fd) == 0) && ok;
   ok = ok && MoveInPlace(temp, aTarget, aReplace);
   if (!ok) {
     // The caller reports the first failure, not the clean-up's.
     const int cause = errno;
+    if (kept >= 0) ::close(kept);
     ::unlink(Enc(temp).constData());
     errno = cause;
     return false;
   }
-  if (durable) SyncDir(QFileInfo(aTarget).path());
+  const QString dir = QFileInfo(aTarget).path();
+  if (kept >= 0 && !DeferSync(aTarget, kept, dir)) {
+    ::fsync(kept);
+    ::close(kept);
+    kept = -1;
+  }
+  if (durable && kept < 0) SyncDir(dir);
   return true;
 }
 
@@ -955,6 +1091,33 @@ bool ReadFile(const QString& aPath, QByteArray& aData, TStamp& aStamp) {
   }
   ::close(fd);
   return ok;
+}
+
+void DeferSyncs() {
+  TSyncs& syncs = Syncs();
+  const std::lock_guard<std::mutex> lock(syncs.Lock);
+  syncs.Deferring = true;
+}
+
+rtl::TFehler SyncPending() {
+  TSyncs& syncs = Syncs();
+  {
+    const std::lock_guard<std::mutex> lock(syncs.Lock);
+    syncs.Deferring = false;
+    syncs.Stop = true;
+  }
+  syncs.Wake.notify_all();
+  if (syncs.Worker.joinable()) syncs.Worker.join();
+  std::unique_lock<std::mutex> lock(syncs.Lock);
+  syncs.Stop = false;
+  while (TPending* next = NextUnsynced(syncs)) SyncOne(syncs, *next, lock);
+  for (const TPending& p : syncs.Pending) {
+    if (!p.Folder) ::close(p.Fd);
+  }
+  syncs.Pending.clear();
+  rtl::TFehler first = std::move(syncs.First);
+  syncs.First = {};
+  return first;
 }
 
 bool WriteFileAtomic(const QString& aPath, const QByteArray& aData, TSync aSync, TLink aLink) {

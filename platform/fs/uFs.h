@@ -131,10 +131,21 @@ bool RenameFile(const QString& aFrom, const QString& aTo);
 // must exist. An existing target keeps its permission bits.
 // ReadFile reads regular files only and empties aData on failure.
 // Durable writes reach the disk before they return (file and folder synced), so
-// a power cut after them keeps the new content. Plain writes skip the syncs: for
-// content nobody misses when the machine dies (a probe, a state that is about to
-// be written again), where the syncs would cost more than the write.
+// a power cut after them keeps the new content; while syncs are deferred (see
+// DeferSyncs), they reach it at SyncPending instead. Plain writes skip the
+// syncs: for content nobody misses when the machine dies (a probe, a state that
+// is about to be written again), where the syncs would cost more than the write.
 enum class TSync { Durable, Plain };
+// From now on durable writes (also copies and moves across file systems) leave
+// their syncs for SyncPending, so that a program does not wait on the disk
+// while its user waits. The file's descriptor is kept until then; a later
+// write of the same name drops the earlier one's sync, whose file is gone.
+void DeferSyncs();
+// Syncs every file and folder left by deferred writes, and ends the deferral:
+// later durable writes sync at once again. Nothing is pending afterwards, also
+// after a failure. The first failure comes back (kind Datei: the path and what
+// the system said); a folder that no longer exists needs no sync.
+rtl::TFehler SyncPending();
 // How a write meets a symbolic link at the target's name. A refusal leaves its
 // cause in the log.
 // Folgen: a file that already exists (a settings file) may be a link its owner

@@ -146,6 +146,8 @@ void LogFailure(const char* aWhere, const QString& aReason, int aCode = -901) no
 // Error-log numbers of the causes logged above.
 constexpr int cLogCodeCaught = -900;
 constexpr int cLogCodeFailure = -901;
+// Written files did not reach the disk before the program ended.
+constexpr int cLogCodeSync = -902;
 
 // Where logged causes go besides standard error: the environment points it at
 // the suite's error log. It runs on the application's thread only (a cause

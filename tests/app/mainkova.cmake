@@ -12,8 +12,9 @@ lumo_test(zahlscheinlauf_test
 target_compile_definitions(zahlscheinlauf_test PRIVATE
   LUMO_BILL_TEMPLATE="${CMAKE_SOURCE_DIR}/app/ReportZahlschein.fr3"
   ZAHLSCHEIN_EXE="$<TARGET_FILE:zahlschein>"
-  OPEN_COUNT_SHIM="$<TARGET_FILE:lumo_open_count_shim>")
-add_dependencies(zahlscheinlauf_test zahlschein lumo_open_count_shim)
+  OPEN_COUNT_SHIM="$<TARGET_FILE:lumo_open_count_shim>"
+  FSYNC_SHIM="$<TARGET_FILE:lumo_fsync_shim>")
+add_dependencies(zahlscheinlauf_test zahlschein lumo_open_count_shim lumo_fsync_shim)
 
 # The main window on a real X server with a window manager, on a 1920 x 1080
 # and on a 1024 x 768 screen.

@@ -263,6 +263,57 @@ TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileAndEachSettingsFile
   }
 }
 
+// The run does not wait on the disk while it writes the bill and reports it:
+// the window's thread syncs nothing until the outcome is written; the PDF and
+// the data settings file, with their folders, are synced after their last
+// change and before the program ends.
+TEST_F(ZahlscheinLaufTest, TheWrittenFilesAreSyncedBesideTheRunAndBeforeTheEnd) {
+  const QString log = fDrives.Scratch() + "/syncs.log";
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r = Run({}, {}, {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_LOG", log}});
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 0);
+  const QStringList lines =
+      QString::fromUtf8(TTempDrives::ReadNative(log)).split('\n', Qt::SkipEmptyParts);
+  const std::string all = lines.join("\n").toStdString();
+  // The last line of aWhat ("fsync", "rename") whose path is aPath or, with
+  // aBelow, lies in the folder aPath.
+  const auto last = [&](const QString& aWhat, const QString& aPath, bool aBelow = false) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+      const QStringList parts = lines[i].split(' ');
+      if (parts.size() < 3 || parts[0] != aWhat) continue;
+      const QString path = parts.mid(2).join(' ');
+      if (aBelow ? QFileInfo(path).path() == aPath : path == aPath) return i;
+    }
+    return qsizetype{-1};
+  };
+  const QString pdf = Pdf("4711");
+  const QString dataIni = QFileInfo(fDrives.Native("C", cDataIni)).canonicalFilePath();
+  const qsizetype outcome = last("rename", dataIni);
+  ASSERT_GE(outcome, 0) << all;
+  for (qsizetype i = 0; i < outcome; ++i)
+    EXPECT_FALSE(lines[i].startsWith("fsync main ")) << lines[i].toStdString();
+  for (const QString& file : {pdf, dataIni})
+    EXPECT_GT(last("fsync", file), last("rename", file)) << file.toStdString() << "\n" << all;
+  for (const QString& folder : {QFileInfo(pdf).path(), QFileInfo(dataIni).path()})
+    EXPECT_GT(last("fsync", folder), last("rename", folder, true)) << folder.toStdString() << "\n"
+                                                                   << all;
+}
+
+// A deferred sync that fails is an output that failed: its cause is in the
+// error log, the exit code tells the calling program, the request stays.
+TEST_F(ZahlscheinLaufTest, AFailedSyncOfThePdfIsAFailedOutput) {
+  WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
+  const TProgramResult r =
+      Run({}, {}, {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_FAIL", PdfName("4711")}});
+  ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
+  EXPECT_EQ(r.ExitCode, 3);
+  EXPECT_TRUE(HandoverExists()) << "the bill request is not lost";
+  const QString log = ErrorLog();
+  EXPECT_TRUE(log.contains(", -902, ")) << log.toStdString();
+  EXPECT_TRUE(log.contains(PdfName("4711") + ": Input/output error")) << log.toStdString();
+}
+
 TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnce) {
   // A debug machine: the developer messages show each step as it ends.
   QDir().mkpath(fDrives.Native("C", "RORIDUZ/Debug"));

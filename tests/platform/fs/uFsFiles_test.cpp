@@ -602,6 +602,42 @@ TEST_F(FsFiles, AnOutputRemovesTheFoldersTemporaryFilesOlderThanADay) {
   rtl::SetClock({});
 }
 
+// Descriptors this process holds open on files below aRoot.
+int HeldBelow(const QString& aRoot) {
+  int held = 0;
+  for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+    held += fd.symLinkTarget().startsWith(aRoot + "/");
+  return held;
+}
+
+// While syncs are deferred, a durable write keeps its file's descriptor for the
+// sync (the latest write of a name only); SyncPending syncs and lets them all
+// go, and later writes sync at once again.
+TEST_F(FsFiles, DeferredSyncsWaitForSyncPendingAndThenStop) {
+  const QString root = QFileInfo(fDrives.Root("C")).canonicalFilePath();
+  MakeDir("OUT");
+  MakeDir("GONE");
+  fs::DeferSyncs();
+  for (const char* data : {"[A]\r\nx=1\r\n", "[A]\r\nx=2\r\n", "[A]\r\nx=3\r\n"})
+    ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\data.ini", data));
+  ASSERT_TRUE(
+      fs::WriteFileAtomic("C:\\OUT\\bill.pdf", "%PDF", fs::TSync::Durable, fs::TLink::Ersetzen));
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\probe", "x", fs::TSync::Plain));
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\GONE\\x.ini", "x"));
+  // The three files kept, and perhaps a copy the sync's thread holds meanwhile.
+  EXPECT_GE(HeldBelow(root), 3);
+  EXPECT_LE(HeldBelow(root), 4);
+  EXPECT_EQ(Read("OUT/data.ini"), "[A]\r\nx=3\r\n");
+  // A folder that went before the sync needs none.
+  ASSERT_TRUE(fs::DeleteTree("C:\\GONE"));
+  const rtl::TFehler fehler = fs::SyncPending();
+  EXPECT_TRUE(fehler.Ok()) << fehler.Text().toStdString();
+  EXPECT_EQ(HeldBelow(root), 0);
+  ASSERT_TRUE(fs::WriteFileAtomic("C:\\OUT\\data.ini", "[A]\r\nx=4\r\n"));
+  EXPECT_EQ(HeldBelow(root), 0);
+  EXPECT_TRUE(fs::SyncPending().Ok()) << "nothing left to do";
+}
+
 TEST_F(FsFiles, ReadFileTakesRegularFilesOnlyAndNeverWaits) {
   MakeDir("Dir");
   ASSERT_EQ(::mkfifo(QFile::encodeName(N("pipe")).constData(), 0600), 0);
