@@ -566,9 +566,12 @@ rtl::TFehler TDMReportZahlschein::PdfSchreiben(const rtl::TFehler& aOrdner, bool
   if (aOhneName)
     return Gescheitert({rtl::TFehler::TArt::Eingabe, "kein Ordner oder Name für das PDF", Schritt});
   if (aOrdner) return Gescheitert(aOrdner);
-  if (rtl::TFehler Fehler = SchriftenPruefen()) return Gescheitert(Fehler, cErrorSchrift);
-  if (rtl::TFehler Fehler = report::ExportPdf(fReport.Prepared(), aPfad, fPdfExport))
-    return Gescheitert(Fehler);
+  // The export checks the fonts first; its refusal is told as the print's is.
+  if (rtl::TFehler Fehler = report::ExportPdf(fReport.Prepared(), aPfad, fPdfExport)) {
+    if (!report::IsFontFailure(Fehler)) return Gescheitert(Fehler);
+    SchriftMelden(Fehler);
+    return Gescheitert(Fehler, cErrorSchrift);
+  }
   if (!fs::FileExists(aPfad))
     return Gescheitert(
         {rtl::TFehler::TArt::Datei, aPfad + ": nach dem Schreiben nicht da", Schritt});
@@ -601,10 +604,13 @@ rtl::TFehler TDMReportZahlschein::DoReportPrint() {
 // shift. Such a bill is not output; the user is told why, the caller logs it.
 rtl::TFehler TDMReportZahlschein::SchriftenPruefen() const {
   rtl::TFehler Fehler = report::CheckFonts(fReport.Prepared());
-  if (Fehler)
-    LumoShowMiliSec(cMeldungMS, "Sorry, die QR-Rechnung wird so nicht ausgegeben.#Grund: " +
-                                    Fehler.Text() + ".");
+  if (Fehler) SchriftMelden(Fehler);
   return Fehler;
+}
+
+void TDMReportZahlschein::SchriftMelden(const rtl::TFehler& aFehler) {
+  LumoShowMiliSec(cMeldungMS, "Sorry, die QR-Rechnung wird so nicht ausgegeben.#Grund: " +
+                                  aFehler.Text() + ".");
 }
 
 // One line in the error log: "DMReportZahlschein / <step>: <where>: <cause>",

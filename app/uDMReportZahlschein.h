@@ -154,6 +154,7 @@ class TDMReportZahlschein : public vcl::TComponent {
   void SetTexte();
   rtl::TFehler PdfSchreiben(const rtl::TFehler& aOrdner, bool aOhneName, const QString& aPfad);
   rtl::TFehler SchriftenPruefen() const;
+  static void SchriftMelden(const rtl::TFehler& aFehler);
   void Protokollieren(int aNummer, const QString& aSchritt, const rtl::TFehler& aFehler) const;
   rtl::TFehler Misslungen(int aNummer, const char* aSchritt, const std::exception& aE) const;
   void SetVisible(const char* aName, bool aVisible);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/report/uTextLayout.h"
@@ -28,34 +29,67 @@ const int cDeflateLevel = 1;
 
 // --- numbers and strings ---------------------------------------------------------
 
-// A number as PDF writes it: at most three decimals, no exponent.
-void AppendNumber(QByteArray& aOut, double aValue) {
-  if (!std::isfinite(aValue) || std::fabs(aValue) < 0.0005) {
+// A number as PDF writes it: at most three decimals, no exponent. Written from
+// the rounded thousandths: a page has thousands of numbers, and the general
+// conversion of a double cost more than the rest of its text.
+template <class TBuffer>
+void AppendNumber(TBuffer& aOut, double aValue) {
+  const double thousandths = std::round(aValue * 1000);
+  if (!std::isfinite(thousandths) || thousandths == 0) {
     aOut += '0';
     return;
   }
   char buffer[48];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::fixed, 3);
-  if (ec != std::errc()) {
-    aOut += '0';
+  if (std::fabs(thousandths) >= 1e15) {
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::fixed, 3);
+    if (ec != std::errc()) {
+      aOut += '0';
+      return;
+    }
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    aOut.append(buffer, end - buffer);
     return;
   }
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  aOut.append(buffer, int(end - buffer));
+  const long long value = static_cast<long long>(thousandths);
+  const unsigned long long magnitude = static_cast<unsigned long long>(value < 0 ? -value : value);
+  char* end = buffer;
+  if (value < 0) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, magnitude / 1000).ptr;
+  unsigned fraction = unsigned(magnitude % 1000);
+  if (fraction != 0) {
+    *end++ = '.';
+    for (unsigned unit = 100; fraction != 0; unit /= 10) {
+      *end++ = char('0' + fraction / unit);
+      fraction %= unit;
+    }
+  }
+  aOut.append(buffer, end - buffer);
 }
 
-void AppendNumbers(QByteArray& aOut, std::initializer_list<double> aValues) {
+template <class TBuffer>
+void AppendNumbers(TBuffer& aOut, std::initializer_list<double> aValues) {
   for (double v : aValues) {
     AppendNumber(aOut, v);
     aOut += ' ';
   }
 }
 
-void AppendHex4(QByteArray& aOut, unsigned aValue) {
+template <class TBuffer>
+void AppendHex4(TBuffer& aOut, unsigned aValue) {
   static const char cDigits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) aOut += cDigits[(aValue >> shift) & 0xF];
+  const char digits[4] = {cDigits[(aValue >> 12) & 0xF], cDigits[(aValue >> 8) & 0xF],
+                          cDigits[(aValue >> 4) & 0xF], cDigits[aValue & 0xF]};
+  aOut.append(digits, 4);
+}
+
+// The page's operators: a plain string, as thousands of small pieces are
+// appended to it for every page.
+using TOps = std::string;
+
+void Append(TOps& aOut, const QByteArray& aText) {
+  aOut.append(aText.constData(), size_t(aText.size()));
 }
 
 // A text string: plain ASCII as a literal, anything else as UTF-16 with its mark.
@@ -104,9 +138,10 @@ QByteArray Deflate(const QByteArray& aData) {
 
 // What a face needs for every document: prepared for subsetting once per process.
 struct TFaceData {
-  hb_face_t* Source = nullptr;    // pango's face, referenced
-  hb_face_t* Prepared = nullptr;  // ready for fast subsetting
-  hb_font_t* Metrics = nullptr;   // at one unit per font unit
+  hb_face_t* Source = nullptr;          // pango's face, referenced
+  hb_face_t* Prepared = nullptr;        // ready for fast subsetting
+  hb_font_t* Metrics = nullptr;         // at one unit per font unit
+  hb_subset_input_t* Subset = nullptr;  // what to keep; only the glyphs change per document
   QByteArray PostScriptName;
   bool Cff = false;  // PostScript outlines instead of TrueType ones
   double Scale = 1;  // glyph space (1/1000 em) per font unit
@@ -133,6 +168,25 @@ QByteArray PostScriptName(hb_face_t* aFace) {
   return out.isEmpty() ? QByteArray("Font") : out;
 }
 
+// The tables and flags of a subset of the face; the glyph set is left empty.
+hb_subset_input_t* NewSubsetInput(bool aCff) {
+  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  if (!input) return nullptr;
+  // Hinting and layout tables are for shaping and screens, not for a PDF reader.
+  hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+  hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+  for (const char* table : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "gasp", "hdmx",
+                            "LTSH", "VDMX", "DSIG", "PCLT", "fpgm", "prep", "cvt "})
+    hb_set_add(drop, hb_tag_from_string(table, -1));
+  // A TrueType program needs neither names nor PostScript data; an OpenType
+  // one keeps them, as some readers look for them.
+  if (!aCff) {
+    hb_set_add(drop, HB_TAG('n', 'a', 'm', 'e'));
+    hb_set_add(drop, HB_TAG('p', 'o', 's', 't'));
+  }
+  return input;
+}
+
 TFaceData MakeFaceData(hb_face_t* aFace) {
   TFaceData data;
   data.Source = hb_face_reference(aFace);
@@ -142,6 +196,7 @@ TFaceData MakeFaceData(hb_face_t* aFace) {
   hb_blob_t* cff = hb_face_reference_table(aFace, HB_TAG('C', 'F', 'F', ' '));
   data.Cff = hb_blob_get_length(cff) > 0;
   hb_blob_destroy(cff);
+  data.Subset = NewSubsetInput(data.Cff);
   const unsigned upem = std::max(1u, hb_face_get_upem(aFace));
   data.Scale = 1000.0 / upem;
   hb_position_t value = 0;
@@ -179,9 +234,12 @@ const TFaceData& FaceData(hb_face_t* aFace) {
 // A face as used by one document: its glyphs and the text each stands for.
 struct TDocFont {
   const TFaceData* Face = nullptr;
-  QByteArray Resource;                 // name in the page's resources
-  std::map<unsigned, QString> Glyphs;  // glyph id -> text, "" when part of a cluster
-  std::map<unsigned, double> Widths;   // glyph id -> advance in glyph space
+  QByteArray Resource;  // name in the page's resources
+  struct TGlyph {
+    QString Text;      // "" when part of a cluster
+    double Width = 0;  // advance in glyph space
+  };
+  std::map<unsigned, TGlyph> Glyphs;  // by glyph id
 };
 
 // --- the document ----------------------------------------------------------------
@@ -192,6 +250,7 @@ struct TImage {
   QByteArray Data;        // not yet compressed
   QByteArray AlphaData;   // soft mask, empty when opaque
   int Width = 0, Height = 0;
+  bool Deflate = true;  // false where compressing would not make it smaller
 };
 
 class TPdfDocument {
@@ -199,6 +258,8 @@ class TPdfDocument {
   explicit TPdfDocument(const TPreparedPage& aPage) : fPage(aPage) {}
 
   void DrawPage() {
+    // A bill's page takes some 12 KB of operators; one allocation for them.
+    fOps.reserve(size_t(32) * 1024);
     // Units from the sheet's top left to points from its bottom left.
     AppendNumbers(fOps, {0.75, 0, 0, -0.75, 0, fPage.Height * 0.75});
     fOps += "cm\n";
@@ -238,11 +299,11 @@ class TPdfDocument {
   int NewObject() { return ++fLastObject; }
   void BeginObject(QByteArray& aOut, int aNumber);
   void WriteStream(QByteArray& aOut, int aNumber, const QByteArray& aDictionary,
-                   const QByteArray& aData);
+                   const QByteArray& aData, bool aDeflate = true);
   rtl::TFehler WriteFont(QByteArray& aOut, const TDocFont& aFont, int aFirst);
 
   const TPreparedPage& fPage;
-  QByteArray fOps;
+  TOps fOps;
   std::vector<std::unique_ptr<TDocFont>> fFonts;
   std::vector<TImage> fImages;
   std::vector<qsizetype> fOffsets;  // by object number - 1
@@ -292,7 +353,9 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
 
-  fOps += "BT /" + font.Resource + ' ';
+  fOps += "BT /";
+  Append(fOps, font.Resource);
+  fOps += ' ';
   AppendNumber(fOps, aSize);
   fOps += " Tf\n";
   double want = aX;   // where pango puts the next glyph
@@ -321,9 +384,9 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
       const bool addedHyphen = start == previousCluster &&
                                std::find(font.Face->Hyphens.begin(), font.Face->Hyphens.end(),
                                          glyph) != font.Face->Hyphens.end();
-      const auto known = font.Glyphs.find(glyph);
+      auto known = font.Glyphs.find(glyph);
       if (known == font.Glyphs.end() ||
-          (known->second.isEmpty() && (start != previousCluster || addedHyphen))) {
+          (known->second.Text.isEmpty() && (start != previousCluster || addedHyphen))) {
         QString meaning;
         if (start != previousCluster) {
           const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
@@ -332,10 +395,13 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
         } else if (addedHyphen) {
           meaning = QStringLiteral("-");
         }
-        font.Glyphs[glyph] = meaning;
-        font.Widths[glyph] = std::round(hb_font_get_glyph_h_advance(font.Face->Metrics, glyph) *
-                                        font.Face->Scale * 1000) /
-                             1000;
+        if (known == font.Glyphs.end()) {
+          const double width =
+              hb_font_get_glyph_h_advance(font.Face->Metrics, glyph) * font.Face->Scale;
+          known = font.Glyphs.emplace(glyph, TDocFont::TGlyph{{}, std::round(width * 1000) / 1000})
+                      .first;
+        }
+        known->second.Text = meaning;
       }
       const double dx = double(info.geometry.x_offset) / PANGO_SCALE;
       const double dy = double(info.geometry.y_offset) / PANGO_SCALE;
@@ -349,7 +415,7 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
       fOps += '<';
       AppendHex4(fOps, glyph);
       fOps += '>';
-      pen += font.Widths[glyph] * aSize / 1000;
+      pen += known->second.Width * aSize / 1000;
       // A shifted glyph gets a position of its own; the next one starts afresh.
       if (dy != 0) {
         fOps += "] TJ\n";
@@ -439,6 +505,8 @@ void TPdfDocument::DrawQr(const TPreparedItem& aItem) {
     for (int col = 0; col < size; ++col)
       if (matrix.Dark(row, col)) image.Data[row * rowBytes + col / 8] |= char(0x80 >> (col % 8));
   image.Resource = "Q" + QByteArray::number(qsizetype(fImages.size()) + 1);
+  // A symbol's modules are as good as random bits: deflate only makes them longer.
+  image.Deflate = false;
   // Decode [1 0]: a set bit is a dark module and takes the fill colour.
   image.Dictionary = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(size) +
                      " /Height " + QByteArray::number(size) +
@@ -447,7 +515,9 @@ void TPdfDocument::DrawQr(const TPreparedItem& aItem) {
   fOps += "q 0 g ";
   // The image's first row on top: its unit square turned upright on the page.
   AppendNumbers(fOps, {side, 0, 0, -side, aItem.Left, aItem.Top + side});
-  fOps += "cm /" + image.Resource + " Do Q\n";
+  fOps += "cm /";
+  Append(fOps, image.Resource);
+  fOps += " Do Q\n";
   fImages.push_back(std::move(image));
 }
 
@@ -496,7 +566,9 @@ void TPdfDocument::DrawPicture(const TPreparedItem& aItem) {
   AppendNumbers(fOps, {aItem.Left, aItem.Top, aItem.Width, aItem.Height});
   fOps += "re W n ";
   AppendNumbers(fOps, {w, 0, 0, -h, x, y + h});
-  fOps += "cm /" + image.Resource + " Do Q\n";
+  fOps += "cm /";
+  Append(fOps, image.Resource);
+  fOps += " Do Q\n";
   fImages.push_back(std::move(image));
 }
 
@@ -507,14 +579,20 @@ void TPdfDocument::BeginObject(QByteArray& aOut, int aNumber) {
 }
 
 void TPdfDocument::WriteStream(QByteArray& aOut, int aNumber, const QByteArray& aDictionary,
-                               const QByteArray& aData) {
-  const QByteArray packed = Deflate(aData);
+                               const QByteArray& aData, bool aDeflate) {
+  const QByteArray packed = aDeflate ? Deflate(aData) : QByteArray();
   // Without a compressor the stream goes as it is.
-  const bool deflated = !packed.isEmpty() || aData.isEmpty();
+  const bool deflated = !packed.isEmpty();
+  const QByteArray& body = deflated ? packed : aData;
   BeginObject(aOut, aNumber);
-  aOut += "<< " + aDictionary + (deflated ? " /Filter /FlateDecode" : "") + " /Length " +
-          QByteArray::number(deflated ? packed.size() : aData.size()) + " >>\nstream\n" +
-          (deflated ? packed : aData) + "\nendstream\nendobj\n";
+  aOut += "<< ";
+  aOut += aDictionary;
+  if (deflated) aOut += " /Filter /FlateDecode";
+  aOut += " /Length ";
+  aOut += QByteArray::number(body.size());
+  aOut += " >>\nstream\n";
+  aOut += body;
+  aOut += "\nendstream\nendobj\n";
 }
 
 // The text each glyph stands for, so that readers can find and copy the text.
@@ -525,8 +603,8 @@ QByteArray ToUnicodeCMap(const TDocFont& aFont) {
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
   std::vector<std::pair<unsigned, QString>> entries;
-  for (const auto& [glyph, text] : aFont.Glyphs)
-    if (!text.isEmpty()) entries.emplace_back(glyph, text);
+  for (const auto& [glyph, used] : aFont.Glyphs)
+    if (!used.Text.isEmpty()) entries.emplace_back(glyph, used.Text);
   // A block holds at most 100 entries.
   for (size_t first = 0; first < entries.size(); first += 100) {
     const size_t last = std::min(entries.size(), first + 100);
@@ -549,7 +627,7 @@ QByteArray WidthArray(const TDocFont& aFont) {
   QByteArray w = "[";
   unsigned next = 0;
   bool open = false;
-  for (const auto& [glyph, width] : aFont.Widths) {
+  for (const auto& [glyph, used] : aFont.Glyphs) {
     if (!open || glyph != next) {
       if (open) w += "] ";
       w += QByteArray::number(glyph) + " [";
@@ -557,7 +635,7 @@ QByteArray WidthArray(const TDocFont& aFont) {
     } else {
       w += ' ';
     }
-    AppendNumber(w, width);
+    AppendNumber(w, used.Width);
     next = glyph + 1;
   }
   if (open) w += ']';
@@ -577,24 +655,12 @@ QByteArray SubsetTag(const TDocFont& aFont) {
 // the font's, with no table between them.
 QByteArray SubsetFont(const TDocFont& aFont) {
   QByteArray out;
-  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  hb_subset_input_t* input = aFont.Face->Subset;
   if (!input) return out;
   hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+  hb_set_clear(glyphs);
   for (const auto& entry : aFont.Glyphs) hb_set_add(glyphs, entry.first);
-  // Hinting and layout tables are for shaping and screens, not for a PDF reader.
-  hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
-  hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-  for (const char* table : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "gasp", "hdmx",
-                            "LTSH", "VDMX", "DSIG", "PCLT", "fpgm", "prep", "cvt "})
-    hb_set_add(drop, hb_tag_from_string(table, -1));
-  // A TrueType program needs neither names nor PostScript data; an OpenType
-  // one keeps them, as some readers look for them.
-  if (!aFont.Face->Cff) {
-    hb_set_add(drop, HB_TAG('n', 'a', 'm', 'e'));
-    hb_set_add(drop, HB_TAG('p', 'o', 's', 't'));
-  }
   hb_face_t* subset = hb_subset_or_fail(aFont.Face->Prepared, input);
-  hb_subset_input_destroy(input);
   if (!subset) return out;
   hb_blob_t* blob = hb_face_reference_blob(subset);
   unsigned length = 0;
@@ -697,7 +763,8 @@ rtl::TFehler TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut) 
     aOut += " >>";
   }
   aOut += " >> /Contents " + QByteArray::number(contents) + " 0 R >>\nendobj\n";
-  WriteStream(aOut, contents, QByteArray(), fOps);
+  WriteStream(aOut, contents, QByteArray(),
+              QByteArray::fromRawData(fOps.data(), qsizetype(fOps.size())));
   BeginObject(aOut, info);
   const QByteArray date = PdfDate(aOptions.CreationDate);
   aOut += "<< /Title " + TextString(aOptions.Title) + " /Author " + TextString(aOptions.Author) +
@@ -711,7 +778,7 @@ rtl::TFehler TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut) 
     const auto [object, mask] = imageObjects[i];
     QByteArray dictionary = image.Dictionary;
     if (mask) dictionary += " /SMask " + QByteArray::number(mask) + " 0 R";
-    WriteStream(aOut, object, dictionary, image.Data);
+    WriteStream(aOut, object, dictionary, image.Data, image.Deflate);
     if (mask)
       WriteStream(aOut, mask,
                   "/Type /XObject /Subtype /Image /Width " + QByteArray::number(image.Width) +
@@ -728,8 +795,10 @@ rtl::TFehler TPdfDocument::Write(const TPdfOptions& aOptions, QByteArray& aOut) 
     aOut.append(line, 20);
   }
   // The identifier: a digest of what the page shows and when it was made.
-  const QByteArray id =
-      QCryptographicHash::hash(fOps + date, QCryptographicHash::Md5).toHex().toUpper();
+  QCryptographicHash digest(QCryptographicHash::Md5);
+  digest.addData(QByteArrayView(fOps.data(), qsizetype(fOps.size())));
+  digest.addData(date);
+  const QByteArray id = digest.result().toHex().toUpper();
   aOut += "trailer\n<< /Size " + QByteArray::number(fLastObject + 1) + " /Root " +
           QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" +
           id + "> <" + id + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";

@@ -741,16 +741,26 @@ void TReport::Clear() {
   ClearPrepared();
 }
 
+namespace {
+
+// Names of other lengths differ in any case; a bill looks up dozens of names
+// among a hundred objects.
+bool SameName(const QString& aName, const QString& aOther) {
+  return aName.size() == aOther.size() && aName.compare(aOther, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 TReportPage* TReport::FindPage(const QString& aName) {
   for (TReportPage& p : fPages)
-    if (p.Name.compare(aName, Qt::CaseInsensitive) == 0) return &p;
+    if (SameName(p.Name, aName)) return &p;
   return nullptr;
 }
 
 TReportBand* TReport::FindBand(const QString& aName) {
   for (TReportPage& p : fPages)
     for (TReportBand& b : p.Bands)
-      if (b.Name.compare(aName, Qt::CaseInsensitive) == 0) return &b;
+      if (SameName(b.Name, aName)) return &b;
   return nullptr;
 }
 
@@ -758,7 +768,7 @@ TReportObject* TReport::FindObject(const QString& aName) {
   for (TReportPage& p : fPages)
     for (TReportBand& b : p.Bands)
       for (TReportObject& o : b.Objects)
-        if (o.Name.compare(aName, Qt::CaseInsensitive) == 0) return &o;
+        if (SameName(o.Name, aName)) return &o;
   return nullptr;
 }
 

@@ -283,6 +283,8 @@ void WarmUpFonts(const QString& aFamily = QStringLiteral("Arial"));
 // the widths it was laid out for. Otherwise kind Eingabe, naming the family
 // wanted and the one the system would give.
 rtl::TFehler CheckFonts(const TPreparedPage& aPage);
+// True for CheckFonts' refusal, also as the exports below hand it on.
+bool IsFontFailure(const rtl::TFehler& aFehler);
 
 // --- output of a prepared page -------------------------------------------------------
 // PDF with embedded fonts and the given document information, header of

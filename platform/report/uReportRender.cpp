@@ -217,6 +217,9 @@ const TMetricTwins cMetricTwins[] = {
     {"Courier New", {"Liberation Mono", "Cousine"}},
 };
 
+// Where a refused page's failure comes from.
+const char* const cCheckFonts = "CheckFonts";
+
 bool IsSameOrTwin(const QString& aWanted, const QString& aGot) {
   if (aGot.compare(aWanted, Qt::CaseInsensitive) == 0) return true;
   for (const TMetricTwins& t : cMetricTwins) {
@@ -295,9 +298,13 @@ rtl::TFehler CheckFonts(const TPreparedPage& aPage) {
       return {rtl::TFehler::TArt::Eingabe,
               "die Schrift \"" + item.Font.Name + "\" ist nicht installiert, das System nähme \"" +
                   got + "\"",
-              __func__};
+              cCheckFonts};
   }
   return {};
+}
+
+bool IsFontFailure(const rtl::TFehler& aFehler) {
+  return aFehler.Art() == rtl::TFehler::TArt::Eingabe && aFehler.Wo() == QLatin1String(cCheckFonts);
 }
 
 TQrMatrix EncodeQr(const QByteArray& aData) {
