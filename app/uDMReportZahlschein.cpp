@@ -52,6 +52,23 @@ using W = TZahlscheinWert;
 TCdsUtil* CdsUtil() { return gInitAll ? gInitAll->CdsUtil : nullptr; }
 TCheckString* CheckString() { return gInitAll ? gInitAll->CheckString : nullptr; }
 
+// The report's QR object "Barcode2D1" gets the text; false when there is none.
+bool QRObjektTextSetzen(report::TReport& aReport, const QString& aText) {
+  report::TReportObject* QR = aReport.FindObject("Barcode2D1");
+  if (!QR || QR->Kind != report::okQrCode) return false;
+  QR->Text = aText;
+  return true;
+}
+
+// The template's fixed texts are German; the bill's language replaces them, and
+// its currency the "CHF" of the invoice block and both amount sections.
+void TexteSetzen(report::TReport& aReport, TSprache aSprache, const QString& aWaehrung) {
+  for (const TObjektText& t : TZahlscheinTexte::ObjektTexte(aSprache))
+    if (report::TReportObject* Objekt = aReport.FindObject(t.fObjekt)) Objekt->Text = t.fText;
+  for (const char* Name : {"Memo7", "Waehrung1", "Waehrung2"})
+    if (report::TReportObject* Objekt = aReport.FindObject(Name)) Objekt->Text = aWaehrung;
+}
+
 }  // namespace
 
 // --- creation and end -----------------------------------------------------------------
@@ -307,7 +324,7 @@ rtl::TFehler TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
   const bool MitKunde = !(Daten.fKundenName.isEmpty() && Daten.fKundenStrasse.isEmpty() &&
                           Daten.fKundenPlzOrtschaft.isEmpty());
   SetVisibilities(aMitBetrag, MitKunde);
-  SetTexte();
+  TexteSetzen(fReport, fSprache, fWaehrung);
   fQRCodeText = Text;
   return {};
 }
@@ -389,11 +406,47 @@ rtl::TFehler TDMReportZahlschein::QRCodeAufDerSeite(const report::TPreparedPage&
 bool TDMReportZahlschein::PreloadTemplate() {
   if (!gLumo) return false;
   try {
-    return LoadTemplate().Ok();
+    if (!LoadTemplate().Ok()) return false;
+    Probeseite();
+    return true;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
     return false;
   }
+}
+
+// A copy of the loaded template in the suite's language with a sample QR
+// code, its fields empty, written as PDF into memory and dropped. Nothing is
+// shown, logged or changed but what the first bill finds ready: its fixed
+// texts laid out, its fonts resolved and checked, the payload's patterns
+// compiled, the QR and PDF encoders warm. A page already prepared stays.
+void TDMReportZahlschein::Probeseite() const {
+  TSwissQRBillDaten Daten;
+  Daten.fEmpfaengerIBAN = "CH4431999123000889012";
+  Daten.fAbsenderName = "Muster AG";
+  Daten.fAbsenderZeile2 = "Bahnhofstrasse 7";
+  Daten.fAbsenderZeile3 = "8001 Zürich";
+  Daten.fKundenName = "Pia Muster";
+  Daten.fKundenStrasse = "Marktgasse 28";
+  Daten.fKundenPlzOrtschaft = "9400 Rorschach";
+  Daten.fTotalBetrag = "1949.75";
+  Daten.fDruckNr = "4711";
+  Daten.fRechnungsDatum = "17.12.2026";
+  Daten.fReferenzNr = TSwissQRPayload::Referenz(Daten.fEmpfaengerIBAN, Daten.fDruckNr, "123");
+  Daten.fMitReferenz = true;
+  Daten.fMitBetrag = true;
+  const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
+  TSwissQRPayload::Pruefen(Zeilen);
+  report::TReport Probe;
+  Probe.Pages() = fReport.Pages();
+  QRObjektTextSetzen(Probe, TSwissQRPayload::Text(Zeilen));
+  TexteSetzen(Probe, TZahlscheinTexte::Sprache(QString(), gLumo->LanguageFDIE()), Daten.fWaehrung);
+  // A record that is not open leaves every field of the page empty.
+  table::TClientDataSet Leer("Probe");
+  Probe.SetDataSet(cDataSetName, &Leer);
+  if (!Probe.PrepareReport()) return;
+  QByteArray Pdf;
+  report::ExportPdfToBytes(Probe.Prepared(), fPdfExport, Pdf);
 }
 
 // The template of the suite's program directory; a fresh installation has none
@@ -408,10 +461,7 @@ rtl::TFehler TDMReportZahlschein::LoadTemplate() {
 }
 
 bool TDMReportZahlschein::SetQRObjektText(const QString& aText) {
-  report::TReportObject* QR = fReport.FindObject("Barcode2D1");
-  if (!QR || QR->Kind != report::okQrCode) return false;
-  QR->Text = aText;
-  return true;
+  return QRObjektTextSetzen(fReport, aText);
 }
 
 // On an enlarged screen the QR object is made taller by the screen's factor; the
@@ -447,15 +497,6 @@ void TDMReportZahlschein::SetVisibilities(bool aMitBetrag, bool aMitKunde) {
                            "ZahlbarDurchLeerTitel2", "ZahlbarDurchLeerRahmen2"})
     SetVisible(Name, !aMitKunde);
   SetWerbeBild();
-}
-
-// The template's fixed texts are German; the bill's language replaces them, and
-// its currency the "CHF" of the invoice block and both amount sections.
-void TDMReportZahlschein::SetTexte() {
-  for (const TObjektText& t : TZahlscheinTexte::ObjektTexte(fSprache))
-    if (report::TReportObject* Objekt = fReport.FindObject(t.fObjekt)) Objekt->Text = t.fText;
-  for (const char* Name : {"Memo7", "Waehrung1", "Waehrung2"})
-    if (report::TReportObject* Objekt = fReport.FindObject(Name)) Objekt->Text = fWaehrung;
 }
 
 // A missing advertising picture is said but does not stop the bill: the

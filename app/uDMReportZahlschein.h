@@ -103,10 +103,12 @@ class TDMReportZahlschein : public vcl::TComponent {
   rtl::TFehler PrepareAusgabeDirekt(const TZahlscheinDatei& aZahlschein, bool aMitBetrag);
   // The same with the file read now.
   rtl::TFehler PrepareAusgabeDirekt(bool aMitBetrag);
-  // Reads and parses the bill template ahead, while the program only waits;
-  // the preparation still reads the file and parses it again only when its
-  // bytes changed. False when there is no readable template (the preparation
-  // then reports it).
+  // Readies the first bill while the program only waits: reads and parses
+  // the bill template and makes a trial page of it in memory, so that the
+  // bill finds its fixed texts laid out and its fonts, patterns and encoders
+  // ready. The preparation still reads the file and parses it again only
+  // when its bytes changed. False when there is no readable template (the
+  // preparation then reports it).
   bool PreloadTemplate();
   // Writes the prepared page as PDF to aDirName + X + aFileName (the directory
   // is made, a file of that name replaced) and opens it when aOpenIt. No
@@ -151,7 +153,7 @@ class TDMReportZahlschein : public vcl::TComponent {
   rtl::TFehler LoadTemplate();
   void AdjustBarcodeZoom();
   void SetVisibilities(bool aMitBetrag, bool aMitKunde);
-  void SetTexte();
+  void Probeseite() const;
   rtl::TFehler PdfSchreiben(const rtl::TFehler& aOrdner, bool aOhneName, const QString& aPfad);
   rtl::TFehler SchriftenPruefen() const;
   static void SchriftMelden(const rtl::TFehler& aFehler);

@@ -2,7 +2,8 @@
 // the hand-over file read, the QR code built, the page prepared from the
 // installed template, and the PDF written to disk. BM_FirstBillFreshProcess
 // starts this program anew for every bill and times only that process's first
-// bill, from the start of preparation until the PDF is on disk.
+// bill, from the start of preparation until the PDF is on disk; its counter
+// cpu_ms is the processor time of that bill.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "app/uDMReportZahlschein.h"
@@ -106,10 +108,11 @@ const char* const cChildFlag = "--first-bill-child";
 
 // The child's side: set up as the program does before its start timer fires,
 // then one bill. With aWarm the fonts are matched and the template parsed
-// first, as the program does while the start timer waits. Prints the bill's nanoseconds; -1 on
-// failure.
+// first, as the program does while the start timer waits. Prints the bill's
+// nanoseconds and its processor nanoseconds; -1 on failure.
 int FirstBillChild(bool aWarm) {
   qint64 ns = -1;
+  qint64 cpuNs = -1;
   {
     TBillRun run;
     if (run.Ok) {
@@ -119,31 +122,39 @@ int FirstBillChild(bool aWarm) {
       }
       QElapsedTimer clock;
       clock.start();
+      const std::clock_t cpu = std::clock();
       if (run.DM->PrepareAusgabeDirekt(true).Ok() &&
-          run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok())
+          run.DM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok()) {
         ns = clock.nsecsElapsed();
+        cpuNs = qint64(double(std::clock() - cpu) * 1e9 / CLOCKS_PER_SEC);
+      }
     }
   }
-  std::printf("%lld\n", static_cast<long long>(ns));
+  std::printf("%lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpuNs));
   return ns < 0 ? 1 : 0;
 }
 
 // Arg 1: warmed up as in a run of the program; arg 0: entirely cold.
 void BM_FirstBillFreshProcess(benchmark::State& state) {
   const QString warm = QString::number(state.range(0));
+  double cpuMs = 0;
   for (auto _ : state) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {cChildFlag, warm});
-    bool ok = false;
-    const qint64 ns = child.waitForFinished(30000) && child.exitCode() == 0
-                          ? child.readAllStandardOutput().trimmed().toLongLong(&ok)
-                          : -1;
-    if (!ok || ns < 0) {
+    const QList<QByteArray> figures = child.waitForFinished(30000) && child.exitCode() == 0
+                                          ? child.readAllStandardOutput().trimmed().split(' ')
+                                          : QList<QByteArray>();
+    bool ok = figures.size() == 2;
+    const qint64 ns = ok ? figures[0].toLongLong(&ok) : -1;
+    const qint64 cpuNs = ok ? figures[1].toLongLong(&ok) : -1;
+    if (!ok || ns < 0 || cpuNs < 0) {
       state.SkipWithError("the child made no bill");
       break;
     }
     state.SetIterationTime(double(ns) / 1e9);
+    cpuMs += double(cpuNs) / 1e6;
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstBillFreshProcess)
     ->Arg(1)

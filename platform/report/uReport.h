@@ -274,9 +274,10 @@ TTextExtent MeasureText(const TPreparedItem& aItem);
 QImage PictureImage(const TPreparedItem& aItem);
 // The family that the system's font configuration gives for a family name.
 QString ResolvedFontFamily(const QString& aFamily, bool aBold);
-// Matches the family's regular and bold faces at the bill's sizes once and
-// readies them for embedding in a PDF, so that the first bill finds them in
-// the caches; for a moment the program only waits anyway.
+// Matches the family's regular and bold faces at the bill's sizes once, as
+// the layouts and the font check ask for them, and readies them for embedding
+// in a PDF, so that the first bill finds them in the caches; for a moment the
+// program only waits anyway.
 void WarmUpFonts(const QString& aFamily = QStringLiteral("Arial"));
 // No failure when every font of the page's texts resolves to itself or to one
 // of its metric twins (Arial: Liberation Sans, Arimo), so that the text keeps

@@ -246,6 +246,8 @@ TTextExtent MeasureText(const TPreparedItem& aItem) {
 }
 
 void WarmUpFonts(const QString& aFamily) {
+  // The font check's own lookups.
+  for (bool bold : {false, true}) ResolvedFontFamily(aFamily, bold);
   TPreparedItem item;
   item.Kind = okText;
   item.Width = 300;

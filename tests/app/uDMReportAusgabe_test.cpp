@@ -418,14 +418,22 @@ TEST_F(DMReportAusgabeTest, ObjectsTheTemplateLacksAreSkipped) {
 }
 
 // Read ahead while the program waits, the template is still read at preparation:
-// a file changed in between is the one the bill follows.
+// a file changed in between is the one the bill follows. The trial page of the
+// read-ahead leaves a prepared bill as it was.
 TEST_F(DMReportAusgabeTest, ATemplateReadAheadGivesWayToTheFileAtPreparation) {
   Start();
   WriteHandover("TotalBetrag=12.50\r\n" + cBill);
   EXPECT_TRUE(fDM->PreloadTemplate());
+  EXPECT_FALSE(fDM->frxReportZahlschein().IsPrepared());
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
   EXPECT_NE(PreparedItem("TotalBetrag1"), nullptr);
+  const QString QRText = fDM->QRCodeText();
   EXPECT_TRUE(fDM->PreloadTemplate());
+  ASSERT_NE(PreparedItem("TotalBetrag1"), nullptr);
+  ASSERT_NE(PreparedItem("Barcode2D1"), nullptr);
+  EXPECT_EQ(PreparedItem("TotalBetrag1")->Text, "12.50");
+  EXPECT_EQ(PreparedItem("Barcode2D1")->Text, QRText);
+  EXPECT_TRUE(fDM->DoReportPdf(cPdfDir, "bill.pdf", false).Ok());
   TTempDrives::WriteNative(fDrives.Native("C", "RORIDUZ/ReportZahlschein.fr3"),
                            TemplateWithout({"TotalBetrag1"}));
   ASSERT_TRUE(fDM->PrepareAusgabeDirekt(true).Ok());
@@ -434,6 +442,7 @@ TEST_F(DMReportAusgabeTest, ATemplateReadAheadGivesWayToTheFileAtPreparation) {
   EXPECT_FALSE(fDM->PreloadTemplate());
   EXPECT_TRUE(fMiliSec.empty());
   EXPECT_TRUE(fOK.isEmpty());
+  EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().toStdString();
 }
 
 // --- screen zoom --------------------------------------------------------------------------
