@@ -172,7 +172,7 @@ void ToUtf16(const QString& aText, bool aBigEndian, QByteArray& aData) {
 
 // --- lines -------------------------------------------------------------------------
 
-bool Meaningful(const QString& aText);
+bool Meaningful(QStringView aText);
 
 // The three line ends, shared by every line instead of one copy per line.
 const QString& LineEnd(const QChar* aEnd, qsizetype aLength) {
@@ -189,10 +189,11 @@ void SplitLines(const QString& aText, TDocument& aDoc, bool aAll) {
   const QChar* p = aText.constData();
   qsizetype start = 0;
   qsizetype i = 0;
+  // A line's text is made only for a line that is kept.
   const auto add = [&](qsizetype aStart, qsizetype aLength, const QString& aEnd) {
     if (aDoc.fLineEnd.isNull() && !aEnd.isEmpty()) aDoc.fLineEnd = aEnd;
-    const QString line = aText.mid(aStart, aLength);
-    if (aAll || Meaningful(line)) aDoc.fLines.append(TLine{line, aEnd});
+    if (aAll || Meaningful(QStringView(p + aStart, aLength)))
+      aDoc.fLines.append(TLine{aText.mid(aStart, aLength), aEnd});
   };
   aDoc.fLineEnd = QString();
   while (i < n) {
@@ -262,7 +263,7 @@ struct TParsedLine {
 
 // "[name]" (text after "]" ignored) opens a section; "key=value" is a key line;
 // ";" starts a comment. Everything else is kept but means nothing.
-TParsedLine ParseLine(const QString& aText) {
+TParsedLine ParseLine(QStringView aText) {
   TParsedLine parsed;
   qsizetype first = 0;
   while (first < aText.size() && IsBlank(aText[first])) ++first;
@@ -271,13 +272,13 @@ TParsedLine ParseLine(const QString& aText) {
     const qsizetype close = aText.indexOf(u']', first + 1);
     if (close >= 0) {
       parsed.fKind = TKind::Header;
-      parsed.fName = TrimmedView(QStringView(aText).sliced(first + 1, close - first - 1));
+      parsed.fName = TrimmedView(aText.sliced(first + 1, close - first - 1));
     }
     return parsed;
   }
   const qsizetype equals = aText.indexOf(u'=', first);
   if (equals < 0) return parsed;
-  parsed.fName = TrimmedView(QStringView(aText).sliced(first, equals - first));
+  parsed.fName = TrimmedView(aText.sliced(first, equals - first));
   if (!parsed.fName.isEmpty()) {
     parsed.fKind = TKind::Key;
     parsed.fEquals = equals;
@@ -285,7 +286,7 @@ TParsedLine ParseLine(const QString& aText) {
   return parsed;
 }
 
-bool Meaningful(const QString& aText) { return ParseLine(aText).fKind != TKind::Other; }
+bool Meaningful(QStringView aText) { return ParseLine(aText).fKind != TKind::Other; }
 
 // Header line of the first section of that name at or after aFrom, -1 when none.
 qsizetype FindSection(const TDocument& aDoc, const QString& aName, qsizetype aFrom) {
@@ -312,9 +313,10 @@ qsizetype FindKey(const TDocument& aDoc, const QString& aSection, const QString&
   if (aKey.isEmpty()) return -1;
   const qsizetype header = FindSection(aDoc, aSection, 0);
   if (header < 0) return -1;
-  const qsizetype end = SectionEnd(aDoc, header);
-  for (qsizetype i = header + 1; i < end; ++i) {
+  // One pass to the key or to the section's end, whichever comes first.
+  for (qsizetype i = header + 1; i < aDoc.fLines.size(); ++i) {
     aParsed = ParseLine(aDoc.fLines[i].fText);
+    if (aParsed.fKind == TKind::Header) return -1;
     if (aParsed.fKind == TKind::Key && SameName(aParsed.fName, aKey)) return i;
   }
   return -1;
