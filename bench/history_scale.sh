@@ -15,11 +15,13 @@ EXE="$PWD/build/app/zahlschein"
 . bench/bench-drive.sh
 bench_drive "$PWD/build/bench-history"
 
-python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" "$DRIVE" <<'PY'
-import os, statistics, subprocess, sys, time
+PYTHONPATH="$PWD/bench" python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" "$DRIVE" <<'PY'
+import os, sys
+from runs import median, our_run
 
 runs, exe, demo, target, drive = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 pdf_dir = os.path.join(drive, "RORIDUZ", "_PDF1001", "Einzahlungsscheine")
+source = os.path.join(os.path.dirname(drive), "Zahlschein.ini")
 os.makedirs(pdf_dir, exist_ok=True)
 with open(demo, "rb") as f:
     bill = [l for l in f.read().split(b"\n") if l.strip() and not l.startswith(b"DruckNr=")]
@@ -43,46 +45,41 @@ def handover(size, number):
         i += 1
     return head + b"".join(lines)[: max(0, size - len(head))]
 
-cases = [("PDFs 1, hand-over 1 KB", 1, 1024),
-         ("PDFs 10,000, hand-over 1 KB", 10_000, 1024),
-         ("PDFs 100,000, hand-over 1 KB", 100_000, 1024),
-         ("PDFs 1, hand-over 1 MB", 1, 1 << 20),
-         ("PDFs 1, hand-over 8 MB", 1, 8 << 20)]
+# label, PDFs in the folder, hand-over bytes, the most the case may add (ms wall)
+cases = [("PDFs 1, hand-over 1 KB", 1, 1024, None),
+         ("PDFs 10,000, hand-over 1 KB", 10_000, 1024, None),
+         ("PDFs 100,000, hand-over 1 KB", 100_000, 1024, 5),
+         ("PDFs 1, hand-over 1 MB", 1, 1 << 20, None),
+         ("PDFs 1, hand-over 8 MB", 1, 8 << 20, 150)]
 number = 90000000
 results = []
-for label, pdfs, size in cases:
+for label, pdfs, size, goal in cases:
     # Fewer files than asked: start from an empty folder.
     if len(os.listdir(pdf_dir)) > pdfs:
         for name in os.listdir(pdf_dir):
             os.unlink(os.path.join(pdf_dir, name))
     fill_pdfs(pdfs)
-    walls, cpus = [], []
+    done = []
     for i in range(runs + 1):
         number += 1
-        with open(target, "wb") as f:
+        with open(source, "wb") as f:
             f.write(handover(size, number))
-        start = time.perf_counter()
-        child = subprocess.Popen([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(child.pid, 0)
-        wall = (time.perf_counter() - start) * 1000
-        err = child.stderr.read().decode(errors="replace")
-        child.stderr.close()
+        run = our_run(exe, source, target, f"{label}, run {i + 1}")
         made = [n for n in os.listdir(pdf_dir) if f"_DruckNr_{number}_" in n]
-        if os.path.exists(target) or "AppStatus 0" not in err or len(made) != 1:
-            sys.exit(f"{label}, run {i + 1} did not finish its bill:\n{err}")
+        if len(made) != 1:
+            sys.exit(f"{label}, run {i + 1} left no PDF:\n{run.err}")
         os.unlink(os.path.join(pdf_dir, made[0]))
-        if i == 0:
-            continue  # the first run of a case warms the page cache
-        walls.append(wall)
-        cpus.append((usage.ru_utime + usage.ru_stime) * 1000)
-    results.append((label, statistics.median(walls), statistics.median(cpus)))
+        if i > 0:  # the first run of a case warms the page cache
+            done.append(run)
+    results.append((label, median([r.wall_ms for r in done]), median([r.cpu_ms for r in done]),
+                    goal))
     print(f"{label}: median {results[-1][1]:.0f} ms wall, {results[-1][2]:.0f} ms CPU",
           flush=True)
 
 base_wall, base_cpu = results[0][1], results[0][2]
 print(f"\ngrowth against the smallest case, median of {runs} runs each:")
-for label, wall, cpu in results:
+for label, wall, cpu, goal in results:
+    aim = f"  goal: at most {goal:+d} ms wall" if goal else ""
     print(f"  {label:30s} wall {wall:6.0f} ms ({wall - base_wall:+5.0f})"
-          f"  CPU {cpu:6.0f} ms ({cpu - base_cpu:+5.0f})")
+          f"  CPU {cpu:6.0f} ms ({cpu - base_cpu:+5.0f}){aim}")
 PY
