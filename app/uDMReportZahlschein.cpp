@@ -52,6 +52,19 @@ using W = TZahlscheinWert;
 TCdsUtil* CdsUtil() { return gInitAll ? gInitAll->CdsUtil : nullptr; }
 TCheckString* CheckString() { return gInitAll ? gInitAll->CheckString : nullptr; }
 
+// Creates the table empty with the text fields of the hand-over file's table.
+void TabelleAnlegen(table::TClientDataSet& aTabelle) {
+  aTabelle.FieldDefs().clear();
+  QStringList Felder;
+  for (const TZahlscheinZeile& Zeile : ZahlscheinZeilen()) {
+    // IBAN and QR-IBAN fill the same field.
+    if (!Zeile.fFeld || Felder.contains(Zeile.fFeld)) continue;
+    Felder << Zeile.fFeld;
+    aTabelle.AddFieldDef(Zeile.fFeld, table::ftString, Zeile.fGroesse);
+  }
+  aTabelle.CreateDataSet();
+}
+
 // The report's QR object "Barcode2D1" gets the text; false when there is none.
 bool QRObjektTextSetzen(report::TReport& aReport, const QString& aText) {
   report::TReportObject* QR = aReport.FindObject("Barcode2D1");
@@ -137,15 +150,7 @@ QString TDMReportZahlschein::DruckNr(const TZahlscheinDatei& aZahlschein) const 
 bool TDMReportZahlschein::CreateOutputZahlschein() {
   try {
     fOutputZahlschein.Close();
-    fOutputZahlschein.FieldDefs().clear();
-    QStringList Felder;
-    for (const TZahlscheinZeile& Zeile : ZahlscheinZeilen()) {
-      // IBAN and QR-IBAN fill the same field.
-      if (!Zeile.fFeld || Felder.contains(Zeile.fFeld)) continue;
-      Felder << Zeile.fFeld;
-      fOutputZahlschein.AddFieldDef(Zeile.fFeld, table::ftString, Zeile.fGroesse);
-    }
-    fOutputZahlschein.CreateDataSet();
+    TabelleAnlegen(fOutputZahlschein);
     return true;
   } catch (const std::exception& e) {
     rtl::LogCaught(__func__, e);
@@ -415,11 +420,11 @@ bool TDMReportZahlschein::PreloadTemplate() {
   }
 }
 
-// A copy of the loaded template in the suite's language with a sample QR
-// code, its fields empty, written as PDF into memory and dropped. Nothing is
-// shown, logged or changed but what the first bill finds ready: its fixed
-// texts laid out, its fonts resolved and checked, the payload's patterns
-// compiled, the QR and PDF encoders warm. A page already prepared stays.
+// A copy of the loaded template in the suite's language with a sample bill,
+// written as PDF into memory and dropped. Nothing is shown, logged or changed
+// but what the first bill finds ready: its fixed texts laid out, its fonts
+// resolved, checked and shaping, the payload's patterns compiled, the QR and
+// PDF encoders warm. A page already prepared stays.
 void TDMReportZahlschein::Probeseite() const {
   TSwissQRBillDaten Daten;
   Daten.fEmpfaengerIBAN = "CH4431999123000889012";
@@ -441,9 +446,25 @@ void TDMReportZahlschein::Probeseite() const {
   Probe.Pages() = fReport.Pages();
   QRObjektTextSetzen(Probe, TSwissQRPayload::Text(Zeilen));
   TexteSetzen(Probe, TZahlscheinTexte::Sprache(QString(), gLumo->LanguageFDIE()), Daten.fWaehrung);
-  // A record that is not open leaves every field of the page empty.
-  table::TClientDataSet Leer("Probe");
-  Probe.SetDataSet(cDataSetName, &Leer);
+  table::TClientDataSet Tabelle("cdsProbe");
+  TabelleAnlegen(Tabelle);
+  Tabelle.Append();
+  const std::pair<const char*, const QString&> Werte[] = {
+      {"EmpfaengerIBAN", Daten.fEmpfaengerIBAN},
+      {"AbsenderName", Daten.fAbsenderName},
+      {"AbsenderZeile2", Daten.fAbsenderZeile2},
+      {"AbsenderZeile3", Daten.fAbsenderZeile3},
+      {"KundenName", Daten.fKundenName},
+      {"KundenStrasse", Daten.fKundenStrasse},
+      {"KundenPlzOrtschaft", Daten.fKundenPlzOrtschaft},
+      {"TotalBetrag", Daten.fTotalBetrag},
+      {"ReferenzNr", Daten.fReferenzNr},
+      {"DruckNr", Daten.fDruckNr},
+      {"RechnungsDatum", Daten.fRechnungsDatum}};
+  for (const auto& [Feld, Wert] : Werte)
+    if (table::TField* Spalte = Tabelle.FindField(Feld)) Spalte->SetAsString(Wert);
+  Tabelle.Post();
+  Probe.SetDataSet(cDataSetName, &Tabelle);
   if (!Probe.PrepareReport()) return;
   QByteArray Pdf;
   report::ExportPdfToBytes(Probe.Prepared(), fPdfExport, Pdf);

@@ -1,9 +1,10 @@
 // One bill through the bill report module, as a run of the program makes it:
 // the hand-over file read, the QR code built, the page prepared from the
-// installed template, and the PDF written to disk. BM_FirstBillFreshProcess
-// starts this program anew for every bill and times only that process's first
-// bill, from the start of preparation until the PDF is on disk; its counter
-// cpu_ms is the processor time of that bill.
+// installed template, and the PDF written to disk. As in the program, the
+// disk's syncs are left for the end of the run and not timed.
+// BM_FirstBillFreshProcess starts this program anew for every bill and times
+// only that process's first bill, from the start of preparation until the PDF
+// is written; its counter cpu_ms is the processor time of that bill.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -51,6 +52,7 @@ struct TBillRun {
   bool Ok = false;
 
   TBillRun() {
+    fs::DeferSyncs();
     qputenv("LUMO_DRIVES", ("C=" + Drive.path()).toUtf8());
     qputenv("LUMO_EXE", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
     QFile templ(QStringLiteral(LUMO_BILL_TEMPLATE));
@@ -64,6 +66,7 @@ struct TBillRun {
     Ok = WriteNative(fs::ToNativePath(DM->PathFileNameZahlschein()), cHandover);
   }
   ~TBillRun() {
+    fs::SyncPending();
     FreeAndNil(DM);
     Registries.reset();
     sys::SetMessageSink({});
@@ -109,16 +112,21 @@ const char* const cChildFlag = "--first-bill-child";
 // The child's side: set up as the program does before its start timer fires,
 // then one bill. With aWarm the fonts are matched and the template parsed
 // first, as the program does while the start timer waits. Prints the bill's
-// nanoseconds and its processor nanoseconds; -1 on failure.
+// nanoseconds, its processor nanoseconds and the warm-up's nanoseconds; -1 on
+// failure.
 int FirstBillChild(bool aWarm) {
   qint64 ns = -1;
   qint64 cpuNs = -1;
+  qint64 warmNs = 0;
   {
     TBillRun run;
     if (run.Ok) {
       if (aWarm) {
+        QElapsedTimer warm;
+        warm.start();
         report::WarmUpFonts();
         run.DM->PreloadTemplate();
+        warmNs = warm.nsecsElapsed();
       }
       QElapsedTimer clock;
       clock.start();
@@ -130,31 +138,38 @@ int FirstBillChild(bool aWarm) {
       }
     }
   }
-  std::printf("%lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpuNs));
+  std::printf("%lld %lld %lld\n", static_cast<long long>(ns), static_cast<long long>(cpuNs),
+              static_cast<long long>(warmNs));
   return ns < 0 ? 1 : 0;
 }
 
-// Arg 1: warmed up as in a run of the program; arg 0: entirely cold.
+// Arg 1: warmed up as in a run of the program; arg 0: entirely cold. The
+// counter warmup_ms is the warm-up's wall time, spent while the start timer
+// waits.
 void BM_FirstBillFreshProcess(benchmark::State& state) {
   const QString warm = QString::number(state.range(0));
   double cpuMs = 0;
+  double warmMs = 0;
   for (auto _ : state) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {cChildFlag, warm});
     const QList<QByteArray> figures = child.waitForFinished(30000) && child.exitCode() == 0
                                           ? child.readAllStandardOutput().trimmed().split(' ')
                                           : QList<QByteArray>();
-    bool ok = figures.size() == 2;
+    bool ok = figures.size() == 3;
     const qint64 ns = ok ? figures[0].toLongLong(&ok) : -1;
     const qint64 cpuNs = ok ? figures[1].toLongLong(&ok) : -1;
+    const qint64 warmNs = ok ? figures[2].toLongLong(&ok) : -1;
     if (!ok || ns < 0 || cpuNs < 0) {
       state.SkipWithError("the child made no bill");
       break;
     }
     state.SetIterationTime(double(ns) / 1e9);
     cpuMs += double(cpuNs) / 1e6;
+    warmMs += double(warmNs) / 1e6;
   }
   state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+  state.counters["warmup_ms"] = benchmark::Counter(warmMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstBillFreshProcess)
     ->Arg(1)
