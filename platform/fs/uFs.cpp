@@ -244,26 +244,12 @@ QString ScanWithoutCase(const QString& aDir, const QString& aName,
   return best;
 }
 
-// A folder as the last scan saw it. The entries change only together with
-// modification and change time.
-struct TFolderState {
-  dev_t Dev = 0;
-  ino_t Ino = 0;
-  struct timespec MTime = {}, CTime = {};
-
-  bool operator==(const TFolderState& o) const {
-    return Dev == o.Dev && Ino == o.Ino && MTime.tv_sec == o.MTime.tv_sec &&
-           MTime.tv_nsec == o.MTime.tv_nsec && CTime.tv_sec == o.CTime.tv_sec &&
-           CTime.tv_nsec == o.CTime.tv_nsec;
-  }
-};
-
 // One scan's answer, kept while its folder is unchanged, so that the names a
 // run looks up several times (its output's, the data settings file's) cost
 // one scan of the folder, however many files it holds.
 struct TScanned {
   QString Dir, Name;
-  TFolderState State;
+  TStamp State;  // the folder's, as the scan found it
   QString Found;
   std::vector<std::string> Temps;
 };
@@ -273,12 +259,13 @@ constexpr std::size_t kMaxScanned = 32;
 std::mutex gScannedLock;
 std::vector<TScanned> gScanned;
 
-bool SettledState(const QString& aDir, TFolderState& aState) {
+// The folder's stamp; false when it is not settled, and a scan of it not kept.
+bool SettledState(const QString& aDir, TStamp& aState) {
   struct stat st;
   const qint64 now = NowNs();
   if (!StatOf(aDir, st)) return false;
-  aState = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
-  return Settled(st, now);
+  aState = StampOf(st, now);
+  return aState.Settled;
 }
 
 // The entry of aDir named aName without regard to case; the exact name wins,
@@ -287,12 +274,12 @@ bool SettledState(const QString& aDir, TFolderState& aState) {
 QString RealName(const QString& aDir, const QString& aName) {
   struct stat st;
   if (LStatOf(Join(aDir, aName), st)) return aName;
-  TFolderState state;
+  TStamp state;
   const bool settled = SettledState(aDir, state);
   if (settled) {
     const std::lock_guard<std::mutex> lock(gScannedLock);
     for (const TScanned& s : gScanned) {
-      if (s.State == state && s.Name == aName && s.Dir == aDir &&
+      if (s.State.SameAs(state) && s.Name == aName && s.Dir == aDir &&
           (s.Found.isEmpty() || LStatOf(Join(aDir, s.Found), st)))
         return s.Found.isEmpty() ? aName : s.Found;
     }
@@ -310,11 +297,11 @@ QString RealName(const QString& aDir, const QString& aName) {
 // The temporary files of aDir as a kept scan saw them; false when no kept
 // scan matches the folder as it is now.
 bool KeptTemps(const QString& aDir, std::vector<std::string>& aTemps) {
-  TFolderState state;
+  TStamp state;
   if (!SettledState(aDir, state)) return false;
   const std::lock_guard<std::mutex> lock(gScannedLock);
   for (const TScanned& s : gScanned) {
-    if (s.State == state && s.Dir == aDir) {
+    if (s.State.SameAs(state) && s.Dir == aDir) {
       aTemps = s.Temps;
       return true;
     }
@@ -556,8 +543,12 @@ bool WriteReplacing(const QString& aTarget, bool aReplace, const std::function<b
   }
   const QString dir = QFileInfo(aTarget).path();
   if (kept >= 0 && !DeferSync(aTarget, kept, dir)) {
-    ::fsync(kept);
+    // The deferral ended meanwhile: synced now, and a failure is the write's.
+    const bool synced = ::fsync(kept) == 0;
+    const int cause = errno;
     ::close(kept);
+    errno = cause;
+    if (!synced) return false;
     kept = -1;
   }
   if (durable && kept < 0) SyncDir(dir);

@@ -5,7 +5,9 @@
 // ASCII case; the value is what follows the first "=", blanks trimmed, one pair of
 // enclosing quotes removed, at most 2047 characters. Encoding is detected (UTF-16
 // with mark, UTF-8 with mark or valid UTF-8, else Windows-1252) and kept on writing.
-// A write replaces the file atomically; a missing file reads as empty.
+// A write replaces the file atomically; a missing file reads as empty. A file is
+// read again only when one stat finds it changed (or it changed too recently to
+// tell), so many reads of one file cost one read; every change still shows.
 
 #include <QList>
 #include <QPair>
