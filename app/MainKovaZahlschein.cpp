@@ -328,7 +328,7 @@ void Einstellen(T& aKomponente, const TKomponente& aZeile, const QPalette& aPale
     c.SetCaption(QString::fromUtf8(z.fCaption));
   if (z.fAlign != alNone) c.SetAlign(z.fAlign);
   if constexpr (std::is_same_v<T, TPanel>) c.SetBevelOuter(z.fBevel);
-  // Labels that size themselves start doing so after the look (FitLabels).
+  // Labels that size themselves start doing so later (SchriftenEinrichten).
   if constexpr (std::is_same_v<T, TLabel>) {
     if (z.fAusrichtung != taLeftJustify) c.SetAlignment(z.fAusrichtung);
     if (z.fTextLayout != tlTop) c.SetLayout(z.fTextLayout);
@@ -338,10 +338,9 @@ void Einstellen(T& aKomponente, const TKomponente& aZeile, const QPalette& aPale
   if (z.fSchriftFarbe != TFarbe::Keine) c.SetFontColor(Farbe(z.fSchriftFarbe, aPalette));
   if (z.fFarbe != TFarbe::Keine) c.SetColor(Farbe(z.fFarbe, aPalette));
   if (*z.fHint) c.SetHint(QString::fromUtf8(z.fHint));
-  if constexpr (std::is_same_v<T, TBitBtn>) {
-    if (z.fSymbol.fZeichen) c.SetGlyph(Glyph(QColor(z.fSymbol.fFarbe), QChar(z.fSymbol.fZeichen)));
+  // Buttons get their pictures later (SchriftenEinrichten).
+  if constexpr (std::is_same_v<T, TBitBtn>)
     if (z.fSymbolRechts) c.SetLayout(blGlyphRight);
-  }
   if constexpr (std::is_same_v<T, TComboBox>)
     if (*z.fLeerText) c.SetTextHint(QString::fromUtf8(z.fLeerText));
   if constexpr (std::is_same_v<T, TCheckBox>) c.SetChecked(z.fChecked);
@@ -460,11 +459,25 @@ void TfmMainKovaZahlschein::CreateInfoPanel() {
   }
 }
 
-// Once, with the font the look has scaled: each font on the way there would
-// be set up for a size nobody sees.
-void TfmMainKovaZahlschein::FitLabels() {
-  for (const TKomponente& zeile : cKomponenten)
+// Measuring or drawing text sets up its font first (Qt's font database,
+// fontconfig's stand-ins, FreeType): milliseconds that the start need not wait
+// for where the window is activated before it is painted. The title is
+// measured once, in the font the look has scaled; the buttons' pictures are
+// drawn then too.
+void TfmMainKovaZahlschein::SchriftenEinrichten() {
+  if (fSchriftenEingerichtet) return;
+  fSchriftenEingerichtet = true;
+  for (const TKomponente& zeile : cKomponenten) {
     if (zeile.fAutoSize) (this->*std::get<TLabel * F::*>(zeile.fFeld))->SetAutoSize(true);
+    if (zeile.fSymbol.fZeichen)
+      (this->*std::get<TBitBtn * F::*>(zeile.fFeld))
+          ->SetGlyph(Glyph(QColor(zeile.fSymbol.fFarbe), QChar(zeile.fSymbol.fZeichen)));
+  }
+}
+
+void TfmMainKovaZahlschein::paintEvent(QPaintEvent* aEvent) {
+  SchriftenEinrichten();
+  TFormLumoGUI::paintEvent(aEvent);
 }
 
 // Empty when the temporary directory cannot be reached (no file is there then).
@@ -546,7 +559,6 @@ void TfmMainKovaZahlschein::FormCreate(TComponent* aSender) {
       gLumo->WriteError(cUnitName, -20, 0, Name() + " / CreateLumolook");
     }
   }
-  FitLabels();
   if (StatusOK()) {
     try {
       QString mandant;
@@ -606,6 +618,7 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
     Screen()->SetCursor(crDefault);
     if (fFormActivated) {
       TimerStart->SetEnabled(true);
+      SchriftenEinrichten();
       // The start timer only waits: the fonts of the bill are matched and its
       // template parsed meanwhile.
       QTimer::singleShot(0, [] {

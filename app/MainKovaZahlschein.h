@@ -91,10 +91,15 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   vcl::TTimer* TimerStart;
   vcl::TTimer* TimerClose;
 
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+
  private:
   void CreateComponents();
   void CreateInfoPanel();
-  void FitLabels();
+  // Once: at the window's first paint or right after the start timer is armed,
+  // whichever comes first.
+  void SchriftenEinrichten();
   // A PDF, or a PDF and then the page on paper; then the close timer.
   void AusgabeSequenz(bool aPapier, bool aPdfOeffnen);
   // A press that comes while an output runs, or after one while the window
@@ -141,6 +146,7 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   // window again and must neither reset the user's choices nor start a
   // second automatic output.
   bool fActivationDone = false;
+  bool fSchriftenEingerichtet = false;
 };
 
 extern TfmMainKovaZahlschein* fmMainKovaZahlschein;

@@ -63,8 +63,14 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     vcl::Screen()->SetFixedScreen(QRect(0, 0, 1920, 1040), QSize(1920, 1080));
   }
 
-  // The services and the window, as the main block makes them.
+  // The services and the window, as the main block makes them, shown.
   void Start(const QByteArray& aHandover = QByteArray()) {
+    Create(aHandover);
+    fm->ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fm->Active(); }, 5000)) << "never activated";
+  }
+  void Create(const QByteArray& aHandover = QByteArray()) {
     if (!aHandover.isNull())
       TTempDrives::WriteNative(fDrives.Native("C", cHandover), "[ZAHLSCHEIN]\r\n" + aHandover);
     gLumo = new TLumo("Zahlschein", "C:\\RORIDUZ\\ZAHLSCHEIN.EXE");
@@ -74,9 +80,6 @@ class MainKovaZahlscheinTest : public ::testing::Test {
     DMReportZahlschein = new TDMReportZahlschein();
     fmMainKovaZahlschein = new TfmMainKovaZahlschein();
     fm = fmMainKovaZahlschein;
-    fm->ShowWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fm->Active(); }, 5000)) << "never activated";
   }
 
   void TearDown() override {
@@ -390,6 +393,8 @@ TEST_F(MainKovaZahlscheinTest, TheLookScalesAndFramesTheWindowAndBuildsItsBars) 
   EXPECT_EQ(fm->lbGrosstitel->pos(), QPoint(15, 20));  // trunc(12 x 1.3), trunc(16 x 1.3)
   EXPECT_TRUE(fm->lbGrosstitel->AutoSize());
   EXPECT_EQ(fm->lbGrosstitel->size(), fm->lbGrosstitel->sizeHint());
+  for (vcl::TBitBtn* b : {fm->bbInfo, fm->bbDrucken, fm->bbPDF, fm->bbAbbruch})
+    EXPECT_EQ(b->Glyph().size(), QSize(24, 24)) << b->Name().toStdString();
   // The buttons keep their order on the hint bar: back, PDF, print.
   EXPECT_LT(fm->bbAbbruch->Left(), fm->bbPDF->Left());
   EXPECT_LT(fm->bbPDF->Left(), fm->bbDrucken->Left());
@@ -425,6 +430,17 @@ TEST_F(MainKovaZahlscheinTest, TheLookScalesAndFramesTheWindowAndBuildsItsBars) 
   EXPECT_EQ(fm->pnlInfo->Left(), (fm->Width() - fm->pnlInfo->Width()) / 2 - 8);
   // The fields are open.
   EXPECT_EQ(fm->Tag, 65000);
+}
+
+// A window manager may have the window painted before it activates it: the
+// first paint already shows the title's size and the buttons' pictures.
+TEST_F(MainKovaZahlscheinTest, AWindowPaintedBeforeItsActivationLooksAsAfter) {
+  Create(cBill);
+  fm->grab();
+  EXPECT_FALSE(fm->Active());
+  EXPECT_EQ(fm->lbGrosstitel->size(), fm->lbGrosstitel->sizeHint());
+  for (vcl::TBitBtn* b : {fm->bbInfo, fm->bbDrucken, fm->bbPDF, fm->bbAbbruch})
+    EXPECT_EQ(b->Glyph().size(), QSize(24, 24)) << b->Name().toStdString();
 }
 
 TEST_F(MainKovaZahlscheinTest, WithoutTheLookTheCreationStopsAtItsStage) {
