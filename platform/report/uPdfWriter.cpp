@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 #include <charconv>
@@ -293,7 +294,6 @@ class TPdfDocument {
   void DrawPath(const TPreparedItem& aItem);
   void DrawQr(const TPreparedItem& aItem);
   void DrawPicture(const TPreparedItem& aItem);
-  void SetLineStyle(TLineStyle aStyle, double aWidth);
   TDocFont& FontOf(PangoFont* aFont);
 
   int NewObject() { return ++fLastObject; }
@@ -429,20 +429,20 @@ void TPdfDocument::DrawRun(PangoGlyphItem* aRun, const char* aText, double aX, d
   fOps += "ET\n";
 }
 
-void TPdfDocument::SetLineStyle(TLineStyle aStyle, double aWidth) {
-  AppendNumber(fOps, aWidth);
-  fOps += " w ";
+void SetLineStyle(TOps& aOps, TLineStyle aStyle, double aWidth) {
+  AppendNumber(aOps, aWidth);
+  aOps += " w ";
   if (aStyle == lsDot) {
-    fOps += '[';
-    AppendNumbers(fOps, {aWidth, 2 * aWidth});
-    fOps += "] 0 d ";
+    aOps += '[';
+    AppendNumbers(aOps, {aWidth, 2 * aWidth});
+    aOps += "] 0 d ";
   }
 }
 
 void TPdfDocument::DrawLine(const TPreparedItem& aItem) {
   if (aItem.LineWidth <= 0) return;
   fOps += "q ";
-  SetLineStyle(aItem.LineStyle, aItem.LineWidth);
+  SetLineStyle(fOps, aItem.LineStyle, aItem.LineWidth);
   fOps += "0 G ";
   AppendNumbers(fOps, {aItem.Left, aItem.Top});
   fOps += "m ";
@@ -450,45 +450,81 @@ void TPdfDocument::DrawLine(const TPreparedItem& aItem) {
   fOps += "l S Q\n";
 }
 
-void TPdfDocument::DrawPath(const TPreparedItem& aItem) {
+// The operators of a path item; nothing when it draws nothing.
+TOps PathOperators(const TPreparedItem& aItem) {
+  TOps ops;
   std::vector<TPathStep> steps;
-  if (!ParsePath(aItem.PathData, steps) || steps.empty()) return;
-  if (!aItem.Fill && aItem.LineWidth <= 0) return;
-  fOps += "q ";
-  AppendNumbers(fOps, {((aItem.Color >> 16) & 0xFF) / 255.0, ((aItem.Color >> 8) & 0xFF) / 255.0,
-                       (aItem.Color & 0xFF) / 255.0});
-  fOps += aItem.Fill ? "rg\n" : "RG\n";
+  if (!ParsePath(aItem.PathData, steps) || steps.empty()) return ops;
+  if (!aItem.Fill && aItem.LineWidth <= 0) return ops;
+  ops += "q ";
+  AppendNumbers(ops, {((aItem.Color >> 16) & 0xFF) / 255.0, ((aItem.Color >> 8) & 0xFF) / 255.0,
+                      (aItem.Color & 0xFF) / 255.0});
+  ops += aItem.Fill ? "rg\n" : "RG\n";
   const double x0 = aItem.Left;
   const double y0 = aItem.Top;
   for (const TPathStep& step : steps) {
     const std::vector<double>& p = step.Points;
     switch (step.Command) {
       case 'M':
-        AppendNumbers(fOps, {x0 + p[0], y0 + p[1]});
-        fOps += "m\n";
+        AppendNumbers(ops, {x0 + p[0], y0 + p[1]});
+        ops += "m\n";
         break;
       case 'L':
-        AppendNumbers(fOps, {x0 + p[0], y0 + p[1]});
-        fOps += "l\n";
+        AppendNumbers(ops, {x0 + p[0], y0 + p[1]});
+        ops += "l\n";
         break;
       case 'C':
-        AppendNumbers(fOps, {x0 + p[0], y0 + p[1], x0 + p[2], y0 + p[3], x0 + p[4], y0 + p[5]});
-        fOps += "c\n";
+        AppendNumbers(ops, {x0 + p[0], y0 + p[1], x0 + p[2], y0 + p[3], x0 + p[4], y0 + p[5]});
+        ops += "c\n";
         break;
       default:
-        fOps += "h\n";
+        ops += "h\n";
         break;
     }
   }
   if (aItem.Fill) {
     // Non-zero: shapes that overlap stay filled, a contour drawn the other way
     // round cuts a hole.
-    fOps += "f Q\n";
+    ops += "f Q\n";
   } else {
     // Flat ends and sharp corners (the defaults): the ink ends where the path does.
-    SetLineStyle(aItem.LineStyle, aItem.LineWidth);
-    fOps += "S Q\n";
+    SetLineStyle(ops, aItem.LineStyle, aItem.LineWidth);
+    ops += "S Q\n";
   }
+  return ops;
+}
+
+// What a path item's operators follow from.
+struct TPathKey {
+  QString Data;
+  double Left = 0, Top = 0, LineWidth = 0;
+  uint32_t Color = 0;
+  bool Fill = false;
+  int Style = 0;
+  bool operator==(const TPathKey&) const = default;
+};
+
+size_t qHash(const TPathKey& aKey, size_t aSeed = 0) {
+  return qHashMulti(aSeed, aKey.Data, aKey.Left, aKey.Top, aKey.LineWidth, aKey.Color, aKey.Fill,
+                    aKey.Style);
+}
+
+// A template's paths (the scissors, the corner marks) come back with every
+// bill at the same places: their operators are kept for the process. Enough
+// for several templates; beyond it the cache starts afresh.
+const int cMaxPaths = 256;
+
+void TPdfDocument::DrawPath(const TPreparedItem& aItem) {
+  // The program draws on one thread.
+  static QHash<TPathKey, TOps> cPaths;
+  const TPathKey key{aItem.PathData, aItem.Left, aItem.Top,      aItem.LineWidth,
+                     aItem.Color,    aItem.Fill, aItem.LineStyle};
+  auto known = cPaths.constFind(key);
+  if (known == cPaths.constEnd()) {
+    if (cPaths.size() >= cMaxPaths) cPaths.clear();
+    known = cPaths.insert(key, PathOperators(aItem));
+  }
+  fOps += *known;
 }
 
 // The symbol as a 1-bit image mask, one sample per module: every module a

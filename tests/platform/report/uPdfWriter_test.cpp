@@ -192,4 +192,33 @@ TEST_F(PdfWriter, PathsKeepTheirColourAndStrokes) {
   EXPECT_GT(qGray(image.pixel(100, 26)), 215) << "a 4-unit line ends 2 below its path";
 }
 
+// A path's drawing is kept for the next page: the same path data elsewhere, in
+// another colour or stroked instead of filled, is drawn as that page asks.
+TEST_F(PdfWriter, APathKeptFromAnEarlierPageFollowsThisPage) {
+  TPreparedPage page;
+  page.Width = page.Height = 200;
+  TPreparedItem square;
+  square.Kind = okPath;
+  square.Left = square.Top = 20;
+  square.PathData = "M 0 0 L 60 0 L 60 60 L 0 60 Z";
+  square.Fill = true;
+  page.Items = {square};
+  const QImage first = Rendered(page);
+  EXPECT_LT(qGray(first.pixel(50, 50)), 40);
+  EXPECT_GT(qGray(first.pixel(150, 150)), 215);
+
+  page.Items[0].Left = page.Items[0].Top = 120;
+  page.Items[0].Color = 0xFF0000;
+  const QImage moved = Rendered(page);
+  EXPECT_GT(qGray(moved.pixel(50, 50)), 215) << "not where the earlier page had it";
+  EXPECT_GT(qRed(moved.pixel(150, 150)), 200);
+  EXPECT_LT(qGreen(moved.pixel(150, 150)), 60);
+
+  page.Items[0].Fill = false;
+  page.Items[0].LineWidth = 2;
+  const QImage stroked = Rendered(page);
+  EXPECT_GT(qGray(stroked.pixel(150, 150)), 215) << "an outline, not a filled square";
+  EXPECT_GT(qRed(stroked.pixel(150, 120)), 200);
+}
+
 }  // namespace
