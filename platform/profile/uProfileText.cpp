@@ -172,45 +172,6 @@ void ToUtf16(const QString& aText, bool aBigEndian, QByteArray& aData) {
 
 // --- lines -------------------------------------------------------------------------
 
-bool Meaningful(QStringView aText);
-
-// The three line ends, shared by every line instead of one copy per line.
-const QString& LineEnd(const QChar* aEnd, qsizetype aLength) {
-  static const QString crlf = QStringLiteral("\r\n"), cr = QStringLiteral("\r"),
-                       lf = QStringLiteral("\n");
-  if (aLength == 2) return crlf;
-  return aEnd[0] == u'\r' ? cr : lf;
-}
-
-// aAll false: only section headers and key lines are kept, which is all a lookup
-// looks at; a file of ten million empty lines then costs no memory per line.
-void SplitLines(const QString& aText, TDocument& aDoc, bool aAll) {
-  const qsizetype n = aText.size();
-  const QChar* p = aText.constData();
-  qsizetype start = 0;
-  qsizetype i = 0;
-  // A line's text is made only for a line that is kept.
-  const auto add = [&](qsizetype aStart, qsizetype aLength, const QString& aEnd) {
-    if (aDoc.fLineEnd.isNull() && !aEnd.isEmpty()) aDoc.fLineEnd = aEnd;
-    if (aAll || Meaningful(QStringView(p + aStart, aLength)))
-      aDoc.fLines.append(TLine{aText.mid(aStart, aLength), aEnd});
-  };
-  aDoc.fLineEnd = QString();
-  while (i < n) {
-    const char16_t c = p[i].unicode();
-    if (c != u'\r' && c != u'\n') {
-      ++i;
-      continue;
-    }
-    const qsizetype endLength = (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
-    add(start, i - start, LineEnd(p + i, endLength));
-    i += endLength;
-    start = i;
-  }
-  if (start < n) add(start, n - start, QString());
-  if (aDoc.fLineEnd.isNull()) aDoc.fLineEnd = QStringLiteral("\r\n");
-}
-
 QString JoinLines(const TDocument& aDoc) {
   qsizetype size = 0;
   for (const TLine& line : aDoc.fLines) size += line.fText.size() + line.fEnd.size();
@@ -234,13 +195,6 @@ QString Trimmed(const QString& s) {
   return s.mid(from, to - from);
 }
 
-QStringView TrimmedView(QStringView s) {
-  qsizetype from = 0, to = s.size();
-  while (from < to && IsBlank(s[from])) ++from;
-  while (to > from && IsBlank(s[to - 1])) --to;
-  return s.sliced(from, to - from);
-}
-
 QChar AsciiUpper(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c; }
 
 // Names match without regard to the case of a-z only, as the suite's files expect
@@ -261,32 +215,95 @@ struct TParsedLine {
   qsizetype fEquals = -1;  // position of the first "=" of a key line
 };
 
+char16_t Unit(QChar aChar) { return aChar.unicode(); }
+char16_t Unit(char aByte) { return static_cast<unsigned char>(aByte); }
+
+// Where a line's name lies, trimmed, and its first "=".
+struct TLineSpan {
+  TKind fKind = TKind::Other;
+  qsizetype fFrom = 0, fLength = 0;
+  qsizetype fEquals = -1;
+};
+
 // "[name]" (text after "]" ignored) opens a section; "key=value" is a key line;
-// ";" starts a comment. Everything else is kept but means nothing.
-TParsedLine ParseLine(QStringView aText) {
-  TParsedLine parsed;
+// ";" starts a comment. Everything else is kept but means nothing. The same on
+// decoded text and on the bytes of an 8-bit file: only characters up to U+0020
+// and "[", "]", "=", ";" count, and those are the same bytes in every encoding
+// read that way.
+template <typename Char>
+TLineSpan ScanLine(const Char* aText, qsizetype aSize) {
+  const auto blank = [](Char c) { return Unit(c) <= 0x20; };
+  const auto find = [&](char16_t aWhat, qsizetype aFrom) {
+    for (qsizetype i = aFrom; i < aSize; ++i)
+      if (Unit(aText[i]) == aWhat) return i;
+    return qsizetype{-1};
+  };
+  const auto trimmed = [&](TKind aKind, qsizetype aFrom, qsizetype aTo) {
+    while (aFrom < aTo && blank(aText[aFrom])) ++aFrom;
+    while (aTo > aFrom && blank(aText[aTo - 1])) --aTo;
+    return TLineSpan{aKind, aFrom, aTo - aFrom, -1};
+  };
   qsizetype first = 0;
-  while (first < aText.size() && IsBlank(aText[first])) ++first;
-  if (first == aText.size() || aText[first] == u';') return parsed;
-  if (aText[first] == u'[') {
-    const qsizetype close = aText.indexOf(u']', first + 1);
-    if (close >= 0) {
-      parsed.fKind = TKind::Header;
-      parsed.fName = TrimmedView(aText.sliced(first + 1, close - first - 1));
-    }
-    return parsed;
+  while (first < aSize && blank(aText[first])) ++first;
+  if (first == aSize || Unit(aText[first]) == u';') return {};
+  if (Unit(aText[first]) == u'[') {
+    const qsizetype close = find(u']', first + 1);
+    return close >= 0 ? trimmed(TKind::Header, first + 1, close) : TLineSpan{};
   }
-  const qsizetype equals = aText.indexOf(u'=', first);
-  if (equals < 0) return parsed;
-  parsed.fName = TrimmedView(aText.sliced(first, equals - first));
-  if (!parsed.fName.isEmpty()) {
-    parsed.fKind = TKind::Key;
-    parsed.fEquals = equals;
-  }
-  return parsed;
+  const qsizetype equals = find(u'=', first);
+  if (equals < 0) return {};
+  TLineSpan key = trimmed(TKind::Key, first, equals);
+  if (key.fLength == 0) return {};
+  key.fEquals = equals;
+  return key;
 }
 
-bool Meaningful(QStringView aText) { return ParseLine(aText).fKind != TKind::Other; }
+TParsedLine ParseLine(QStringView aText) {
+  const TLineSpan span = ScanLine(aText.data(), aText.size());
+  return {span.fKind, aText.sliced(span.fFrom, span.fLength), span.fEquals};
+}
+
+// --- lines -------------------------------------------------------------------------
+
+// The three line ends, shared by every line instead of one copy per line.
+const QString& LineEnd(char16_t aFirst, qsizetype aLength) {
+  static const QString crlf = QStringLiteral("\r\n"), cr = QStringLiteral("\r"),
+                       lf = QStringLiteral("\n");
+  if (aLength == 2) return crlf;
+  return aFirst == u'\r' ? cr : lf;
+}
+
+// Splits aText (decoded text, or the bytes of an 8-bit file) at CR LF, CR and
+// LF; aLine makes the text of a line from its start and length. aAll false:
+// only section headers and key lines are kept, which is all a lookup looks at,
+// and only their text is made; a file of ten million empty lines then costs no
+// memory per line.
+template <typename Char, typename TMake>
+void SplitLines(const Char* aText, qsizetype aSize, TDocument& aDoc, bool aAll,
+                const TMake& aLine) {
+  qsizetype start = 0;
+  qsizetype i = 0;
+  const auto add = [&](qsizetype aStart, qsizetype aLength, const QString& aEnd) {
+    if (aDoc.fLineEnd.isNull() && !aEnd.isEmpty()) aDoc.fLineEnd = aEnd;
+    if (aAll || ScanLine(aText + aStart, aLength).fKind != TKind::Other)
+      aDoc.fLines.append(TLine{aLine(aStart, aLength), aEnd});
+  };
+  aDoc.fLineEnd = QString();
+  while (i < aSize) {
+    const char16_t c = Unit(aText[i]);
+    if (c != u'\r' && c != u'\n') {
+      ++i;
+      continue;
+    }
+    const qsizetype endLength =
+        (c == u'\r' && i + 1 < aSize && Unit(aText[i + 1]) == u'\n') ? 2 : 1;
+    add(start, i - start, LineEnd(c, endLength));
+    i += endLength;
+    start = i;
+  }
+  if (start < aSize) add(start, aSize - start, QString());
+  if (aDoc.fLineEnd.isNull()) aDoc.fLineEnd = QStringLiteral("\r\n");
+}
 
 // Header line of the first section of that name at or after aFrom, -1 when none.
 qsizetype FindSection(const TDocument& aDoc, const QString& aName, qsizetype aFrom) {
@@ -336,28 +353,36 @@ bool HasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\
 
 namespace {
 
+// An 8-bit file is split into lines on its bytes (CR and LF are the same bytes
+// in UTF-8 and Windows-1252, and never part of another character), and only
+// the lines that are kept are decoded.
 TDocument DecodeLines(const QByteArray& aData, bool aAll) {
   TDocument doc;
-  QString text;
   if (aData.startsWith("\xFF\xFE") || aData.startsWith("\xFE\xFF")) {
     const bool bigEndian = aData.startsWith("\xFE\xFF");
     doc.fEncoding = bigEndian ? TEncoding::Utf16Be : TEncoding::Utf16Le;
     doc.fMark = true;
-    text = FromUtf16(aData, bigEndian, doc.fTail);
-  } else if (aData.startsWith("\xEF\xBB\xBF")) {
+    const QString text = FromUtf16(aData, bigEndian, doc.fTail);
+    SplitLines(text.constData(), text.size(), doc, aAll,
+               [&](qsizetype aStart, qsizetype aLength) { return text.mid(aStart, aLength); });
+    return doc;
+  }
+  qsizetype from = 0;
+  if (aData.startsWith("\xEF\xBB\xBF")) {
     doc.fEncoding = TEncoding::Utf8;
     doc.fMark = true;
-    bool clean = true;
-    text = FromUtf8(aData, 3, clean);
+    from = 3;
   } else if (!IsAscii(aData) && IsWellFormedUtf8(aData)) {
     doc.fEncoding = TEncoding::Utf8;
-    bool clean = true;
-    text = FromUtf8(aData, 0, clean);
-  } else {
-    // Plain ASCII carries no sign of either; it is written like a new file.
-    text = rtl::FromWindows1252(aData);
   }
-  SplitLines(text, doc, aAll);
+  // Plain ASCII carries no sign of either; it is written like a new file.
+  const bool utf8 = doc.fEncoding == TEncoding::Utf8;
+  const char* bytes = aData.constData() + from;
+  SplitLines(bytes, aData.size() - from, doc, aAll, [&](qsizetype aStart, qsizetype aLength) {
+    const QByteArray line = QByteArray::fromRawData(bytes + aStart, aLength);
+    bool clean = true;
+    return utf8 ? FromUtf8(line, 0, clean) : rtl::FromWindows1252(line);
+  });
   return doc;
 }
 

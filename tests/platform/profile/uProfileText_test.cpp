@@ -35,6 +35,8 @@ TEST(ProfileText, AnyBytesRoundTripUnchanged) {
       {"UTF-8 mark only", QByteArray("\xEF\xBB\xBF")},
       {"UTF-8 mark, broken sequences",
        QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xE4\xED\xA0\x80\xF4\x90\x80\x80\xC0\xAF\xE2\x82")},
+      {"UTF-8 mark, sequences cut by line ends",
+       QByteArray("\xEF\xBB\xBF[a]\r\nx=\xE2\x82\r\ny=\xC3\n\xF0\x9D\r\xA4")},
       {"overlong form", QByteArray("x=\xC0\xAF")},
       {"UTF-16 LE", QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0", 12)},
       {"UTF-16 LE odd length", QByteArray("\xFF\xFE[\0a\0]", 7)},
