@@ -65,6 +65,37 @@ void TabelleAnlegen(table::TClientDataSet& aTabelle) {
   aTabelle.CreateDataSet();
 }
 
+// What the payload is built from, as the bill record holds it.
+TSwissQRBillDaten DatenAus(const table::TClientDataSet& aSatz) {
+  auto Feld = [&aSatz](const char* aName) { return aSatz.FieldByName(aName)->AsString(); };
+  TSwissQRBillDaten Daten;
+  Daten.fEmpfaengerIBAN = Feld("EmpfaengerIBAN");
+  Daten.fAbsenderName = Feld("AbsenderName");
+  Daten.fAbsenderZeile2 = Feld("AbsenderZeile2");
+  Daten.fAbsenderZeile3 = Feld("AbsenderZeile3");
+  Daten.fKundenName = Feld("KundenName");
+  Daten.fKundenStrasse = Feld("KundenStrasse");
+  Daten.fKundenPlzOrtschaft = Feld("KundenPlzOrtschaft");
+  Daten.fTotalBetrag = Feld("TotalBetrag");
+  Daten.fReferenzNr = Feld("ReferenzNr");
+  Daten.fDruckNr = Feld("DruckNr");
+  Daten.fRechnungsDatum = Feld("RechnungsDatum");
+  return Daten;
+}
+
+// The sample bill of the trial page, by field of the bill record.
+const std::pair<const char*, const char*> cProbeBill[] = {
+    {"EmpfaengerIBAN", "CH4431999123000889012"},
+    {"AbsenderName", "Muster AG"},
+    {"AbsenderZeile2", "Bahnhofstrasse 7"},
+    {"AbsenderZeile3", "8001 Zürich"},
+    {"KundenName", "Pia Muster"},
+    {"KundenStrasse", "Marktgasse 28"},
+    {"KundenPlzOrtschaft", "9400 Rorschach"},
+    {"TotalBetrag", "1949.75"},
+    {"DruckNr", "4711"},
+    {"RechnungsDatum", "17.12.2026"}};
+
 // The report's QR object "Barcode2D1" gets the text; false when there is none.
 bool QRObjektTextSetzen(report::TReport& aReport, const QString& aText) {
   report::TReportObject* QR = aReport.FindObject("Barcode2D1");
@@ -290,21 +321,7 @@ rtl::TFehler TDMReportZahlschein::SetQRCode(bool aMitBetrag) {
 }
 
 rtl::TFehler TDMReportZahlschein::QRCodeSteps(bool aMitBetrag) {
-  auto Feld = [this](const char* aName) {
-    return fOutputZahlschein.FieldByName(aName)->AsString();
-  };
-  TSwissQRBillDaten Daten;
-  Daten.fEmpfaengerIBAN = Feld("EmpfaengerIBAN");
-  Daten.fAbsenderName = Feld("AbsenderName");
-  Daten.fAbsenderZeile2 = Feld("AbsenderZeile2");
-  Daten.fAbsenderZeile3 = Feld("AbsenderZeile3");
-  Daten.fKundenName = Feld("KundenName");
-  Daten.fKundenStrasse = Feld("KundenStrasse");
-  Daten.fKundenPlzOrtschaft = Feld("KundenPlzOrtschaft");
-  Daten.fTotalBetrag = Feld("TotalBetrag");
-  Daten.fReferenzNr = Feld("ReferenzNr");
-  Daten.fDruckNr = Feld("DruckNr");
-  Daten.fRechnungsDatum = Feld("RechnungsDatum");
+  TSwissQRBillDaten Daten = DatenAus(fOutputZahlschein);
   Daten.fWaehrung = fWaehrung;
   Daten.fMitReferenz = fMitReferenz;
   Daten.fMitBetrag = aMitBetrag;
@@ -426,18 +443,16 @@ bool TDMReportZahlschein::PreloadTemplate() {
 // resolved, checked and shaping, the payload's patterns compiled, the QR and
 // PDF encoders warm. A page already prepared stays.
 void TDMReportZahlschein::Probeseite() const {
-  TSwissQRBillDaten Daten;
-  Daten.fEmpfaengerIBAN = "CH4431999123000889012";
-  Daten.fAbsenderName = "Muster AG";
-  Daten.fAbsenderZeile2 = "Bahnhofstrasse 7";
-  Daten.fAbsenderZeile3 = "8001 Zürich";
-  Daten.fKundenName = "Pia Muster";
-  Daten.fKundenStrasse = "Marktgasse 28";
-  Daten.fKundenPlzOrtschaft = "9400 Rorschach";
-  Daten.fTotalBetrag = "1949.75";
-  Daten.fDruckNr = "4711";
-  Daten.fRechnungsDatum = "17.12.2026";
-  Daten.fReferenzNr = TSwissQRPayload::Referenz(Daten.fEmpfaengerIBAN, Daten.fDruckNr, "123");
+  table::TClientDataSet Tabelle("cdsProbe");
+  TabelleAnlegen(Tabelle);
+  Tabelle.Append();
+  const auto Feld = [&Tabelle](const char* aName) { return Tabelle.FieldByName(aName); };
+  for (const auto& [Name, Wert] : cProbeBill) Feld(Name)->SetAsString(Wert);
+  Feld("ReferenzNr")
+      ->SetAsString(TSwissQRPayload::Referenz(Feld("EmpfaengerIBAN")->AsString(),
+                                              Feld("DruckNr")->AsString(), "123"));
+  Tabelle.Post();
+  TSwissQRBillDaten Daten = DatenAus(Tabelle);
   Daten.fMitReferenz = true;
   Daten.fMitBetrag = true;
   const QStringList Zeilen = TSwissQRPayload::Zeilen(Daten);
@@ -446,24 +461,6 @@ void TDMReportZahlschein::Probeseite() const {
   Probe.Pages() = fReport.Pages();
   QRObjektTextSetzen(Probe, TSwissQRPayload::Text(Zeilen));
   TexteSetzen(Probe, TZahlscheinTexte::Sprache(QString(), gLumo->LanguageFDIE()), Daten.fWaehrung);
-  table::TClientDataSet Tabelle("cdsProbe");
-  TabelleAnlegen(Tabelle);
-  Tabelle.Append();
-  const std::pair<const char*, const QString&> Werte[] = {
-      {"EmpfaengerIBAN", Daten.fEmpfaengerIBAN},
-      {"AbsenderName", Daten.fAbsenderName},
-      {"AbsenderZeile2", Daten.fAbsenderZeile2},
-      {"AbsenderZeile3", Daten.fAbsenderZeile3},
-      {"KundenName", Daten.fKundenName},
-      {"KundenStrasse", Daten.fKundenStrasse},
-      {"KundenPlzOrtschaft", Daten.fKundenPlzOrtschaft},
-      {"TotalBetrag", Daten.fTotalBetrag},
-      {"ReferenzNr", Daten.fReferenzNr},
-      {"DruckNr", Daten.fDruckNr},
-      {"RechnungsDatum", Daten.fRechnungsDatum}};
-  for (const auto& [Feld, Wert] : Werte)
-    if (table::TField* Spalte = Tabelle.FindField(Feld)) Spalte->SetAsString(Wert);
-  Tabelle.Post();
   Probe.SetDataSet(cDataSetName, &Tabelle);
   if (!Probe.PrepareReport()) return;
   QByteArray Pdf;
