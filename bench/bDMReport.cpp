@@ -110,8 +110,8 @@ BENCHMARK(BM_LeseZahlscheinCarriageReturns)->Unit(benchmark::kMillisecond);
 const char* const cChildFlag = "--first-bill-child";
 
 // The child's side: set up as the program does before its start timer fires,
-// then one bill. With aWarm the fonts are matched and the template parsed
-// first, as the program does while the start timer waits. Prints the bill's
+// then one bill. With aWarm the fonts are matched, the template parsed and a
+// trial page made first, as the program does while the start timer waits. Prints the bill's
 // nanoseconds, its processor nanoseconds and the warm-up's nanoseconds; -1 on
 // failure.
 int FirstBillChild(bool aWarm) {
