@@ -44,50 +44,42 @@ TKept* FindKept(const fs::TStamp& aNow) {
   return nullptr;
 }
 
-void Keep(const QString& aFile, const fs::TStamp& aStamp, const QByteArray& aData,
-          std::shared_ptr<const TDocument> aForReading) {
+void Keep(const QString& aFile, const fs::TStamp& aStamp, const QByteArray& aData) {
   const std::lock_guard<std::mutex> lock(gKeptLock);
   std::erase_if(gKept, [&](const TKept& k) {
     return k.File == aFile || (k.Stamp.Dev == aStamp.Dev && k.Stamp.Ino == aStamp.Ino);
   });
   if (aData.size() > kMaxKeptBytes) return;
   if (gKept.size() >= kMaxKept) gKept.erase(gKept.begin());
-  gKept.push_back({aFile, aStamp, aData, std::move(aForReading)});
+  gKept.push_back({aFile, aStamp, aData, nullptr});
 }
 
-// The bytes of an existing file, kept or read now; false when it cannot be read.
-bool KeptOrRead(const QString& aFile, QByteArray& aData) {
+// An existing file as kept, or read now (and kept when it had settled); false
+// when it is missing or cannot be read. A missing file is not opened.
+bool Load(const QString& aFile, TKept& aEntry) {
   fs::TStamp now;
-  if (fs::Stamp(aFile, now)) {
+  if (!fs::Stamp(aFile, now)) return false;
+  {
     const std::lock_guard<std::mutex> lock(gKeptLock);
     if (const TKept* k = FindKept(now)) {
-      aData = k->Data;
+      aEntry = *k;
       return true;
     }
   }
-  fs::TStamp stamp;
-  if (!fs::ReadFile(aFile, aData, stamp)) return false;
-  if (stamp.Settled) Keep(aFile, stamp, aData, nullptr);
+  aEntry = TKept{aFile, {}, {}, nullptr};
+  if (!fs::ReadFile(aFile, aEntry.Data, aEntry.Stamp)) return false;
+  if (aEntry.Stamp.Settled) Keep(aFile, aEntry.Stamp, aEntry.Data);
   return true;
 }
 
-// A missing or unreadable file reads as empty; a missing one is not opened.
+// A missing or unreadable file reads as empty.
 std::shared_ptr<const TDocument> LoadForReading(const QString& aFile) {
-  fs::TStamp now;
-  if (!fs::Stamp(aFile, now)) return std::make_shared<const TDocument>();
-  {
-    const std::lock_guard<std::mutex> lock(gKeptLock);
-    if (TKept* k = FindKept(now)) {
-      if (!k->ForReading)
-        k->ForReading = std::make_shared<const TDocument>(DecodeForReading(k->Data));
-      return k->ForReading;
-    }
-  }
-  QByteArray data;
-  fs::TStamp stamp;
-  if (!fs::ReadFile(aFile, data, stamp)) return std::make_shared<const TDocument>();
-  auto doc = std::make_shared<const TDocument>(DecodeForReading(data));
-  if (stamp.Settled) Keep(aFile, stamp, data, doc);
+  TKept entry;
+  if (!Load(aFile, entry)) return std::make_shared<const TDocument>();
+  if (entry.ForReading) return entry.ForReading;
+  auto doc = std::make_shared<const TDocument>(DecodeForReading(entry.Data));
+  const std::lock_guard<std::mutex> lock(gKeptLock);
+  if (TKept* k = FindKept(entry.Stamp)) k->ForReading = doc;
   return doc;
 }
 
@@ -97,7 +89,9 @@ enum class TLoad { Loaded, Missing, Failed };
 TLoad LoadForChange(const QString& aFile, TDocument& aDoc, QByteArray& aData) {
   if (fs::ToNativePath(aFile).isEmpty()) return TLoad::Failed;
   if (!fs::FileExists(aFile)) return fs::DirectoryExists(aFile) ? TLoad::Failed : TLoad::Missing;
-  if (!KeptOrRead(aFile, aData)) return TLoad::Failed;
+  TKept entry;
+  if (!Load(aFile, entry)) return TLoad::Failed;
+  aData = entry.Data;
   aDoc = Decode(aData);
   return TLoad::Loaded;
 }
@@ -111,7 +105,7 @@ bool Store(const QString& aFile, const TDocument& aDoc, const QByteArray& aOld, 
   fs::TStamp written;
   if (!fs::WriteFileChecked(aFile, data, aSync, fs::TLink::Folgen, &written).Ok()) return false;
   // The next read takes what was just written, unless the file changed again at once.
-  if (written.Size >= 0) Keep(aFile, written, data, nullptr);
+  if (written.Size >= 0) Keep(aFile, written, data);
   return true;
 }
 
