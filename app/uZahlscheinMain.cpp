@@ -86,13 +86,15 @@ int Run(int argc, char** argv) {
   if (!MonoUse_LM::ClaimSingleInstance()) return cExitOK;
   // The disk is waited for once, after the run (see SyncWritten).
   fs::DeferSyncs();
-  // The fonts are set up and the printer list is read while the application
-  // object, the registries and the window start; the window's activation
-  // fills the list from that answer.
+  // The fonts are set up while the application object starts, and the printer
+  // list is read while the registries and the window start; the window's
+  // activation fills the list from that answer. The list starts after the
+  // application object: its load of the print library would hold the loader's
+  // lock while the application object loads its platform plugin.
   sys::StartFontSetup();
-  report::Printers().Prefetch();
 
   QApplication app(argc, argv);
+  report::Printers().Prefetch();
   QApplication::setApplicationName("zahlschein");
   vcl::Application()->SetTitle("zahlschein");
 
