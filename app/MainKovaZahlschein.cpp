@@ -619,6 +619,9 @@ void TfmMainKovaZahlschein::FormActivate(TComponent* aSender) {
     if (fFormActivated) {
       TimerStart->SetEnabled(true);
       SchriftenEinrichten();
+      // The PDF's new name is looked up in its folder of earlier bills meanwhile.
+      fs::Prefetch(LumoOr(&TLumo::DirOutputPDFEinzahlungsscheine) +
+                   LumoOr(&TLumo::X, QStringLiteral("\\")) + PdfFileName(fZahlschein, ".pdf"));
       // The start timer only waits: the fonts of the bill are matched and its
       // template parsed meanwhile.
       QTimer::singleShot(0, [] {

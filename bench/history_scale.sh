@@ -16,7 +16,7 @@ EXE="$PWD/build/app/zahlschein"
 bench_drive "$PWD/build/bench-history"
 
 PYTHONPATH="$PWD/bench" python3 - "$RUNS" "$EXE" demo/Zahlschein.ini "$HANDOVER" "$DRIVE" <<'PY'
-import os, sys
+import os, sys, time
 from runs import median, our_run
 
 runs, exe, demo, target, drive = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
@@ -69,6 +69,9 @@ for label, pdfs, size, goal in cases:
         if len(made) != 1:
             sys.exit(f"{label}, run {i + 1} left no PDF:\n{run.err}")
         os.unlink(os.path.join(pdf_dir, made[0]))
+        # In an office the folder has been quiet for a while when the next bill
+        # comes; one changed a moment ago is read again at each look.
+        time.sleep(0.2)
         if i > 0:  # the first run of a case warms the page cache
             done.append(run)
     results.append((label, median([r.wall_ms for r in done]), median([r.cpu_ms for r in done]),

@@ -256,8 +256,15 @@ struct TScanned {
 
 constexpr std::size_t kMaxScanned = 32;
 
-std::mutex gScannedLock;
-std::vector<TScanned> gScanned;
+// Never destroyed: a prefetch may still be scanning when the process ends.
+struct TScans {
+  std::mutex Lock;
+  std::vector<TScanned> Kept;
+};
+TScans& Scans() {
+  static auto* scans = new TScans;
+  return *scans;
+}
 
 // The folder's stamp; false when it is not settled, and a scan of it not kept.
 bool SettledState(const QString& aDir, TStamp& aState) {
@@ -276,9 +283,10 @@ QString RealName(const QString& aDir, const QString& aName) {
   if (LStatOf(Join(aDir, aName), st)) return aName;
   TStamp state;
   const bool settled = SettledState(aDir, state);
+  TScans& scans = Scans();
   if (settled) {
-    const std::lock_guard<std::mutex> lock(gScannedLock);
-    for (const TScanned& s : gScanned) {
+    const std::lock_guard<std::mutex> lock(scans.Lock);
+    for (const TScanned& s : scans.Kept) {
       if (s.State.SameAs(state) && s.Name == aName && s.Dir == aDir &&
           (s.Found.isEmpty() || LStatOf(Join(aDir, s.Found), st)))
         return s.Found.isEmpty() ? aName : s.Found;
@@ -287,9 +295,9 @@ QString RealName(const QString& aDir, const QString& aName) {
   std::vector<std::string> temps;
   const QString found = ScanWithoutCase(aDir, aName, temps);
   if (settled) {
-    const std::lock_guard<std::mutex> lock(gScannedLock);
-    if (gScanned.size() >= kMaxScanned) gScanned.erase(gScanned.begin());
-    gScanned.push_back({aDir, aName, state, found, std::move(temps)});
+    const std::lock_guard<std::mutex> lock(scans.Lock);
+    if (scans.Kept.size() >= kMaxScanned) scans.Kept.erase(scans.Kept.begin());
+    scans.Kept.push_back({aDir, aName, state, found, std::move(temps)});
   }
   return found.isEmpty() ? aName : found;
 }
@@ -299,8 +307,9 @@ QString RealName(const QString& aDir, const QString& aName) {
 bool KeptTemps(const QString& aDir, std::vector<std::string>& aTemps) {
   TStamp state;
   if (!SettledState(aDir, state)) return false;
-  const std::lock_guard<std::mutex> lock(gScannedLock);
-  for (const TScanned& s : gScanned) {
+  TScans& scans = Scans();
+  const std::lock_guard<std::mutex> lock(scans.Lock);
+  for (const TScanned& s : scans.Kept) {
     if (s.State.SameAs(state) && s.Dir == aDir) {
       aTemps = s.Temps;
       return true;
@@ -778,6 +787,14 @@ QStringList Drives() {
 QString ToNativePath(const QString& aSuitePath) {
   TResolved r;
   return Resolve(aSuitePath, r) ? r.Native() : QString();
+}
+
+void Prefetch(const QString& aSuitePath) {
+  try {
+    std::thread([aSuitePath] { ToNativePath(aSuitePath); }).detach();
+  } catch (const std::system_error&) {
+    // No thread: the use looks the names up itself.
+  }
 }
 
 QString ToSuitePath(const QString& aNativePath) {

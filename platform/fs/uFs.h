@@ -43,6 +43,12 @@ QStringList Drives();
 // The result is textual: a component that is a file still resolves, and every
 // operation on such a path then fails.
 QString ToNativePath(const QString& aSuitePath);
+// Resolves aSuitePath on a thread of its own, so that a later use of the same
+// path finds the look-ups of its names done: a name that does not exist yet
+// costs a pass over its folder, which may hold a hundred thousand earlier
+// outputs. Changes nothing; a folder that changes meanwhile is read again at
+// the use.
+void Prefetch(const QString& aSuitePath);
 // Native path under a mapped root -> suite path with "\" ("C:\A\b", the root
 // itself "C:\"); the longest matching root wins, a root behind a symbolic link
 // also matches by its real path. Empty for relative paths, paths under no root

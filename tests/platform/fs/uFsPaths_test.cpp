@@ -206,6 +206,23 @@ TEST_F(FsResolve, AnswersFollowTheFolderAfterItChanges) {
   EXPECT_EQ(fs::ToNativePath(suite), N("PDF/neu.pdf"));
 }
 
+// A path resolved ahead on another thread resolves at its use as it would have
+// without, also when its folder changed after the prefetch.
+TEST_F(FsResolve, APrefetchedPathResolvesAsWithout) {
+  QDir(fDrives.Root("C")).mkpath("AUSGABE");
+  for (int i = 0; i < 50; ++i)
+    TTempDrives::WriteNative(fDrives.Native("C", QString("AUSGABE/alt%1.pdf").arg(i)), "");
+  QThread::msleep(250);
+  const QString suite = "C:\\ausgabe\\neu.pdf";
+  fs::Prefetch(suite);
+  QThread::msleep(50);
+  EXPECT_EQ(fs::ToNativePath(suite), N("AUSGABE/neu.pdf"));
+  fs::Prefetch(suite);
+  TTempDrives::WriteNative(N("AUSGABE/Neu.PDF"), "");
+  QThread::msleep(50);
+  EXPECT_EQ(fs::ToNativePath(suite), N("AUSGABE/Neu.PDF"));
+}
+
 TEST_F(FsResolve, RefusesPathsOutsideTheDrives) {
   const QString refused[] = {
       "",
