@@ -766,12 +766,20 @@ void TfmMainKovaZahlschein::AusgabeAbschliessen(bool aPapier, const rtl::TFehler
     else
       LumoShowMiliSec(cAusgabeFehlerMS, text);
   }
-  // The outcome for the calling program, beside the PDF's name and time.
-  QString grund = fehler ? fehler.Text() : QString();
+  ErgebnisSchreiben(fehler);
+  // The request stays for the calling program when nothing went out.
+  if (DMReportZahlschein) DMReportZahlschein->SetHandoverBehalten(bool(fehler));
+  fAusgabeFehler = fehler;
+  fPdfGemeldet = !aPapier && !fehler;
+}
+
+// The outcome for the calling program, beside the PDF's name and time.
+void TfmMainKovaZahlschein::ErgebnisSchreiben(const rtl::TFehler& aFehler) {
+  QString grund = aFehler ? aFehler.Text() : QString();
   grund.replace('\r', ' ').replace('\n', ' ');
   try {
     bool ok =
-        Ini().SaveToDataWerte(cSectionAusgabe, {{"LastZahlscheinStatus", fehler ? "FEHLER" : "OK"},
+        Ini().SaveToDataWerte(cSectionAusgabe, {{"LastZahlscheinStatus", aFehler ? "FEHLER" : "OK"},
                                                 {"LastZahlscheinFehler", grund.left(1000)}});
     // The reason's key is there after success too, empty: the calling program
     // reads both keys as a pair.
@@ -783,9 +791,13 @@ void TfmMainKovaZahlschein::AusgabeAbschliessen(bool aPapier, const rtl::TFehler
   } catch (const std::exception& e) {
     LogCause("AusgabeAbschliessen", e);
   }
-  // The request stays for the calling program when nothing went out.
-  if (DMReportZahlschein) DMReportZahlschein->SetHandoverBehalten(bool(fehler));
-  fAusgabeFehler = fehler;
+}
+
+void TfmMainKovaZahlschein::NichtAufDemDatentraeger(const rtl::TFehler& aFehler) {
+  if (!fPdfGemeldet || !aFehler) return;
+  ErgebnisSchreiben(aFehler);
+  fAusgabeFehler = aFehler;
+  fPdfGemeldet = false;
 }
 
 void TfmMainKovaZahlschein::bbDruckenClick(TComponent*) { AusgabeSequenz(true, false); }

@@ -55,6 +55,10 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   // The failure of the last output sequence; none after success or when no
   // output was asked for. The main block makes the exit code of it.
   const rtl::TFehler& AusgabeFehler() const { return fAusgabeFehler; }
+  // The written files did not all reach the disk. A PDF reported as made may
+  // be lost, so its outcome turns to FEHLER with aFehler as the reason; a
+  // printed bill went out and keeps its outcome.
+  void NichtAufDemDatentraeger(const rtl::TFehler& aFehler);
 
   // Design components.
   vcl::TPanel* pnlBasisAlclient;
@@ -106,6 +110,8 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   // closes, is dropped: one output per press.
   bool AusgabeGesperrt() const;
   void AusgabeAbschliessen(bool aPapier, const rtl::TFehler& aPdf, const rtl::TFehler& aDruck);
+  // The outcome keys for the calling program.
+  void ErgebnisSchreiben(const rtl::TFehler& aFehler);
   rtl::TFehler Protokolliert(const rtl::TFehler& aFehler) const;
   rtl::TFehler OutputPdf(bool aOpenIt);
   rtl::TFehler OutputPaper();
@@ -142,6 +148,8 @@ class TfmMainKovaZahlschein : public TFormLumoGUI {
   int fModalResult = 0;
   bool fAusgabeLaeuft = false;
   rtl::TFehler fAusgabeFehler;
+  // The last output sequence was a PDF alone and its outcome OK.
+  bool fPdfGemeldet = false;
   // The stages of the activation run once: a closing message activates the
   // window again and must neither reset the user's choices nor start a
   // second automatic output.

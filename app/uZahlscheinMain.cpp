@@ -61,6 +61,12 @@ bool SyncWritten() {
   if (fehler.Ok()) return true;
   rtl::LogFailure("SyncPending", fehler.Text(), rtl::cLogCodeSync);
   if (DMReportZahlschein) DMReportZahlschein->SetHandoverBehalten(true);
+  if (fmMainKovaZahlschein)
+    fmMainKovaZahlschein->NichtAufDemDatentraeger(rtl::TFehler(
+        fehler.Art(),
+        QString::fromUtf8("die geschriebenen Dateien sind nicht sicher auf dem Datenträger: ") +
+            fehler.Text(),
+        fehler.Wo()));
   return false;
 }
 

@@ -301,7 +301,8 @@ TEST_F(ZahlscheinLaufTest, TheWrittenFilesAreSyncedBesideTheRunAndBeforeTheEnd) 
 }
 
 // A deferred sync that fails is an output that failed: its cause is in the
-// error log, the exit code tells the calling program, the request stays.
+// error log, the exit code and the outcome keys tell the calling program, the
+// request stays.
 TEST_F(ZahlscheinLaufTest, AFailedSyncOfThePdfIsAFailedOutput) {
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   const TProgramResult r =
@@ -312,6 +313,10 @@ TEST_F(ZahlscheinLaufTest, AFailedSyncOfThePdfIsAFailedOutput) {
   const QString log = ErrorLog();
   EXPECT_TRUE(log.contains(", -902, ")) << log.toStdString();
   EXPECT_TRUE(log.contains(PdfName("4711") + ": Input/output error")) << log.toStdString();
+  // The PDF was reported as made before its sync; the report is taken back.
+  EXPECT_EQ(Ausgabe("LastZahlscheinStatus"), "FEHLER");
+  EXPECT_TRUE(Ausgabe("LastZahlscheinFehler").contains("nicht sicher auf dem"))
+      << log.toStdString();
 }
 
 TEST_F(ZahlscheinLaufTest, AutomaticPaperRunWritesThePdfAsksForPaperAndPrintsOnce) {

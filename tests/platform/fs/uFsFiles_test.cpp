@@ -523,7 +523,9 @@ TEST_F(FsFiles, WriteFileAtomicFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read("real/" + folder + ".ini"), c.Followed ? "new" : "old");
     EXPECT_TRUE(QFileInfo(N(folder + "/Data.ini")).isSymLink());
-    if (!c.Followed) EXPECT_NE(log.find("Verknüpfung eines anderen Benutzers"), std::string::npos);
+    if (!c.Followed) {
+      EXPECT_NE(log.find("Verknüpfung eines anderen Benutzers"), std::string::npos);
+    }
   }
 }
 
