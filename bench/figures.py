@@ -33,9 +33,10 @@ def peer_json(*args):
 
 
 def our_first_bill():
-    """The first bill of a fresh process, warmed as the program warms it (ms)."""
+    """The first bill of a fresh process, warmed as the program warms it (ms):
+    the child prints the bill's wall nanoseconds first."""
     run = checked([a.bench, "--first-bill-child", "1"], "bDMReport's first bill")
-    return int(run.out.split()[-1]) / 1e6
+    return int(run.out.split()[0]) / 1e6
 
 
 # Each round and each run lets ours and the peer's take turns, the first place
