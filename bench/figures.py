@@ -4,6 +4,8 @@ import argparse
 import json
 import os
 import sys
+import threading
+import time
 
 from runs import TIMERS_MS, checked, median, our_run, timed
 
@@ -37,6 +39,21 @@ def our_first_bill():
     the child prints the bill's wall nanoseconds first."""
     run = checked([a.bench, "--first-bill-child", "1"], "bDMReport's first bill")
     return int(run.out.split()[0]) / 1e6
+
+
+# The load average lags a minute behind; the threads ready to run, sampled
+# through the measurement, say what the machine was doing meanwhile.
+runnable = []
+
+
+def sample_runnable():
+    while True:
+        with open("/proc/loadavg") as f:
+            runnable.append(int(f.read().split()[3].split("/")[0]) - 1)  # not this reader
+        time.sleep(0.5)
+
+
+threading.Thread(target=sample_runnable, daemon=True).start()
 
 
 # Each round and each run lets ours and the peer's take turns, the first place
@@ -101,7 +118,11 @@ rows = [
      lambda b: f"{b / 1024:.1f} KiB", f" (no fonts); fonts embedded {embed['bytes'] / 1024:.1f} KiB"),
 ]
 
-print(f"{a.runs} runs each, warm bills in {a.rounds} round(s); {os.cpu_count()} CPUs; {a.load}")
+with open("/proc/loadavg") as f:
+    average = " ".join(f.read().split()[:3])
+print(f"{a.runs} runs each, warm bills in {a.rounds} round(s); {os.cpu_count()} CPUs; {a.load}; "
+      f"threads ready to run besides the sampler: median {median(runnable):.0f}, "
+      f"max {max(runnable)}; load average at the end {average}")
 print()
 print("| Figure | zahlschein | swissqrbill + pdfkit | ours / peer |")
 print("|---|---|---|---|")

@@ -87,14 +87,11 @@ if [ "$LOAD" -gt 0 ]; then
   sleep 2
 fi
 
-START_LOAD="$(cut -d' ' -f1-3 /proc/loadavg)"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$PWD/bench" python3 bench/figures.py \
   --runs "$RUNS" --rounds "$ROUNDS" --exe "$EXE" --bench "$BENCH" --floor "$FLOOR" \
   --peer "$PEER" --work "$WORK" --handover demo/Zahlschein.ini --target "$HANDOVER" \
   --pdf-dir "$DRIVE/RORIDUZ/_PDF1001/Einzahlungsscheine" \
-  --load "$LOADED; load average $START_LOAD at the start"
-echo
-echo "At the end: $(uptime)"
+  --load "$LOADED"
 
 # Each scaling benchmark runs even when one before it failed; the script fails after all.
 FAILED=()
