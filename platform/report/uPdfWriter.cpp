@@ -224,8 +224,10 @@ TFaceData MakeFaceData(hb_face_t* aFace) {
 }
 
 // The faces met so far; pango keeps one face per font file, so there are few.
+// They live as long as the process: the faces' harfbuzz objects are not freed,
+// so the list itself is never destroyed and stays reachable to the end.
 const TFaceData& FaceData(hb_face_t* aFace) {
-  static std::vector<std::unique_ptr<TFaceData>> cFaces;
+  static auto& cFaces = *new std::vector<std::unique_ptr<TFaceData>>;
   for (const auto& face : cFaces)
     if (face->Source == aFace) return *face;
   cFaces.push_back(std::make_unique<TFaceData>(MakeFaceData(aFace)));
