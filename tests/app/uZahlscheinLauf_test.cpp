@@ -228,6 +228,12 @@ TEST_F(ZahlscheinLaufTest, AutomaticPdfRunLeavesThePdfAndItsNameForTheCallingPro
       "fmMainKovaZahlschein");
 }
 
+// A preloaded shim comes before a sanitizer's runtime, which would otherwise
+// insist on coming first and end the program.
+QPair<QString, QString> VorladenErlaubt() {
+  return {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+}
+
 // Window and bill module share one reading of the hand-over file; the other
 // looks at it only ask whether it is still there, or delete it. The settings
 // files are read once as well: later reads find them unchanged, and the run's
@@ -239,8 +245,7 @@ TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileAndEachSettingsFile
       {"LD_PRELOAD", OPEN_COUNT_SHIM},
       {"LUMO_OPEN_COUNT_NAME", "Zahlschein.ini;Data.ini;Lumo.ini"},
       {"LUMO_OPEN_COUNT_LOG", log},
-      // A sanitizer's runtime would insist on coming first.
-      {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}};
+      VorladenErlaubt()};
   for (const QByteArray& schalter : {cAutoPdf, cAutoPapier}) {
     SCOPED_TRACE(schalter.toStdString());
     QFile::remove(log);
@@ -270,7 +275,8 @@ TEST_F(ZahlscheinLaufTest, AnAutomaticRunOpensTheHandoverFileAndEachSettingsFile
 TEST_F(ZahlscheinLaufTest, TheWrittenFilesAreSyncedBesideTheRunAndBeforeTheEnd) {
   const QString log = fDrives.Scratch() + "/syncs.log";
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
-  const TProgramResult r = Run({}, {}, {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_LOG", log}});
+  const TProgramResult r =
+      Run({}, {}, {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_LOG", log}, VorladenErlaubt()});
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
   EXPECT_EQ(r.ExitCode, 0);
   const QStringList lines =
@@ -306,7 +312,8 @@ TEST_F(ZahlscheinLaufTest, TheWrittenFilesAreSyncedBesideTheRunAndBeforeTheEnd) 
 TEST_F(ZahlscheinLaufTest, AFailedSyncOfThePdfIsAFailedOutput) {
   WriteHandover(cAutoPdf + cBill + "DruckNr=4711\r\n");
   const TProgramResult r =
-      Run({}, {}, {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_FAIL", PdfName("4711")}});
+      Run({}, {},
+          {{"LD_PRELOAD", FSYNC_SHIM}, {"LUMO_FSYNC_FAIL", PdfName("4711")}, VorladenErlaubt()});
   ASSERT_TRUE(r.Finished) << r.Stderr.toStdString();
   EXPECT_EQ(r.ExitCode, 3);
   EXPECT_TRUE(HandoverExists()) << "the bill request is not lost";
