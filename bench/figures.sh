@@ -44,10 +44,10 @@ fi
 
 PEER="$PWD/build/peer"
 peer_installed() {
-  local spec
-  for spec in $PEER_PACKAGES; do
-    [ "$(node -p "require('$PEER/node_modules/${spec%@*}/package.json').version" 2>/dev/null)" \
-      = "${spec##*@}" ] || return 1
+  local package
+  for package in $PEER_PACKAGES; do
+    [ "$(node -p "require('$PEER/node_modules/${package%@*}/package.json').version" 2>/dev/null)" \
+      = "${package##*@}" ] || return 1
   done
 }
 if ! peer_installed; then
