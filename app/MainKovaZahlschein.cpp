@@ -91,15 +91,14 @@ QPixmap Glyph(const QColor& aColor, QChar aSymbol) { return RoundGlyph(aColor, a
 // A QR code of the report's own encoder, with the standard quiet zone of four
 // modules.
 QPixmap QrPicture(const report::TQrMatrix& aMatrix, int aModulePx) {
-  const report::TQrMatrix& m = aMatrix;
   const int quiet = 4;
-  const int side = (m.Size + 2 * quiet) * aModulePx;
+  const int side = (aMatrix.Size + 2 * quiet) * aModulePx;
   QPixmap p(side, side);
   p.fill(Qt::white);
   QPainter painter(&p);
-  for (int r = 0; r < m.Size; ++r)
-    for (int c = 0; c < m.Size; ++c)
-      if (m.Dark(r, c))
+  for (int r = 0; r < aMatrix.Size; ++r)
+    for (int c = 0; c < aMatrix.Size; ++c)
+      if (aMatrix.Dark(r, c))
         painter.fillRect((c + quiet) * aModulePx, (r + quiet) * aModulePx, aModulePx, aModulePx,
                          Qt::black);
   return p;
